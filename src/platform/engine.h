@@ -1,0 +1,98 @@
+// The engine: owns every platform facility and runs the frame loop. One frame, always in
+// this order: input (clicks, back key) -> start of new components -> update -> due
+// delayed and repeating calls and routine resumptions, in due-time order -> tweens
+// advance -> trigger contacts for all motion of this frame (swept) -> tween completions
+// -> deferred work (scene load, destruction) -> draw -> screen capture.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/app_services.h"
+#include "platform/canvas.h"
+#include "platform/clock.h"
+#include "platform/extensions.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/prefs_store.h"
+#include "platform/random.h"
+#include "platform/scene_graph.h"
+#include "platform/scene_manager.h"
+#include "platform/scheduler.h"
+#include "platform/services.h"
+#include "platform/trigger_system.h"
+#include "platform/tween.h"
+#include "platform/type_registry.h"
+
+namespace platform {
+
+class Button;
+
+class Engine {
+public:
+    Engine(TypeRegistry& types, std::unique_ptr<PrefsStore> prefs, std::string contentRoot);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Services& services() { return services_; }
+    Log& log() { return log_; }
+    Clock& clock() { return clock_; }
+    SceneGraph& graph() { return graph_; }
+    SceneManager& scenes() { return scenes_; }
+    Tweener& tweens() { return tweens_; }
+    PrefsStore& prefs() { return *prefs_; }
+    AppServices& app() { return app_; }
+    Input& input() { return input_; }
+    RandomSource& random() { return random_; }
+    Files& files() { return files_; }
+    TypeRegistry& types() { return types_; }
+    Extensions& extensions() { return extensions_; }
+    Scheduler& scheduler() { return scheduler_; }
+
+    // Runs one whole frame of `dt` seconds of game time.
+    void step(double dt);
+    // Draws the current frame onto `canvas` (the back end calls it; headless does not).
+    void draw(Canvas& canvas);
+    // Called after drawing, at the end of the frame (screen capture hooks in here).
+    void setAfterDraw(std::function<void()> fn) { afterDraw_ = std::move(fn); }
+    void setCanvas(Canvas* canvas) { canvas_ = canvas; }
+
+    // Prepares a component made outside a scene file (tests, runtime creation).
+    void adopt(GameObject& obj);
+    // Wakes the components of shown objects that are not yet woken (after a load).
+    void wakeShown();
+
+    // The button a click at `at` (design units) goes to, or nullptr.
+    Button* hitTest(Vec2 at) const;
+    // The text input that has the keyboard focus, if any.
+    Handle<GameObject> focusedInput;
+
+private:
+    void bind(Component& c, GameObject& obj);
+    void startPending();
+    void updateAll();
+    void destroyComponent(Component& c);
+
+    TypeRegistry& types_;
+    Log log_;
+    Clock clock_;
+    Scheduler scheduler_;
+    SceneGraph graph_;
+    SceneManager scenes_;
+    Tweener tweens_;
+    TriggerSystem triggers_;
+    std::unique_ptr<PrefsStore> prefs_;
+    AppServices app_;
+    Input input_;
+    RandomSource random_;
+    Files files_;
+    Extensions extensions_;
+    Services services_;
+    Canvas* canvas_ = nullptr;
+    std::function<void()> afterDraw_;
+};
+
+}  // namespace platform

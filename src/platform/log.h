@@ -1,0 +1,44 @@
+// The diagnostic log: one line per call, kept for the runner's `log` command and sent to
+// every registered sink (stderr on the desktop, a capture in tests).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class LogLevel { Info, Warning, Error };
+
+class Log {
+public:
+    using Sink = std::function<void(LogLevel, const std::string&)>;
+
+    // Writes one line. Never throws.
+    void info(std::string_view line) { write(LogLevel::Info, line); }
+    void warning(std::string_view line) { write(LogLevel::Warning, line); }
+    void error(std::string_view line) { write(LogLevel::Error, line); }
+    void write(LogLevel level, std::string_view line);
+
+    // Sinks receive every later line. The id removes it again.
+    int addSink(Sink sink);
+    void removeSink(int id);
+
+    // Every line written so far (errors and warnings carry their prefix), oldest first.
+    const std::vector<std::string>& lines() const { return lines_; }
+    // Lines written since the previous call of takeNew.
+    std::vector<std::string> takeNew();
+    bool contains(std::string_view line) const;
+
+private:
+    std::vector<std::string> lines_;
+    size_t taken_ = 0;
+    std::vector<std::pair<int, Sink>> sinks_;
+    int nextSink_ = 1;
+};
+
+// A sink that prints to stderr.
+Log::Sink stderrSink();
+
+}  // namespace platform

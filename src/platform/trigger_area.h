@@ -1,0 +1,27 @@
+// A 2D trigger area on an object: a circle or an axis-aligned box around the object's
+// world position. The trigger system reports each new overlap to the components of both
+// objects (onTriggerEnter), swept along the motion of the frame.
+#pragma once
+
+#include "platform/component.h"
+#include "platform/type_info.h"
+#include "platform/vec.h"
+
+namespace platform {
+
+class TriggerArea : public Component {
+public:
+    static const TypeInfo& typeInfo();
+    const TypeInfo& type() const override { return typeInfo(); }
+
+    std::string shape = "circle";  // "circle" or "box"
+    float radius = 10;             // circle
+    float width = 10, height = 10; // box
+
+    // Whether this area, centred at `at`, overlaps `other` centred at `otherAt`.
+    bool overlaps(Vec3 at, const TriggerArea& other, Vec3 otherAt) const;
+    // Half extents of the bounding box.
+    Vec2 halfExtents() const;
+};
+
+}  // namespace platform
