@@ -1,0 +1,11 @@
+#include "app/register_types.h"
+
+// Each game folder adds its own types with one line below.
+
+namespace app {
+
+void registerAllTypes(platform::TypeRegistry& registry) {
+    platform::registerPlatformTypes(registry);
+}
+
+}  // namespace app

@@ -1,0 +1,10 @@
+// Registers every component type that scene files can name.
+#pragma once
+
+#include "platform/type_registry.h"
+
+namespace app {
+
+void registerAllTypes(platform::TypeRegistry& registry);
+
+}  // namespace app
