@@ -65,6 +65,9 @@ public:
     // Wakes the components of shown objects that are not yet woken (after a load).
     void wakeShown();
 
+    // Runs a component's onDestroy inside the boundary (scene graph destruction).
+    void destroyCallback(Component& c);
+
     // The button a click at `at` (design units) goes to, or nullptr.
     Button* hitTest(Vec2 at) const;
     // The text input that has the keyboard focus, if any.
@@ -74,7 +77,7 @@ private:
     void bind(Component& c, GameObject& obj);
     void startPending();
     void updateAll();
-    void destroyComponent(Component& c);
+    void dispatchClick(Vec2 at);
 
     TypeRegistry& types_;
     Log log_;

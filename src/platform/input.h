@@ -2,6 +2,7 @@
 // back end and consumed in the input phase of the frame.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "platform/vec.h"

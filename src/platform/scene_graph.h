@@ -45,6 +45,11 @@ public:
     const std::vector<std::shared_ptr<GameObject>>& survivingRoots() const { return surviving_; }
     size_t objectCount() const;
 
+    // Destroys at once (scene loading, failed loads); onDestroy runs first.
+    void destroyImmediately(GameObject& obj, const std::function<void(Component&)>& onDestroy) {
+        destroyNow(obj, onDestroy);
+    }
+
     // Internal: a root moving to or from a parent.
     void detachRoot(GameObject& obj);
     void attachRoot(GameObject& obj);

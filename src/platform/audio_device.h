@@ -1,0 +1,31 @@
+// The audio output of a back end: one music channel (a track from a file, played once
+// to its end) and short sound clips. The desktop plays through SDL2_mixer; the headless
+// back end simulates a track's length on the game clock.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+class AudioDevice {
+public:
+    virtual ~AudioDevice() = default;
+    // Starts the track at `path` (content-resolved) from its beginning. False, with the
+    // reason in `error()`, when it cannot be read or played.
+    virtual bool playMusic(const std::string& path) = 0;
+    virtual void pauseMusic() = 0;
+    virtual void resumeMusic() = 0;
+    virtual void stopMusic() = 0;
+    virtual bool musicPlaying() const = 0;
+    // True once after the current track reached its end by itself (not paused/stopped).
+    virtual bool takeMusicEnded() = 0;
+    // Plays a short clip over the music. False when it cannot.
+    virtual bool playClip(const std::string& path) = 0;
+    // Length of a track or clip in seconds, 0 when unknown.
+    virtual double lengthOf(const std::string& path) = 0;
+    virtual std::string error() const = 0;
+    // Advances simulated playback (headless) by dt seconds; the desktop ignores it.
+    virtual void advance(double /*dt*/) {}
+};
+
+}  // namespace platform

@@ -1,0 +1,179 @@
+#include "platform/engine.h"
+
+#include "platform/audio_device.h"
+#include "platform/callback_boundary.h"
+#include "platform/component.h"
+#include "platform/type_info.h"
+#include "platform/ui_widgets.h"
+
+namespace platform {
+
+Engine::Engine(TypeRegistry& types, std::unique_ptr<PrefsStore> prefs, std::string contentRoot)
+    : types_(types),
+      scheduler_(clock_, log_),
+      scenes_(*this),
+      triggers_(log_),
+      prefs_(prefs ? std::move(prefs) : std::make_unique<MemoryPrefsStore>()),
+      app_(clock_),
+      files_(std::move(contentRoot)),
+      services_{log_,    clock_, scheduler_, graph_, scenes_, tweens_,    *prefs_,
+                app_,    input_, random_,    files_, types_,  extensions_} {}
+
+Engine::~Engine() {
+    // Components see their onDestroy; routines and calls end with them.
+    graph_.clearScene([this](Component& c) { destroyCallback(c); });
+    auto survivors = graph_.survivingRoots();
+    for (auto& r : survivors) graph_.destroyImmediately(*r, [this](Component& c) { destroyCallback(c); });
+    scheduler_.prune();
+}
+
+void Engine::bind(Component& c, GameObject&) { c.services_ = &services_; }
+
+void Engine::adopt(GameObject& obj) {
+    obj.walk([&](GameObject& o) {
+        for (auto& c : o.components()) bind(*c, o);
+    });
+}
+
+void Engine::destroyCallback(Component& c) {
+    if (!c.woken_) return;  // never woken: it never ran, so it has nothing to end
+    runGuarded(log_, c.type().name() + ".onDestroy", [&] { c.onDestroy(); });
+}
+
+void Engine::wakeShown() {
+    graph_.walk([&](GameObject& o) {
+        if (!o.shown()) return;
+        auto comps = o.components();
+        for (auto& c : comps) {
+            if (c->woken_ || c->destroyed_) continue;
+            if (!c->services_) bind(*c, o);
+            c->woken_ = true;
+            runGuarded(log_, c->type().name() + ".wake", [&] { c->wake(); });
+        }
+    });
+}
+
+void Engine::startPending() {
+    wakeShown();
+    graph_.walk([&](GameObject& o) {
+        if (!o.shown()) return;
+        auto comps = o.components();
+        for (auto& c : comps) {
+            if (c->started_ || c->destroyed_ || !c->woken_ || !c->enabled_) continue;
+            c->started_ = true;
+            runGuarded(log_, c->type().name() + ".start", [&] { c->start(); });
+        }
+    });
+}
+
+void Engine::updateAll() {
+    graph_.walk([&](GameObject& o) {
+        if (!o.shown()) return;
+        auto comps = o.components();
+        for (auto& c : comps) {
+            if (!c->started_ || c->destroyed_ || !c->enabled_) continue;
+            runGuarded(log_, c->type().name() + ".update", [&] { c->update(); });
+        }
+    });
+}
+
+namespace {
+
+Rect rectOf(const GameObject& o) {
+    const Vec3 p = o.position();
+    const Vec2 s = o.size();
+    return {p.x - s.x / 2, p.y - s.y / 2, s.x, s.y};
+}
+
+}  // namespace
+
+Button* Engine::hitTest(Vec2 at) const {
+    // Top-most first: the reverse of drawing order.
+    std::vector<GameObject*> order;
+    graph_.walk([&](GameObject& o) {
+        if (o.shown()) order.push_back(&o);
+    });
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        GameObject& o = **it;
+        if (!rectOf(o).contains(at)) continue;
+        if (auto* b = o.getComponent<Button>(); b && b->acceptsClicks()) return b;
+        if (auto* img = o.getComponent<Image>(); img && img->blocksClicks && img->enabled()) return nullptr;
+    }
+    return nullptr;
+}
+
+void Engine::dispatchClick(Vec2 at) {
+    // A text input under the pointer takes the focus; anything else drops it.
+    focusedInput.reset();
+    std::vector<GameObject*> order;
+    graph_.walk([&](GameObject& o) {
+        if (o.shown()) order.push_back(&o);
+    });
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        GameObject& o = **it;
+        if (!rectOf(o).contains(at)) continue;
+        if (o.getComponent<TextInput>()) {
+            focusedInput = o.handle();
+            return;
+        }
+        if (o.getComponent<Button>() || o.getComponent<Image>()) break;
+    }
+    if (Button* b = hitTest(at)) {
+        runGuarded(log_, "Button \"" + b->object().name() + "\" click", [&] { b->click(); });
+    }
+}
+
+void Engine::step(double dt) {
+    if (!(dt >= 0)) dt = 0;
+    clock_.time += dt;
+    clock_.deltaTime = dt;
+    ++clock_.frameCount;
+
+    // Input.
+    for (Vec2 at : input_.beginFrame()) dispatchClick(at);
+    if (auto* audio = extensions_.find<AudioDevice>()) audio->advance(dt);
+    // Start of new components, then every frame.
+    startPending();
+    updateAll();
+    // Delayed and repeating calls and routine resumptions, in due order.
+    scheduler_.runDue(clock_.time, clock_.frameCount);
+    // Motion, then the trigger contacts of all motion of this frame, then completions.
+    tweens_.advance(dt, [&](GameObject& o, const std::vector<Vec3>& path) {
+        triggers_.recordPath(o, path);
+    });
+    triggers_.process(graph_);
+    for (auto& c : tweens_.takeCompletions()) {
+        GameObject* target = c.target.get();
+        if (!target) {
+            log_.error("A move finished but the object to tell (" + c.op + ") is gone");
+            continue;
+        }
+        callOperation(*target, c.op, Arg{});
+    }
+    // Deferred work.
+    scenes_.performPending();
+    graph_.flushDestroyed([this](Component& c) { destroyCallback(c); });
+    scheduler_.prune();
+    // Draw and capture.
+    if (canvas_) draw(*canvas_);
+    if (afterDraw_) runGuarded(log_, "after-draw", afterDraw_);
+}
+
+void Engine::draw(Canvas& canvas) {
+    canvas.time = clock_.time;
+    graph_.walk([&](GameObject& o) {
+        if (!o.shown()) return;
+        const Rect r = rectOf(o);
+        for (auto& c : o.components()) {
+            if (c->destroyed_ || !c->enabled_) continue;
+            if (auto* img = dynamic_cast<Image*>(c.get()))
+                canvas.drawImage(*img, r);
+            else if (auto* lbl = dynamic_cast<Label*>(c.get()))
+                canvas.drawLabel(*lbl, r);
+            else if (auto* in = dynamic_cast<TextInput*>(c.get()))
+                canvas.drawTextInput(*in, r, focusedInput.get() == &o);
+        }
+    });
+}
+
+}  // namespace platform

@@ -1,0 +1,15 @@
+#include "platform/scene_link.h"
+
+#include "platform/scene_manager.h"
+#include "platform/services.h"
+
+namespace platform {
+
+const TypeInfo& SceneLink::typeInfo() {
+    static const TypeInfo info = TypeInfo::of<SceneLink>("SceneLink").op("Load", &SceneLink::Load);
+    return info;
+}
+
+void SceneLink::Load(std::string sceneName) { services().scenes.load(sceneName); }
+
+}  // namespace platform

@@ -1,0 +1,206 @@
+#include "platform/scene_manager.h"
+
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "platform/component.h"
+#include "platform/engine.h"
+#include "platform/type_info.h"
+
+namespace platform {
+
+namespace {
+
+using nlohmann::json;
+
+// Line and column (from 1) of a byte offset in a text.
+std::string whereInText(const std::vector<uint8_t>& bytes, size_t offset) {
+    size_t line = 1, column = 1;
+    for (size_t i = 0; i < offset && i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+struct LoadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// References in a scene file name ids of the file's objects, or surviving objects.
+class FileResolver : public RefResolver {
+public:
+    FileResolver(const std::map<std::string, GameObject*>& ids, const SceneGraph& graph)
+        : ids_(ids), graph_(graph) {}
+    Handle<GameObject> resolve(const std::string& key) const override {
+        if (auto it = ids_.find(key); it != ids_.end()) return it->second->handle();
+        for (auto& root : graph_.survivingRoots()) {
+            Handle<GameObject> found;
+            root->walk([&](GameObject& o) {
+                if (!found && o.name() == key) found = o.handle();
+            });
+            if (found) return found;
+        }
+        return {};
+    }
+
+private:
+    const std::map<std::string, GameObject*>& ids_;
+    const SceneGraph& graph_;
+};
+
+std::string describe(size_t index, const json& o) {
+    std::string s = "objects[" + std::to_string(index) + "]";
+    if (o.is_object() && o.contains("name") && o["name"].is_string())
+        s += " \"" + o["name"].get<std::string>() + "\"";
+    return s;
+}
+
+Vec3 readVec(const json& j, const std::string& what) {
+    if (!j.is_array() || j.size() < 2 || j.size() > 3)
+        throw LoadError(what + " must be [x, y] or [x, y, z]");
+    for (auto& e : j)
+        if (!e.is_number()) throw LoadError(what + " must hold numbers");
+    return {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : 0.f};
+}
+
+}  // namespace
+
+std::string SceneManager::pathOf(const std::string& name) const {
+    return "Assets/Scenes/" + name + ".json";
+}
+
+void SceneManager::load(const std::string& name) {
+    requested_.push_back(name);
+    pending_ = name;
+}
+
+void SceneManager::performPending() {
+    if (!pending_) return;
+    const std::string name = *pending_;
+    pending_.reset();
+    if (auto r = loadNow(name); !r.ok) engine_.log().error(r.error);
+}
+
+SceneLoadResult SceneManager::loadNow(const std::string& name) {
+    SceneLoadResult result;
+    Files& files = engine_.files();
+    const std::string path = pathOf(name);
+    if (!files.exists(path)) {
+        result.error = "Scene \"" + name + "\" cannot be loaded: there is no scene file " + path +
+                       "; the current scene stays";
+        return result;
+    }
+    const ReadResult read = files.readAll(path);
+    if (!read.ok()) {
+        result.error = path + ": " + read.error + "; the current scene stays";
+        return result;
+    }
+    json doc;
+    try {
+        doc = json::parse(read.bytes.begin(), read.bytes.end());
+    } catch (const json::parse_error& e) {
+        std::string what = e.what();
+        if (auto at = what.find("syntax error"); at != std::string::npos) what = what.substr(at);
+        result.error = path + ": not valid JSON at " + whereInText(read.bytes, e.byte > 0 ? e.byte - 1 : 0) +
+                       ": " + what + "; the current scene stays";
+        return result;
+    }
+
+    SceneGraph& graph = engine_.graph();
+    const auto oldRoots = graph.sceneRoots();
+    std::vector<GameObject*> made;
+    std::map<std::string, GameObject*> ids;
+    auto noDestroy = [](Component&) {};
+    try {
+        if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
+            throw LoadError("the file must be an object with an \"objects\" list");
+        const json& objects = doc["objects"];
+        // Pass 1: objects, names, parents, positions.
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const json& o = objects[i];
+            const std::string where = describe(i, o);
+            if (!o.is_object() || !o.contains("name") || !o["name"].is_string())
+                throw LoadError(where + ": an object needs a \"name\" string");
+            const std::string id = o.value("id", o["name"].get<std::string>());
+            if (ids.count(id)) throw LoadError(where + ": the id \"" + id + "\" is used twice");
+            GameObject* parent = nullptr;
+            if (o.contains("parent") && !o["parent"].is_null()) {
+                if (!o["parent"].is_string()) throw LoadError(where + ": \"parent\" must be an id");
+                auto it = ids.find(o["parent"].get<std::string>());
+                if (it == ids.end())
+                    throw LoadError(where + ": the parent \"" + o["parent"].get<std::string>() +
+                                    "\" is not an object listed before it");
+                parent = it->second;
+            }
+            GameObject& obj = graph.createObject(o["name"].get<std::string>(), parent);
+            if (!parent) made.push_back(&obj);
+            ids[id] = &obj;
+            if (o.contains("tag")) {
+                if (!o["tag"].is_string()) throw LoadError(where + ": \"tag\" must be a string");
+                obj.setTag(o["tag"].get<std::string>());
+            }
+            if (o.contains("active")) {
+                if (!o["active"].is_boolean()) throw LoadError(where + ": \"active\" must be true or false");
+                obj.setActive(o["active"].get<bool>());
+            }
+            if (o.contains("position")) obj.setLocalPosition(readVec(o["position"], where + ": \"position\""));
+            if (o.contains("size")) {
+                const Vec3 s = readVec(o["size"], where + ": \"size\"");
+                obj.setSize({s.x, s.y});
+            }
+        }
+        // Pass 2: components and their fields (references may point forward).
+        FileResolver resolver(ids, graph);
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const json& o = objects[i];
+            const std::string where = describe(i, o);
+            GameObject& obj = *ids[o.value("id", o["name"].get<std::string>())];
+            if (!o.contains("components")) continue;
+            if (!o["components"].is_array()) throw LoadError(where + ": \"components\" must be a list");
+            for (const json& c : o["components"]) {
+                if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                    throw LoadError(where + ": a component needs a \"type\" string");
+                const std::string typeName = c["type"].get<std::string>();
+                const TypeInfo* type = engine_.types().find(typeName);
+                if (!type) throw LoadError(where + ": unknown component type \"" + typeName + "\"");
+                auto comp = type->create();
+                if (!comp) throw LoadError(where + ": the type \"" + typeName + "\" cannot be made from a file");
+                obj.attach(comp);
+                if (!c.contains("fields")) continue;
+                if (!c["fields"].is_object()) throw LoadError(where + ": \"fields\" must be an object");
+                for (auto& [field, value] : c["fields"].items()) {
+                    const FieldInfo* f = type->findField(field);
+                    if (!f) throw LoadError(where + ": " + typeName + " has no field \"" + field + "\"");
+                    try {
+                        f->set(*comp, value, resolver);
+                    } catch (const std::exception& e) {
+                        throw LoadError(where + ": " + typeName + "." + field + ": " + e.what());
+                    }
+                }
+            }
+        }
+        for (size_t i = 0; i < objects.size(); ++i)
+            if (objects[i].value("survive", false)) graph.markSurvive(*ids[objects[i].value("id", objects[i]["name"].get<std::string>())]);
+    } catch (const std::exception& e) {
+        for (GameObject* m : made) graph.destroyImmediately(*m, noDestroy);
+        result.error = path + ": " + e.what() + "; the current scene stays";
+        return result;
+    }
+
+    // The new scene replaces the old one: the old objects go (their onDestroy runs),
+    // then the new ones are woken.
+    for (auto& r : oldRoots)
+        if (!graph.survives(*r)) graph.destroyImmediately(*r, [&](Component& c) { engine_.destroyCallback(c); });
+    active_ = name;
+    for (GameObject* m : made) engine_.adopt(*m);
+    engine_.wakeShown();
+    result.ok = true;
+    return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+#include "platform/type_registry.h"
+
+#include "platform/scene_link.h"
+#include "platform/trigger_area.h"
+#include "platform/ui_widgets.h"
+
+namespace platform {
+
+void registerPlatformTypes(TypeRegistry& r) {
+    r.add(Image::typeInfo());
+    r.add(Label::typeInfo());
+    r.add(Button::typeInfo());
+    r.add(TextInput::typeInfo());
+    r.add(TriggerArea::typeInfo());
+    r.add(SceneLink::typeInfo());
+}
+
+}  // namespace platform
