@@ -177,3 +177,26 @@ void Engine::draw(Canvas& canvas) {
 }
 
 }  // namespace platform
+
+namespace platform {
+
+nlohmann::json Engine::platformRecord() const {
+    nlohmann::json j;
+    j["time"] = clock_.time;
+    j["frame"] = clock_.frameCount;
+    j["targetFrameRate"] = clock_.targetFrameRate;
+    j["vSyncCount"] = clock_.vSyncCount;
+    j["urlsOpened"] = app_.openedUrls();
+    j["quitRequested"] = app_.quitRequested();
+    j["sceneLoads"] = scenes_.requested();
+    for (auto& [key, record] : recorders_) {
+        try {
+            j[key] = record();
+        } catch (const std::exception& e) {
+            j[key] = std::string("unavailable: ") + e.what();
+        }
+    }
+    return j;
+}
+
+}  // namespace platform

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <memory>
 #include <string>
 
@@ -60,6 +62,13 @@ public:
     void setAfterDraw(std::function<void()> fn) { afterDraw_ = std::move(fn); }
     void setCanvas(Canvas* canvas) { canvas_ = canvas; }
 
+    // What the engine and its stand-ins recorded (URLs, quit, loads, ads, intents...),
+    // for the runner's dump. Facilities add their own part under a key.
+    void addRecorder(const std::string& key, std::function<nlohmann::json()> record) {
+        recorders_[key] = std::move(record);
+    }
+    nlohmann::json platformRecord() const;
+
     // Prepares a component made outside a scene file (tests, runtime creation).
     void adopt(GameObject& obj);
     // Wakes the components of shown objects that are not yet woken (after a load).
@@ -96,6 +105,7 @@ private:
     Services services_;
     Canvas* canvas_ = nullptr;
     std::function<void()> afterDraw_;
+    std::map<std::string, std::function<nlohmann::json()>> recorders_;
 };
 
 }  // namespace platform

@@ -1,0 +1,12 @@
+#include "app/platform_setup.h"
+
+#include "platform/app_services.h"
+
+namespace app {
+
+void installPlatformFacilities(platform::Engine& engine, const Options& options) {
+    // Headless runs record URLs only; the desktop also hands them to its opener.
+    if (!options.headless) engine.app().setOpener(platform::openWithDesktopOpener);
+}
+
+}  // namespace app
