@@ -26,7 +26,8 @@ void clickButton(platform::Engine& engine, Button& button) {
 namespace {
 
 // A field of the first component of type `type`, as JSON; null when there is none.
-nlohmann::json fieldOf(platform::Engine& engine, const std::string& type, const std::string& field) {
+nlohmann::json fieldOf(platform::Engine& engine, const std::string& type,
+                       const std::string& field) {
     nlohmann::json value;
     engine.graph().walk([&](GameObject& o) {
         if (!value.is_null()) return;

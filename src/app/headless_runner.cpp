@@ -41,7 +41,8 @@ double toSeconds(const std::string& s) {
     try {
         size_t used = 0;
         const double v = std::stod(s, &used);
-        if (used != s.size() || !std::isfinite(v) || v < 0 || v > 86400) throw std::invalid_argument(s);
+        if (used != s.size() || !std::isfinite(v) || v < 0 || v > 86400)
+            throw std::invalid_argument(s);
         return v;
     } catch (const std::exception&) {
         throw ScriptError("\"" + s + "\" is not a number of seconds (0 to 86400)");
@@ -50,7 +51,8 @@ double toSeconds(const std::string& s) {
 
 int toCount(const std::string& s) {
     int n = 0;
-    if (!toInt(s, n) || n < 0 || n > 10'000'000) throw ScriptError("\"" + s + "\" is not a frame count");
+    if (!toInt(s, n) || n < 0 || n > 10'000'000)
+        throw ScriptError("\"" + s + "\" is not a frame count");
     return n;
 }
 
@@ -60,19 +62,19 @@ void expectWords(const Words& w, size_t min, size_t max, const char* form) {
 
 // References in `set` values name objects as the runner does.
 class ScriptResolver : public platform::RefResolver {
-public:
+  public:
     explicit ScriptResolver(Engine& e) : engine_(e) {}
     Handle<GameObject> resolve(const std::string& key) const override {
         std::string ignored;
         return lookUpObject(engine_, key, ignored);
     }
 
-private:
+  private:
     Engine& engine_;
 };
 
 class Runner {
-public:
+  public:
     Runner(Engine& e, std::ostream& out) : engine_(e), out_(out) {}
 
     void run(const Words& w) {
@@ -82,15 +84,17 @@ public:
         (this->*(it->second))(w);
     }
 
-private:
+  private:
     using Command = void (Runner::*)(const Words&);
     static const std::map<std::string, Command>& commands() {
         static const std::map<std::string, Command> table{
-            {"wait", &Runner::wait},       {"frames", &Runner::frames}, {"click", &Runner::click},
-            {"call", &Runner::call},       {"key", &Runner::key},       {"type", &Runner::type},
-            {"dump", &Runner::dump},       {"prefs", &Runner::prefs},   {"log", &Runner::log},
-            {"autoplay", &Runner::autoplayCmd}, {"set", &Runner::set},  {"die", &Runner::die},
-            {"random", &Runner::random},   {"scene", &Runner::scene},
+            {"wait", &Runner::wait},     {"frames", &Runner::frames},
+            {"click", &Runner::click},   {"call", &Runner::call},
+            {"key", &Runner::key},       {"type", &Runner::type},
+            {"dump", &Runner::dump},     {"prefs", &Runner::prefs},
+            {"log", &Runner::log},       {"autoplay", &Runner::autoplayCmd},
+            {"set", &Runner::set},       {"die", &Runner::die},
+            {"random", &Runner::random}, {"scene", &Runner::scene},
         };
         return table;
     }
@@ -136,7 +140,8 @@ private:
                     throw ScriptError(c->type().name() + "." + op + " needs an integer argument");
                 arg = n;
             } else if (info->kind == platform::ArgKind::String) {
-                if (w.size() < 4) throw ScriptError(c->type().name() + "." + op + " needs a text argument");
+                if (w.size() < 4)
+                    throw ScriptError(c->type().name() + "." + op + " needs a text argument");
                 arg = w[3];
             } else if (w.size() > 3) {
                 throw ScriptError(c->type().name() + "." + op + " takes no argument");
@@ -148,7 +153,8 @@ private:
     }
     void key(const Words& w) {
         expectWords(w, 2, 2, "key escape");
-        if (w[1] != "escape" && w[1] != "back") throw ScriptError("unknown key \"" + w[1] + "\" (escape)");
+        if (w[1] != "escape" && w[1] != "back")
+            throw ScriptError("unknown key \"" + w[1] + "\" (escape)");
         engine_.input().queueBackKey();
         frame();
     }

@@ -25,7 +25,8 @@ platform::TypeRegistry& registry() {
 
 }  // namespace
 
-std::unique_ptr<platform::Engine> makeEngine(const Options& options, const std::string& contentRoot) {
+std::unique_ptr<platform::Engine> makeEngine(const Options& options,
+                                             const std::string& contentRoot) {
     std::string dataDir = options.dataDir;
     std::unique_ptr<platform::PrefsStore> prefs;
     const bool persistent = !options.memoryPrefs && (!options.headless || !options.dataDir.empty());
@@ -51,8 +52,9 @@ int launch(int argc, char** argv, std::ostream& out, std::ostream& err) {
         return 0;
     }
     if (options->seed) platform::setRandomSeed(*options->seed);
-    const std::string root =
-        options->contentRoot.empty() ? platform::findContentRoot(argc > 0 ? argv[0] : "") : options->contentRoot;
+    const std::string root = options->contentRoot.empty()
+                                 ? platform::findContentRoot(argc > 0 ? argv[0] : "")
+                                 : options->contentRoot;
 
     std::unique_ptr<platform::Engine> engine;
     try {

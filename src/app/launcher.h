@@ -15,6 +15,7 @@ int launch(int argc, char** argv, std::ostream& out, std::ostream& err);
 
 // An engine with every game type registered and the platform stand-ins installed. Throws
 // platform::PrefsError when the saved profile cannot be opened.
-std::unique_ptr<platform::Engine> makeEngine(const Options& options, const std::string& contentRoot);
+std::unique_ptr<platform::Engine> makeEngine(const Options& options,
+                                             const std::string& contentRoot);
 
 }  // namespace app

@@ -3,4 +3,6 @@
 
 #include "app/launcher.h"
 
-int main(int argc, char** argv) { return app::launch(argc, argv, std::cout, std::cerr); }
+int main(int argc, char** argv) {
+    return app::launch(argc, argv, std::cout, std::cerr);
+}

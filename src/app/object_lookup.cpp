@@ -9,7 +9,8 @@ using platform::Button;
 using platform::GameObject;
 using platform::Handle;
 
-Button* buttonBoundTo(platform::Engine& engine, const std::string& op, bool acceptingOnly, bool opIsSuffix) {
+Button* buttonBoundTo(platform::Engine& engine, const std::string& op, bool acceptingOnly,
+                      bool opIsSuffix) {
     Button* found = nullptr;
     engine.graph().walk([&](GameObject& o) {
         if (found || !o.shown()) return;
@@ -26,7 +27,8 @@ Button* buttonBoundTo(platform::Engine& engine, const std::string& op, bool acce
     return found;
 }
 
-Handle<GameObject> lookUpObject(platform::Engine& engine, const std::string& key, std::string& error) {
+Handle<GameObject> lookUpObject(platform::Engine& engine, const std::string& key,
+                                std::string& error) {
     if (key.starts_with("@op:")) {
         if (Button* b = buttonBoundTo(engine, key.substr(4), false)) return b->objectHandle();
         error = "no shown button is bound to the operation " + key.substr(4);

@@ -11,8 +11,8 @@
 namespace app {
 
 // The object, or an empty handle with `error` saying why.
-platform::Handle<platform::GameObject> lookUpObject(platform::Engine& engine, const std::string& key,
-                                                    std::string& error);
+platform::Handle<platform::GameObject> lookUpObject(platform::Engine& engine,
+                                                    const std::string& key, std::string& error);
 // The first shown button (hierarchy order) bound to `op`; nullptr when none. With
 // `acceptingOnly`, only buttons that take clicks now.
 platform::Button* buttonBoundTo(platform::Engine& engine, const std::string& op, bool acceptingOnly,

@@ -57,8 +57,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.memoryPrefs = true;
         } else if (a == "--no-ads") {
             o.noAds = true;
-        } else if (a == "--script" || a == "--data-dir" || a == "--content-root" || a == "--scene" ||
-                   a == "--screenshot" || a == "--screenshot-script") {
+        } else if (a == "--script" || a == "--data-dir" || a == "--content-root" ||
+                   a == "--scene" || a == "--screenshot" || a == "--screenshot-script") {
             const char* v = value();
             if (!v) return std::nullopt;
             if (a == "--script") o.script = v;
@@ -94,7 +94,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             const auto x = s.find('x');
             long long w = 0, h = 0;
             if (x == std::string::npos || !parseInt(s.substr(0, x).c_str(), w) ||
-                !parseInt(s.substr(x + 1).c_str(), h) || w < 100 || h < 100 || w > 16384 || h > 16384) {
+                !parseInt(s.substr(x + 1).c_str(), h) || w < 100 || h < 100 || w > 16384 ||
+                h > 16384) {
                 error = "--window needs WIDTHxHEIGHT in pixels (100 to 16384), not \"" + s + "\"";
                 return std::nullopt;
             }

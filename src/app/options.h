@@ -10,17 +10,17 @@ namespace app {
 struct Options {
     bool help = false;
     bool headless = false;
-    std::string script;               // headless: script file, "-" for stdin
-    std::optional<uint64_t> seed;     // reproducible random draws
-    std::string dataDir;              // "" : the platform's data folder
-    std::string contentRoot;          // "" : found next to the executable
-    std::string scene = "MainMenu";   // first scene
+    std::string script;                     // headless: script file, "-" for stdin
+    std::optional<uint64_t> seed;           // reproducible random draws
+    std::string dataDir;                    // "" : the platform's data folder
+    std::string contentRoot;                // "" : found next to the executable
+    std::string scene = "MainMenu";         // first scene
     int windowWidth = 0, windowHeight = 0;  // 0: about 90% of the screen's height
-    bool noAds = false;               // turn the ads layer off
-    bool memoryPrefs = false;         // keep preferences in memory only
-    std::string screenshot;           // desktop: save a frame to this PNG and quit
-    double screenshotAfter = 2.0;     // seconds of game time before that frame
-    std::string screenshotScript;     // desktop: a script run before the screenshot
+    bool noAds = false;                     // turn the ads layer off
+    bool memoryPrefs = false;               // keep preferences in memory only
+    std::string screenshot;                 // desktop: save a frame to this PNG and quit
+    double screenshotAfter = 2.0;           // seconds of game time before that frame
+    std::string screenshotScript;           // desktop: a script run before the screenshot
 };
 
 // Parses argv. On a bad option, returns nullopt and writes why into `error`.

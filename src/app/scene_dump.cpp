@@ -42,7 +42,8 @@ json dumpEngine(platform::Engine& engine) {
     engine.graph().walk([&](platform::GameObject& o) { objects.push_back(dumpObject(o)); });
     d["objects"] = objects;
     json statics = json::object();
-    for (auto& [name, entry] : platform::StaticFields::global().entries()) statics[name] = entry.get();
+    for (auto& [name, entry] : platform::StaticFields::global().entries())
+        statics[name] = entry.get();
     d["statics"] = statics;
     d["platform"] = engine.platformRecord();
     return d;
@@ -50,8 +51,7 @@ json dumpEngine(platform::Engine& engine) {
 
 json dumpPrefs(const platform::PrefsStore& prefs) {
     json j = json::object();
-    for (auto& [key, value] : prefs.all())
-        std::visit([&](auto&& v) { j[key] = v; }, value);
+    for (auto& [key, value] : prefs.all()) std::visit([&](auto&& v) { j[key] = v; }, value);
     return j;
 }
 

@@ -2,7 +2,8 @@
 
 namespace app {
 
-std::optional<std::vector<std::string>> splitScriptLine(const std::string& line, std::string& error) {
+std::optional<std::vector<std::string>> splitScriptLine(const std::string& line,
+                                                        std::string& error) {
     std::vector<std::string> words;
     std::string word;
     bool inQuotes = false, haveWord = false;

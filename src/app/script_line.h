@@ -9,6 +9,7 @@
 namespace app {
 
 // The words of a line; nullopt with `error` set when a quote is not closed.
-std::optional<std::vector<std::string>> splitScriptLine(const std::string& line, std::string& error);
+std::optional<std::vector<std::string>> splitScriptLine(const std::string& line,
+                                                        std::string& error);
 
 }  // namespace app

@@ -11,7 +11,7 @@
 namespace platform {
 
 class AppServices {
-public:
+  public:
     explicit AppServices(Clock& clock) : clock_(clock) {}
 
     void quit() { quitRequested_ = true; }
@@ -36,7 +36,7 @@ public:
     const std::string& dataFolder() const { return dataFolder_; }
     void setDataFolder(std::string d) { dataFolder_ = std::move(d); }
 
-private:
+  private:
     Clock& clock_;
     bool quitRequested_ = false;
     std::string productName_ = "com.ludo.desktop";

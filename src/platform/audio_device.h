@@ -8,7 +8,7 @@
 namespace platform {
 
 class AudioDevice {
-public:
+  public:
     virtual ~AudioDevice() = default;
     // Starts the track at `path` (content-resolved) from its beginning. False, with the
     // reason in `error()`, when it cannot be read or played.

@@ -21,7 +21,7 @@ struct Rect {
 };
 
 class Canvas {
-public:
+  public:
     virtual ~Canvas() = default;
     virtual void clear(Rgba colour) = 0;
     virtual void drawImage(const Image& image, const Rect& rect) = 0;

@@ -5,8 +5,8 @@
 namespace platform {
 
 struct Clock {
-    double time = 0;        // seconds of game time at the start of the current frame
-    double deltaTime = 0;   // duration of the last frame, in seconds
+    double time = 0;       // seconds of game time at the start of the current frame
+    double deltaTime = 0;  // duration of the last frame, in seconds
     long long frameCount = 0;
     int targetFrameRate = -1;  // -1: the platform's default
     int vSyncCount = 0;

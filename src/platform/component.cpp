@@ -6,7 +6,9 @@
 
 namespace platform {
 
-GameObject& Component::object() const { return *object_; }
+GameObject& Component::object() const {
+    return *object_;
+}
 
 Services& Component::services() const {
     if (!services_) throw MissingReference("component is not part of a running engine");
@@ -21,7 +23,9 @@ void Component::invokeRepeating(const std::string& op, double first, double peri
     services().scheduler.invokeRepeating(shared_from_this(), op, first, period);
 }
 
-void Component::cancelInvoke() { services().scheduler.cancelInvokes(*this); }
+void Component::cancelInvoke() {
+    services().scheduler.cancelInvokes(*this);
+}
 
 void Component::startRoutine(Routine routine) {
     services().scheduler.startRoutine(shared_from_this(), std::move(routine));

@@ -18,7 +18,7 @@ class TypeInfo;
 struct Services;
 
 class Component : public std::enable_shared_from_this<Component> {
-public:
+  public:
     virtual ~Component() = default;
 
     // The registered description of the concrete type (operations and fields by name).
@@ -56,7 +56,7 @@ public:
         return Handle<T>(std::dynamic_pointer_cast<T>(shared_from_this()));
     }
 
-private:
+  private:
     friend class GameObject;
     friend class SceneGraph;
     friend class Engine;

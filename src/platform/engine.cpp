@@ -16,18 +16,21 @@ Engine::Engine(TypeRegistry& types, std::unique_ptr<PrefsStore> prefs, std::stri
       prefs_(prefs ? std::move(prefs) : std::make_unique<MemoryPrefsStore>()),
       app_(clock_),
       files_(std::move(contentRoot)),
-      services_{log_,    clock_, scheduler_, graph_, scenes_, tweens_,    *prefs_,
-                app_,    input_, random_,    files_, types_,  extensions_} {}
+      services_{log_, clock_, scheduler_, graph_, scenes_, tweens_,    *prefs_,
+                app_, input_, random_,    files_, types_,  extensions_} {}
 
 Engine::~Engine() {
     // Components see their onDestroy; routines and calls end with them.
     graph_.clearScene([this](Component& c) { destroyCallback(c); });
     auto survivors = graph_.survivingRoots();
-    for (auto& r : survivors) graph_.destroyImmediately(*r, [this](Component& c) { destroyCallback(c); });
+    for (auto& r : survivors)
+        graph_.destroyImmediately(*r, [this](Component& c) { destroyCallback(c); });
     scheduler_.prune();
 }
 
-void Engine::bind(Component& c, GameObject&) { c.services_ = &services_; }
+void Engine::bind(Component& c, GameObject&) {
+    c.services_ = &services_;
+}
 
 void Engine::adopt(GameObject& obj) {
     obj.walk([&](GameObject& o) {
@@ -97,7 +100,8 @@ Button* Engine::hitTest(Vec2 at) const {
         GameObject& o = **it;
         if (!rectOf(o).contains(at)) continue;
         if (auto* b = o.getComponent<Button>(); b && b->acceptsClicks()) return b;
-        if (auto* img = o.getComponent<Image>(); img && img->blocksClicks && img->enabled()) return nullptr;
+        if (auto* img = o.getComponent<Image>(); img && img->blocksClicks && img->enabled())
+            return nullptr;
     }
     return nullptr;
 }
@@ -138,9 +142,8 @@ void Engine::step(double dt) {
     // Delayed and repeating calls and routine resumptions, in due order.
     scheduler_.runDue(clock_.time, clock_.frameCount);
     // Motion, then the trigger contacts of all motion of this frame, then completions.
-    tweens_.advance(dt, [&](GameObject& o, const std::vector<Vec3>& path) {
-        triggers_.recordPath(o, path);
-    });
+    tweens_.advance(
+        dt, [&](GameObject& o, const std::vector<Vec3>& path) { triggers_.recordPath(o, path); });
     triggers_.process(graph_);
     for (auto& c : tweens_.takeCompletions()) {
         GameObject* target = c.target.get();

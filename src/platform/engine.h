@@ -7,8 +7,8 @@
 
 #include <functional>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/app_services.h"
@@ -33,7 +33,7 @@ namespace platform {
 class Button;
 
 class Engine {
-public:
+  public:
     Engine(TypeRegistry& types, std::unique_ptr<PrefsStore> prefs, std::string contentRoot);
     ~Engine();
     Engine(const Engine&) = delete;
@@ -82,7 +82,7 @@ public:
     // The text input that has the keyboard focus, if any.
     Handle<GameObject> focusedInput;
 
-private:
+  private:
     void bind(Component& c, GameObject& obj);
     void startPending();
     void updateAll();

@@ -9,19 +9,19 @@ namespace platform {
 
 // Reading through an empty handle, or one whose target was destroyed.
 class MissingReference : public std::runtime_error {
-public:
+  public:
     explicit MissingReference(const std::string& what) : std::runtime_error(what) {}
 };
 
 // An index outside a list's bounds.
 class IndexOutOfRange : public std::out_of_range {
-public:
+  public:
     explicit IndexOutOfRange(const std::string& what) : std::out_of_range(what) {}
 };
 
 // A value of the wrong kind or outside what an operation accepts.
 class InvalidArgument : public std::invalid_argument {
-public:
+  public:
     explicit InvalidArgument(const std::string& what) : std::invalid_argument(what) {}
 };
 

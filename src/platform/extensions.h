@@ -13,7 +13,7 @@
 namespace platform {
 
 class Extensions {
-public:
+  public:
     template <class T>
     void install(std::shared_ptr<T> facility) {
         items_[std::type_index(typeid(T))] = std::move(facility);
@@ -30,7 +30,7 @@ public:
         throw MissingReference(std::string("no platform facility installed: ") + typeid(T).name());
     }
 
-private:
+  private:
     std::unordered_map<std::type_index, std::any> items_;
 };
 

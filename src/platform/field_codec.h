@@ -19,7 +19,7 @@ class Component;
 
 // Resolves a reference written in a file or a script to an object.
 class RefResolver {
-public:
+  public:
     virtual ~RefResolver() = default;
     // The object named by `key`; an empty handle when nothing answers to it.
     virtual Handle<GameObject> resolve(const std::string& key) const = 0;
@@ -113,8 +113,9 @@ struct FieldCodec<Handle<T>> {
             h = obj;
         else {
             h = obj->template componentHandle<T>();
-            if (!h) throw InvalidArgument("object '" + j.get<std::string>() +
-                                          "' has no component of the field's type");
+            if (!h)
+                throw InvalidArgument("object '" + j.get<std::string>() +
+                                      "' has no component of the field's type");
         }
     }
     static nlohmann::json objectNameOf(const Component& c);

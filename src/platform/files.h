@@ -16,7 +16,7 @@ struct ReadResult {
 };
 
 class Files {
-public:
+  public:
     explicit Files(std::string contentRoot = ".") : root_(std::move(contentRoot)) {}
     const std::string& contentRoot() const { return root_; }
     void setContentRoot(std::string r) { root_ = std::move(r); }
@@ -30,7 +30,7 @@ public:
     // Writes to a temporary name beside the file, then renames it into place.
     bool writeAtomically(const std::string& path, const std::vector<uint8_t>& bytes) const;
 
-private:
+  private:
     std::string root_;
 };
 

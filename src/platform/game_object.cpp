@@ -61,6 +61,8 @@ void GameObject::walk(const std::function<void(GameObject&)>& visit) {
         if (!child->destroyed_) child->walk(visit);
 }
 
-bool GameObject::isGone(const Component& c) { return c.isDestroyed(); }
+bool GameObject::isGone(const Component& c) {
+    return c.isDestroyed();
+}
 
 }  // namespace platform

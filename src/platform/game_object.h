@@ -18,7 +18,7 @@ class Component;
 class SceneGraph;
 
 class GameObject : public std::enable_shared_from_this<GameObject> {
-public:
+  public:
     GameObject(SceneGraph& graph, std::string name, int id);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -91,7 +91,7 @@ public:
     bool isDestroyed() const { return destroyed_; }
     SceneGraph& graph() const { return graph_; }
 
-private:
+  private:
     friend class SceneGraph;
     static bool isGone(const Component& c);
     SceneGraph& graph_;

@@ -12,13 +12,12 @@ namespace platform {
 
 template <class T>
 class Handle {
-public:
+  public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(const std::shared_ptr<T>& target) : ptr_(target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : ptr_(other.weak()) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : ptr_(other.weak()) {}
 
     // The target, or nullptr when empty or destroyed. Valid until the end of the frame.
     T* get() const {
@@ -39,7 +38,7 @@ public:
         return !a.ptr_.owner_before(b.ptr_) && !b.ptr_.owner_before(a.ptr_);
     }
 
-private:
+  private:
     T& checked() const {
         T* p = get();
         if (!p) throw MissingReference("the referenced object is missing or has been destroyed");

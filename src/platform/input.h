@@ -10,7 +10,7 @@
 namespace platform {
 
 class Input {
-public:
+  public:
     void queueClick(Vec2 at) { clicks_.push_back(at); }
     void queueBackKey() { backQueued_ = true; }
 
@@ -24,7 +24,7 @@ public:
         return std::exchange(clicks_, {});
     }
 
-private:
+  private:
     std::vector<Vec2> clicks_;
     bool backQueued_ = false;
     bool backThisFrame_ = false;

@@ -12,7 +12,7 @@ namespace platform {
 enum class LogLevel { Info, Warning, Error };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, const std::string&)>;
 
     // Writes one line. Never throws.
@@ -31,7 +31,7 @@ public:
     std::vector<std::string> takeNew();
     bool contains(std::string_view line) const;
 
-private:
+  private:
     std::vector<std::string> lines_;
     size_t taken_ = 0;
     std::vector<std::pair<int, Sink>> sinks_;

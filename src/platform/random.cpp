@@ -66,7 +66,11 @@ int DieRandom::next(int min, int max) {
     return d(gen_);
 }
 
-void DieRandom::queue(int v) { dieQueue().push_back(v); }
-void DieRandom::clearQueue() { dieQueue().clear(); }
+void DieRandom::queue(int v) {
+    dieQueue().push_back(v);
+}
+void DieRandom::clearQueue() {
+    dieQueue().clear();
+}
 
 }  // namespace platform

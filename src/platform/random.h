@@ -15,7 +15,7 @@ void setRandomSeed(uint64_t seed);
 uint64_t nextSeed();
 
 class RandomSource {
-public:
+  public:
     RandomSource() : gen_(nextSeed()) {}
     // Uniform integer in [min, max); min when max <= min. Throws InvalidArgument when a
     // queued value lies outside the range.
@@ -23,13 +23,13 @@ public:
     void queue(int v) { queued_.push_back(v); }
     void reseed(uint64_t s) { gen_.seed(s); }
 
-private:
+  private:
     std::mt19937_64 gen_;
     std::deque<int> queued_;
 };
 
 class DieRandom {
-public:
+  public:
     DieRandom();
     // Uniform integer in [min, max), as the die's generator draws it.
     int next(int min, int max);
@@ -37,7 +37,7 @@ public:
     static void queue(int v);
     static void clearQueue();
 
-private:
+  private:
     std::mt19937_64 gen_;
 };
 

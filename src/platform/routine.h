@@ -12,7 +12,7 @@
 namespace platform {
 
 class Routine {
-public:
+  public:
     struct promise_type {
         double waitSeconds = 0;
         bool waitFrame = false;
@@ -55,7 +55,7 @@ public:
     double waitSeconds() const { return h_ ? h_.promise().waitSeconds : 0; }
     bool waitsForFrame() const { return h_ && h_.promise().waitFrame; }
 
-private:
+  private:
     void reset() {
         if (h_) h_.destroy();
         h_ = {};

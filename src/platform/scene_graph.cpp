@@ -26,8 +26,8 @@ static GameObject& rootOf(GameObject& obj) {
 
 void SceneGraph::markSurvive(GameObject& obj) {
     GameObject& root = rootOf(obj);
-    auto it = std::find_if(scene_.begin(), scene_.end(),
-                           [&](const auto& p) { return p.get() == &root; });
+    auto it =
+        std::find_if(scene_.begin(), scene_.end(), [&](const auto& p) { return p.get() == &root; });
     if (it == scene_.end()) return;  // already surviving
     surviving_.push_back(*it);
     scene_.erase(it);
@@ -40,9 +40,13 @@ bool SceneGraph::survives(const GameObject& obj) const {
                        [&](const auto& p) { return p.get() == o; });
 }
 
-void SceneGraph::destroy(GameObject& obj) { doomedObjects_.push_back(obj.weak_from_this()); }
+void SceneGraph::destroy(GameObject& obj) {
+    doomedObjects_.push_back(obj.weak_from_this());
+}
 
-void SceneGraph::destroy(Component& c) { doomedComponents_.push_back(c.weak_from_this()); }
+void SceneGraph::destroy(Component& c) {
+    doomedComponents_.push_back(c.weak_from_this());
+}
 
 void SceneGraph::destroyNow(GameObject& obj, const std::function<void(Component&)>& onDestroy) {
     if (obj.destroyed_) return;
@@ -152,6 +156,8 @@ void SceneGraph::detachRoot(GameObject& obj) {
     std::erase(surviving_, self);
 }
 
-void SceneGraph::attachRoot(GameObject& obj) { scene_.push_back(obj.shared_from_this()); }
+void SceneGraph::attachRoot(GameObject& obj) {
+    scene_.push_back(obj.shared_from_this());
+}
 
 }  // namespace platform

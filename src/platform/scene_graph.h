@@ -15,7 +15,7 @@ namespace platform {
 class Component;
 
 class SceneGraph {
-public:
+  public:
     // A new root object of the current scene (or a child of `parent`).
     GameObject& createObject(const std::string& name, GameObject* parent = nullptr);
 
@@ -54,7 +54,7 @@ public:
     void detachRoot(GameObject& obj);
     void attachRoot(GameObject& obj);
 
-private:
+  private:
     void destroyNow(GameObject& obj, const std::function<void(Component&)>& onDestroy);
     std::vector<std::shared_ptr<GameObject>> scene_;
     std::vector<std::shared_ptr<GameObject>> surviving_;

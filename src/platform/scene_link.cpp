@@ -10,6 +10,8 @@ const TypeInfo& SceneLink::typeInfo() {
     return info;
 }
 
-void SceneLink::Load(std::string sceneName) { services().scenes.load(sceneName); }
+void SceneLink::Load(std::string sceneName) {
+    services().scenes.load(sceneName);
+}
 
 }  // namespace platform

@@ -9,7 +9,7 @@
 namespace platform {
 
 class SceneLink : public Component {
-public:
+  public:
     static const TypeInfo& typeInfo();
     const TypeInfo& type() const override { return typeInfo(); }
 

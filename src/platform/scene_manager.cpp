@@ -33,7 +33,7 @@ struct LoadError : std::runtime_error {
 
 // References in a scene file name ids of the file's objects, or surviving objects.
 class FileResolver : public RefResolver {
-public:
+  public:
     FileResolver(const std::map<std::string, GameObject*>& ids, const SceneGraph& graph)
         : ids_(ids), graph_(graph) {}
     Handle<GameObject> resolve(const std::string& key) const override {
@@ -48,7 +48,7 @@ public:
         return {};
     }
 
-private:
+  private:
     const std::map<std::string, GameObject*>& ids_;
     const SceneGraph& graph_;
 };
@@ -106,8 +106,9 @@ SceneLoadResult SceneManager::loadNow(const std::string& name) {
     } catch (const json::parse_error& e) {
         std::string what = e.what();
         if (auto at = what.find("syntax error"); at != std::string::npos) what = what.substr(at);
-        result.error = path + ": not valid JSON at " + whereInText(read.bytes, e.byte > 0 ? e.byte - 1 : 0) +
-                       ": " + what + "; the current scene stays";
+        result.error = path + ": not valid JSON at " +
+                       whereInText(read.bytes, e.byte > 0 ? e.byte - 1 : 0) + ": " + what +
+                       "; the current scene stays";
         return result;
     }
 
@@ -145,10 +146,12 @@ SceneLoadResult SceneManager::loadNow(const std::string& name) {
                 obj.setTag(o["tag"].get<std::string>());
             }
             if (o.contains("active")) {
-                if (!o["active"].is_boolean()) throw LoadError(where + ": \"active\" must be true or false");
+                if (!o["active"].is_boolean())
+                    throw LoadError(where + ": \"active\" must be true or false");
                 obj.setActive(o["active"].get<bool>());
             }
-            if (o.contains("position")) obj.setLocalPosition(readVec(o["position"], where + ": \"position\""));
+            if (o.contains("position"))
+                obj.setLocalPosition(readVec(o["position"], where + ": \"position\""));
             if (o.contains("size")) {
                 const Vec3 s = readVec(o["size"], where + ": \"size\"");
                 obj.setSize({s.x, s.y});
@@ -161,7 +164,8 @@ SceneLoadResult SceneManager::loadNow(const std::string& name) {
             const std::string where = describe(i, o);
             GameObject& obj = *ids[o.value("id", o["name"].get<std::string>())];
             if (!o.contains("components")) continue;
-            if (!o["components"].is_array()) throw LoadError(where + ": \"components\" must be a list");
+            if (!o["components"].is_array())
+                throw LoadError(where + ": \"components\" must be a list");
             for (const json& c : o["components"]) {
                 if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
                     throw LoadError(where + ": a component needs a \"type\" string");
@@ -169,13 +173,18 @@ SceneLoadResult SceneManager::loadNow(const std::string& name) {
                 const TypeInfo* type = engine_.types().find(typeName);
                 if (!type) throw LoadError(where + ": unknown component type \"" + typeName + "\"");
                 auto comp = type->create();
-                if (!comp) throw LoadError(where + ": the type \"" + typeName + "\" cannot be made from a file");
+                if (!comp)
+                    throw LoadError(where + ": the type \"" + typeName +
+                                    "\" cannot be made from a file");
                 obj.attach(comp);
                 if (!c.contains("fields")) continue;
-                if (!c["fields"].is_object()) throw LoadError(where + ": \"fields\" must be an object");
+                if (!c["fields"].is_object())
+                    throw LoadError(where + ": \"fields\" must be an object");
                 for (auto& [field, value] : c["fields"].items()) {
                     const FieldInfo* f = type->findField(field);
-                    if (!f) throw LoadError(where + ": " + typeName + " has no field \"" + field + "\"");
+                    if (!f)
+                        throw LoadError(where + ": " + typeName + " has no field \"" + field +
+                                        "\"");
                     try {
                         f->set(*comp, value, resolver);
                     } catch (const std::exception& e) {
@@ -185,7 +194,9 @@ SceneLoadResult SceneManager::loadNow(const std::string& name) {
             }
         }
         for (size_t i = 0; i < objects.size(); ++i)
-            if (objects[i].value("survive", false)) graph.markSurvive(*ids[objects[i].value("id", objects[i]["name"].get<std::string>())]);
+            if (objects[i].value("survive", false))
+                graph.markSurvive(
+                    *ids[objects[i].value("id", objects[i]["name"].get<std::string>())]);
     } catch (const std::exception& e) {
         for (GameObject* m : made) graph.destroyImmediately(*m, noDestroy);
         result.error = path + ": " + e.what() + "; the current scene stays";
@@ -195,7 +206,8 @@ SceneLoadResult SceneManager::loadNow(const std::string& name) {
     // The new scene replaces the old one: the old objects go (their onDestroy runs),
     // then the new ones are woken.
     for (auto& r : oldRoots)
-        if (!graph.survives(*r)) graph.destroyImmediately(*r, [&](Component& c) { engine_.destroyCallback(c); });
+        if (!graph.survives(*r))
+            graph.destroyImmediately(*r, [&](Component& c) { engine_.destroyCallback(c); });
     active_ = name;
     for (GameObject* m : made) engine_.adopt(*m);
     engine_.wakeShown();

@@ -19,7 +19,7 @@ struct SceneLoadResult {
 };
 
 class SceneManager {
-public:
+  public:
     explicit SceneManager(Engine& engine) : engine_(engine) {}
 
     // Requests a load at the end of this frame; the last request of a frame wins.
@@ -37,7 +37,7 @@ public:
     // The scene file of a name.
     std::string pathOf(const std::string& name) const;
 
-private:
+  private:
     Engine& engine_;
     std::string active_;
     std::optional<std::string> pending_;

@@ -52,9 +52,8 @@ void Scheduler::startRoutine(const std::shared_ptr<Component>& owner, Routine ro
 void Scheduler::resumeRoutine(Entry e, double now, long long frame) {
     auto owner = e.owner.lock();
     if (!owner || owner->isDestroyed()) return;
-    const bool finished = !runGuarded(log_, owner->type().name() + " routine", [&] {
-        e.routine->resume();
-    });
+    const bool finished =
+        !runGuarded(log_, owner->type().name() + " routine", [&] { e.routine->resume(); });
     if (finished || e.routine->done()) return;
     scheduleNext(std::move(e), now, frame);
 }

@@ -18,7 +18,7 @@ class Log;
 struct Clock;
 
 class Scheduler {
-public:
+  public:
     Scheduler(Clock& clock, Log& log) : clock_(clock), log_(log) {}
 
     void invoke(const std::shared_ptr<Component>& owner, std::string op, double delay);
@@ -34,15 +34,15 @@ public:
     void prune();
     size_t pending() const { return entries_.size(); }
 
-private:
+  private:
     struct Entry {
         double due = 0;
         uint64_t seq = 0;
         std::weak_ptr<Component> owner;
-        std::string op;            // delayed or repeating call
-        double period = -1;        // > 0: repeating
+        std::string op;                    // delayed or repeating call
+        double period = -1;                // > 0: repeating
         std::shared_ptr<Routine> routine;  // routine resumption
-        long long frame = -1;      // next-frame wait: runs in a later frame than this one
+        long long frame = -1;              // next-frame wait: runs in a later frame than this one
     };
     void push(Entry e);
     void resumeRoutine(Entry e, double now, long long frame);

@@ -10,7 +10,7 @@
 namespace platform {
 
 class StaticFields {
-public:
+  public:
     struct Entry {
         std::function<nlohmann::json()> get;
         std::function<void(const nlohmann::json&)> set;
@@ -30,7 +30,7 @@ public:
         return it == entries_.end() ? nullptr : &it->second;
     }
 
-private:
+  private:
     std::map<std::string, Entry> entries_;
 };
 

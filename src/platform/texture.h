@@ -15,7 +15,7 @@ struct Rgba {
 };
 
 class Texture {
-public:
+  public:
     Texture(int width, int height) : w_(width), h_(height) {
         if (width <= 0 || height <= 0 || width > 8192 || height > 8192)
             throw InvalidArgument("texture size out of range");
@@ -35,7 +35,7 @@ public:
     const std::vector<Rgba>& pixels() const { return uploaded_; }
     uint64_t version() const { return version_; }
 
-private:
+  private:
     int w_, h_;
     std::vector<Rgba> pending_, uploaded_;
     uint64_t version_ = 0;

@@ -10,13 +10,13 @@
 namespace platform {
 
 class TriggerArea : public Component {
-public:
+  public:
     static const TypeInfo& typeInfo();
     const TypeInfo& type() const override { return typeInfo(); }
 
-    std::string shape = "circle";  // "circle" or "box"
-    float radius = 10;             // circle
-    float width = 10, height = 10; // box
+    std::string shape = "circle";   // "circle" or "box"
+    float radius = 10;              // circle
+    float width = 10, height = 10;  // box
 
     // Whether this area, centred at `at`, overlaps `other` centred at `otherAt`.
     bool overlaps(Vec3 at, const TriggerArea& other, Vec3 otherAt) const;

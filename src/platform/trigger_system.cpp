@@ -52,7 +52,8 @@ void TriggerSystem::process(SceneGraph& graph) {
     graph.walk([&](GameObject& o) {
         if (!o.shown()) return;
         for (auto& c : o.components())
-            if (auto* t = dynamic_cast<TriggerArea*>(c.get()); t && !t->isDestroyed() && t->enabled())
+            if (auto* t = dynamic_cast<TriggerArea*>(c.get());
+                t && !t->isDestroyed() && t->enabled())
                 areas_.push_back({t, &o, o.position()});
     });
 
@@ -89,7 +90,8 @@ void TriggerSystem::process(SceneGraph& graph) {
             for (auto& other : areas_) {
                 if (other.obj == mover.obj) continue;
                 const Vec2 oh = other.area->halfExtents();
-                if (sweep.intersects(boxAround(other.pos, other.pos, oh))) candidates.push_back(&other);
+                if (sweep.intersects(boxAround(other.pos, other.pos, oh)))
+                    candidates.push_back(&other);
             }
             const float len = distance(from, to);
             const int samples = std::max(1, static_cast<int>(std::ceil(len / step)));
@@ -112,7 +114,8 @@ void TriggerSystem::process(SceneGraph& graph) {
     std::unordered_set<int> ids;
     for (auto& a : areas_) ids.insert(a.obj->id());
     std::erase_if(overlapping_, [&](uint64_t k) {
-        return !ids.count(static_cast<int>(k >> 32)) || !ids.count(static_cast<int>(k & 0xffffffffu));
+        return !ids.count(static_cast<int>(k >> 32)) ||
+               !ids.count(static_cast<int>(k & 0xffffffffu));
     });
     lastPos_ = std::move(nextLast);
     paths_.clear();
@@ -121,7 +124,8 @@ void TriggerSystem::process(SceneGraph& graph) {
         auto comps = self.components();
         for (auto& c : comps) {
             if (c->isDestroyed() || !c->enabled()) continue;
-            runGuarded(log_, c->type().name() + ".onTriggerEnter", [&] { c->onTriggerEnter(other); });
+            runGuarded(log_, c->type().name() + ".onTriggerEnter",
+                       [&] { c->onTriggerEnter(other); });
         }
     };
     for (auto& e : events) {

@@ -19,7 +19,7 @@ class TriggerArea;
 class SceneGraph;
 
 class TriggerSystem {
-public:
+  public:
     explicit TriggerSystem(Log& log) : log_(log) {}
     // The path an object covered this frame (from a tween).
     void recordPath(GameObject& obj, const std::vector<Vec3>& path);
@@ -27,16 +27,16 @@ public:
     void process(SceneGraph& graph);
     void clear();
 
-private:
+  private:
     struct Area {
         TriggerArea* area;
         GameObject* obj;
         Vec3 pos;
     };
     Log& log_;
-    std::unordered_map<int, std::vector<Vec3>> paths_;   // object id -> path this frame
-    std::unordered_map<int, Vec3> lastPos_;              // object id -> position last pass
-    std::unordered_set<uint64_t> overlapping_;           // pairs of object ids
+    std::unordered_map<int, std::vector<Vec3>> paths_;  // object id -> path this frame
+    std::unordered_map<int, Vec3> lastPos_;             // object id -> position last pass
+    std::unordered_set<uint64_t> overlapping_;          // pairs of object ids
     std::vector<Area> areas_;
 };
 

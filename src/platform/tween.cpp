@@ -8,8 +8,10 @@ namespace platform {
 float ease(Easing e, float t) {
     t = std::clamp(t, 0.f, 1.f);
     switch (e) {
-        case Easing::Linear: return t;
-        case Easing::ExpoOut: return t >= 1.f ? 1.f : 1.f - std::pow(2.f, -10.f * t);
+        case Easing::Linear:
+            return t;
+        case Easing::ExpoOut:
+            return t >= 1.f ? 1.f : 1.f - std::pow(2.f, -10.f * t);
     }
     return t;
 }

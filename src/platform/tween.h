@@ -29,7 +29,7 @@ struct TweenRequest {
 };
 
 class Tweener {
-public:
+  public:
     // Starts moving now; the first advance takes the object from where it stands.
     void moveAlong(TweenRequest request);
 
@@ -47,7 +47,7 @@ public:
     size_t active() const { return tweens_.size(); }
     void clear() { tweens_.clear(); }
 
-private:
+  private:
     struct Active {
         TweenRequest request;
         std::vector<Vec3> points;  // start followed by the route

@@ -38,7 +38,7 @@ struct FieldInfo {
 };
 
 class TypeInfo {
-public:
+  public:
     template <class C>
     static TypeInfo of(std::string name) {
         TypeInfo t(std::move(name));
@@ -90,9 +90,9 @@ public:
         return std::move(*this);
     }
     // A field read and written through functions (for values kept elsewhere).
-    TypeInfo&& property(std::string name, std::function<nlohmann::json(const Component&)> get,
-                        std::function<void(Component&, const nlohmann::json&, const RefResolver&)>
-                            set) && {
+    TypeInfo&& property(
+        std::string name, std::function<nlohmann::json(const Component&)> get,
+        std::function<void(Component&, const nlohmann::json&, const RefResolver&)> set) && {
         fields_.push_back({std::move(name), std::move(get), std::move(set)});
         return std::move(*this);
     }
@@ -105,7 +105,7 @@ public:
     TypeInfo(TypeInfo&&) = default;
     TypeInfo& operator=(TypeInfo&&) = default;
 
-private:
+  private:
     explicit TypeInfo(std::string name) : name_(std::move(name)) {}
     std::string name_;
     std::function<std::shared_ptr<Component>()> create_;

@@ -9,7 +9,7 @@
 namespace platform {
 
 class TypeRegistry {
-public:
+  public:
     void add(const TypeInfo& t) { types_[t.name()] = &t; }
     // nullptr when no type has that name.
     const TypeInfo* find(const std::string& name) const {
@@ -18,7 +18,7 @@ public:
     }
     const std::map<std::string, const TypeInfo*>& all() const { return types_; }
 
-private:
+  private:
     std::map<std::string, const TypeInfo*> types_;
 };
 

@@ -69,21 +69,18 @@ void FieldCodec<ClickBinding>::fromJson(ClickBinding& b, const nlohmann::json& j
 }
 
 const TypeInfo& Button::typeInfo() {
-    static const TypeInfo info = TypeInfo::of<Button>("Button")
-                                     .field("interactable", &Button::interactable)
-                                     .property(
-                                         "enabled",
-                                         [](const Component& c) -> nlohmann::json {
-                                             return c.enabled();
-                                         },
-                                         [](Component& c, const nlohmann::json& j,
-                                            const RefResolver& r) {
-                                             bool on = true;
-                                             FieldCodec<bool>::fromJson(on, j, r);
-                                             c.setEnabled(on);
-                                         })
-                                     .field("onClick", &Button::onClick)
-                                     .op("click", &Button::click);
+    static const TypeInfo info =
+        TypeInfo::of<Button>("Button")
+            .field("interactable", &Button::interactable)
+            .property(
+                "enabled", [](const Component& c) -> nlohmann::json { return c.enabled(); },
+                [](Component& c, const nlohmann::json& j, const RefResolver& r) {
+                    bool on = true;
+                    FieldCodec<bool>::fromJson(on, j, r);
+                    c.setEnabled(on);
+                })
+            .field("onClick", &Button::onClick)
+            .op("click", &Button::click);
     return info;
 }
 

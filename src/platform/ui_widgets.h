@@ -16,11 +16,11 @@
 namespace platform {
 
 class Image : public Component {
-public:
+  public:
     static const TypeInfo& typeInfo();
     const TypeInfo& type() const override { return typeInfo(); }
 
-    std::string picture;            // content path of a picture file; "" for none
+    std::string picture;               // content path of a picture file; "" for none
     std::shared_ptr<Texture> texture;  // shown instead of the picture when set
     // Drawn when there is neither: "rect", "roundrect", "circle", "ring", "star",
     // "triangle", "polygon", "pawn", "none".
@@ -29,14 +29,14 @@ public:
     Rgba outline{0, 0, 0, 0};
     float outlineWidth = 0;
     float cornerRadius = 0;
-    float rotation = 0;             // degrees, for triangles and polygons
-    std::vector<Vec3> points;       // polygon corners relative to the centre
+    float rotation = 0;        // degrees, for triangles and polygons
+    std::vector<Vec3> points;  // polygon corners relative to the centre
     bool blocksClicks = false;
-    bool pulse = false;             // gently pulsing (highlight rings)
+    bool pulse = false;  // gently pulsing (highlight rings)
 };
 
 class Label : public Component {
-public:
+  public:
     static const TypeInfo& typeInfo();
     const TypeInfo& type() const override { return typeInfo(); }
 
@@ -61,7 +61,7 @@ struct FieldCodec<ClickBinding> {
 };
 
 class Button : public Component {
-public:
+  public:
     static const TypeInfo& typeInfo();
     const TypeInfo& type() const override { return typeInfo(); }
 
@@ -75,7 +75,7 @@ public:
 };
 
 class TextInput : public Component {
-public:
+  public:
     static const TypeInfo& typeInfo();
     const TypeInfo& type() const override { return typeInfo(); }
 
