@@ -1,7 +1,10 @@
 #include "platform/scene_manager.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "platform/component.h"
 #include "platform/engine.h"
@@ -86,6 +89,53 @@ void SceneManager::performPending() {
     if (auto r = loadNow(name); !r.ok) engine_.log().error(r.error);
 }
 
+namespace {
+
+struct SceneFile {
+    std::string path;
+    json doc;
+};
+
+// Reads and parses one scene file; on failure returns the message.
+std::optional<std::string> readSceneFile(Files& files, const std::string& path, SceneFile& out) {
+    const ReadResult read = files.readAll(path);
+    if (!read.ok()) return path + ": " + read.error;
+    try {
+        out.path = path;
+        out.doc = json::parse(read.bytes.begin(), read.bytes.end());
+    } catch (const json::parse_error& e) {
+        std::string what = e.what();
+        if (auto at = what.find("syntax error"); at != std::string::npos) what = what.substr(at);
+        return path + ": not valid JSON at " +
+               whereInText(read.bytes, e.byte > 0 ? e.byte - 1 : 0) + ": " + what;
+    }
+    if (!out.doc.is_object() || !out.doc.contains("objects") || !out.doc["objects"].is_array())
+        return path + ": the file must be an object with an \"objects\" list";
+    return std::nullopt;
+}
+
+// The drop-in files of a scene ("<scene>.d/*.json"), in name order: content that other
+// parts of the game add to a scene without editing its main (often generated) file.
+std::vector<std::string> dropInsOf(const Files& files, const std::string& mainPath) {
+    namespace fs = std::filesystem;
+    const std::string dir = mainPath.substr(0, mainPath.size() - 5) + ".d";
+    std::vector<std::string> out;
+    std::error_code ec;
+    const fs::path full = files.resolve(dir);
+    if (!fs::is_directory(full, ec)) return out;
+    for (auto& entry : fs::directory_iterator(full, ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            out.push_back(dir + "/" + entry.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::string idOf(const json& o) {
+    return o.value("id", o["name"].get<std::string>());
+}
+
+}  // namespace
+
 SceneLoadResult SceneManager::loadNow(const std::string& name) {
     SceneLoadResult result;
     Files& files = engine_.files();
@@ -95,21 +145,18 @@ SceneLoadResult SceneManager::loadNow(const std::string& name) {
                        "; the current scene stays";
         return result;
     }
-    const ReadResult read = files.readAll(path);
-    if (!read.ok()) {
-        result.error = path + ": " + read.error + "; the current scene stays";
-        return result;
-    }
-    json doc;
-    try {
-        doc = json::parse(read.bytes.begin(), read.bytes.end());
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        if (auto at = what.find("syntax error"); at != std::string::npos) what = what.substr(at);
-        result.error = path + ": not valid JSON at " +
-                       whereInText(read.bytes, e.byte > 0 ? e.byte - 1 : 0) + ": " + what +
-                       "; the current scene stays";
-        return result;
+    std::vector<SceneFile> sceneFiles;
+    for (const std::string& p : [&] {
+             auto all = dropInsOf(files, path);
+             all.insert(all.begin(), path);
+             return all;
+         }()) {
+        SceneFile f;
+        if (auto error = readSceneFile(files, p, f)) {
+            result.error = *error + "; the current scene stays";
+            return result;
+        }
+        sceneFiles.push_back(std::move(f));
     }
 
     SceneGraph& graph = engine_.graph();
@@ -117,89 +164,100 @@ SceneLoadResult SceneManager::loadNow(const std::string& name) {
     std::vector<GameObject*> made;
     std::map<std::string, GameObject*> ids;
     auto noDestroy = [](Component&) {};
+    std::string currentFile = path;
     try {
-        if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
-            throw LoadError("the file must be an object with an \"objects\" list");
-        const json& objects = doc["objects"];
-        // Pass 1: objects, names, parents, positions.
-        for (size_t i = 0; i < objects.size(); ++i) {
-            const json& o = objects[i];
-            const std::string where = describe(i, o);
-            if (!o.is_object() || !o.contains("name") || !o["name"].is_string())
-                throw LoadError(where + ": an object needs a \"name\" string");
-            const std::string id = o.value("id", o["name"].get<std::string>());
-            if (ids.count(id)) throw LoadError(where + ": the id \"" + id + "\" is used twice");
-            GameObject* parent = nullptr;
-            if (o.contains("parent") && !o["parent"].is_null()) {
-                if (!o["parent"].is_string()) throw LoadError(where + ": \"parent\" must be an id");
-                auto it = ids.find(o["parent"].get<std::string>());
-                if (it == ids.end())
-                    throw LoadError(where + ": the parent \"" + o["parent"].get<std::string>() +
-                                    "\" is not an object listed before it");
-                parent = it->second;
-            }
-            GameObject& obj = graph.createObject(o["name"].get<std::string>(), parent);
-            if (!parent) made.push_back(&obj);
-            ids[id] = &obj;
-            if (o.contains("tag")) {
-                if (!o["tag"].is_string()) throw LoadError(where + ": \"tag\" must be a string");
-                obj.setTag(o["tag"].get<std::string>());
-            }
-            if (o.contains("active")) {
-                if (!o["active"].is_boolean())
-                    throw LoadError(where + ": \"active\" must be true or false");
-                obj.setActive(o["active"].get<bool>());
-            }
-            if (o.contains("position"))
-                obj.setLocalPosition(readVec(o["position"], where + ": \"position\""));
-            if (o.contains("size")) {
-                const Vec3 s = readVec(o["size"], where + ": \"size\"");
-                obj.setSize({s.x, s.y});
+        // Pass 1: objects, names, parents, positions, over every file of the scene.
+        for (const SceneFile& file : sceneFiles) {
+            currentFile = file.path;
+            const json& objects = file.doc["objects"];
+            for (size_t i = 0; i < objects.size(); ++i) {
+                const json& o = objects[i];
+                const std::string where = describe(i, o);
+                if (!o.is_object() || !o.contains("name") || !o["name"].is_string())
+                    throw LoadError(where + ": an object needs a \"name\" string");
+                if (o.contains("id") && !o["id"].is_string())
+                    throw LoadError(where + ": \"id\" must be a string");
+                const std::string id = idOf(o);
+                if (ids.count(id)) throw LoadError(where + ": the id \"" + id + "\" is used twice");
+                GameObject* parent = nullptr;
+                if (o.contains("parent") && !o["parent"].is_null()) {
+                    if (!o["parent"].is_string())
+                        throw LoadError(where + ": \"parent\" must be an id");
+                    auto it = ids.find(o["parent"].get<std::string>());
+                    if (it == ids.end())
+                        throw LoadError(where + ": the parent \"" + o["parent"].get<std::string>() +
+                                        "\" is not an object listed before it");
+                    parent = it->second;
+                }
+                GameObject& obj = graph.createObject(o["name"].get<std::string>(), parent);
+                if (!parent) made.push_back(&obj);
+                ids[id] = &obj;
+                if (o.contains("tag")) {
+                    if (!o["tag"].is_string())
+                        throw LoadError(where + ": \"tag\" must be a string");
+                    obj.setTag(o["tag"].get<std::string>());
+                }
+                if (o.contains("active")) {
+                    if (!o["active"].is_boolean())
+                        throw LoadError(where + ": \"active\" must be true or false");
+                    obj.setActive(o["active"].get<bool>());
+                }
+                if (o.contains("position"))
+                    obj.setLocalPosition(readVec(o["position"], where + ": \"position\""));
+                if (o.contains("size")) {
+                    const Vec3 sz = readVec(o["size"], where + ": \"size\"");
+                    obj.setSize({sz.x, sz.y});
+                }
             }
         }
         // Pass 2: components and their fields (references may point forward).
         FileResolver resolver(ids, graph);
-        for (size_t i = 0; i < objects.size(); ++i) {
-            const json& o = objects[i];
-            const std::string where = describe(i, o);
-            GameObject& obj = *ids[o.value("id", o["name"].get<std::string>())];
-            if (!o.contains("components")) continue;
-            if (!o["components"].is_array())
-                throw LoadError(where + ": \"components\" must be a list");
-            for (const json& c : o["components"]) {
-                if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-                    throw LoadError(where + ": a component needs a \"type\" string");
-                const std::string typeName = c["type"].get<std::string>();
-                const TypeInfo* type = engine_.types().find(typeName);
-                if (!type) throw LoadError(where + ": unknown component type \"" + typeName + "\"");
-                auto comp = type->create();
-                if (!comp)
-                    throw LoadError(where + ": the type \"" + typeName +
-                                    "\" cannot be made from a file");
-                obj.attach(comp);
-                if (!c.contains("fields")) continue;
-                if (!c["fields"].is_object())
-                    throw LoadError(where + ": \"fields\" must be an object");
-                for (auto& [field, value] : c["fields"].items()) {
-                    const FieldInfo* f = type->findField(field);
-                    if (!f)
-                        throw LoadError(where + ": " + typeName + " has no field \"" + field +
-                                        "\"");
-                    try {
-                        f->set(*comp, value, resolver);
-                    } catch (const std::exception& e) {
-                        throw LoadError(where + ": " + typeName + "." + field + ": " + e.what());
+        for (const SceneFile& file : sceneFiles) {
+            currentFile = file.path;
+            const json& objects = file.doc["objects"];
+            for (size_t i = 0; i < objects.size(); ++i) {
+                const json& o = objects[i];
+                const std::string where = describe(i, o);
+                GameObject& obj = *ids[idOf(o)];
+                if (!o.contains("components")) continue;
+                if (!o["components"].is_array())
+                    throw LoadError(where + ": \"components\" must be a list");
+                for (const json& c : o["components"]) {
+                    if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                        throw LoadError(where + ": a component needs a \"type\" string");
+                    const std::string typeName = c["type"].get<std::string>();
+                    const TypeInfo* type = engine_.types().find(typeName);
+                    if (!type)
+                        throw LoadError(where + ": unknown component type \"" + typeName + "\"");
+                    auto comp = type->create();
+                    if (!comp)
+                        throw LoadError(where + ": the type \"" + typeName +
+                                        "\" cannot be made from a file");
+                    obj.attach(comp);
+                    if (!c.contains("fields")) continue;
+                    if (!c["fields"].is_object())
+                        throw LoadError(where + ": \"fields\" must be an object");
+                    for (auto& [field, value] : c["fields"].items()) {
+                        const FieldInfo* f = type->findField(field);
+                        if (!f)
+                            throw LoadError(where + ": " + typeName + " has no field \"" + field +
+                                            "\"");
+                        try {
+                            f->set(*comp, value, resolver);
+                        } catch (const std::exception& e) {
+                            throw LoadError(where + ": " + typeName + "." + field + ": " +
+                                            e.what());
+                        }
                     }
                 }
             }
         }
-        for (size_t i = 0; i < objects.size(); ++i)
-            if (objects[i].value("survive", false))
-                graph.markSurvive(
-                    *ids[objects[i].value("id", objects[i]["name"].get<std::string>())]);
+        for (const SceneFile& file : sceneFiles)
+            for (const json& o : file.doc["objects"])
+                if (o.contains("survive") && o["survive"] == true) graph.markSurvive(*ids[idOf(o)]);
     } catch (const std::exception& e) {
         for (GameObject* m : made) graph.destroyImmediately(*m, noDestroy);
-        result.error = path + ": " + e.what() + "; the current scene stays";
+        result.error = currentFile + ": " + e.what() + "; the current scene stays";
         return result;
     }
 

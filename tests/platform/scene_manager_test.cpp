@@ -30,6 +30,11 @@ TEST_F(EngineTest, LoadsAFileWithReferencesAndBindings) {
     EXPECT_EQ(keeper->target->name(), "Plain");
     ASSERT_EQ(keeper->targets.size(), 2u);
     EXPECT_EQ(keeper->events, (std::vector<std::string>{"wake"}));
+    // The drop-in file of the scene adds its objects, with references into the main file.
+    Probe* added = probeNamed(engine, "Added By Drop-In");
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->target->name(), "Plain");
+    EXPECT_EQ(added->object().parent()->name(), "Keeper");
     auto* button = engine.graph().find("Go")->getComponent<platform::Button>();
     ASSERT_EQ(button->onClick.size(), 1u);
     EXPECT_EQ(button->onClick[0].op, "Count");
