@@ -48,7 +48,19 @@ std::string stamp(platform::Engine& engine) {
 
 void autoplay(platform::Engine& engine, double seconds, std::ostream& out) {
     const double end = engine.clock().time + seconds;
+    double decidedAt = -1;
     while (engine.clock().time < end - 1e-9 && !engine.app().quitRequested()) {
+        // A decided match ends the play once its match-over screen has had time to show.
+        const auto turn = fieldOf(engine, "GameManager", "playerTurn");
+        if (turn.is_string() && turn.get<std::string>() == "none") {
+            if (decidedAt < 0) decidedAt = engine.clock().time;
+            if (engine.clock().time - decidedAt > 2.0) {
+                out << stamp(engine) << "The match is over.\n";
+                return;
+            }
+        } else {
+            decidedAt = -1;
+        }
         bool clicked = false;
         if (Button* piece = buttonBoundTo(engine, "Movement", true, true)) {
             out << stamp(engine) << piece->object().name() << " moves "
@@ -56,7 +68,6 @@ void autoplay(platform::Engine& engine, double seconds, std::ostream& out) {
             clickButton(engine, *piece);
             clicked = true;
         } else if (Button* die = buttonBoundTo(engine, "DiceRoll", true)) {
-            const auto turn = fieldOf(engine, "GameManager", "playerTurn");
             if (!(turn.is_string() && turn.get<std::string>() == "none")) {
                 out << stamp(engine) << (turn.is_string() ? turn.get<std::string>() : "?")
                     << " rolls the die\n";
