@@ -1,6 +1,7 @@
 #include "platform/component.h"
 
 #include "platform/game_object.h"
+#include "platform/scene_graph.h"
 #include "platform/scheduler.h"
 #include "platform/services.h"
 
@@ -13,6 +14,13 @@ GameObject& Component::object() const {
 Services& Component::services() const {
     if (!services_) throw MissingReference("component is not part of a running engine");
     return *services_;
+}
+
+void Component::setEnabled(bool on) {
+    // A component switched on may need its start: tell the graph something changed.
+    if (on && !enabled_)
+        if (GameObject* o = object_.get()) o->graph().noteChange();
+    enabled_ = on;
 }
 
 void Component::invoke(const std::string& op, double delay) {

@@ -37,7 +37,7 @@ class Component : public std::enable_shared_from_this<Component> {
     Services& services() const;
 
     bool enabled() const { return enabled_; }
-    void setEnabled(bool on) { enabled_ = on; }
+    void setEnabled(bool on);
     bool isDestroyed() const { return destroyed_; }
     bool woken() const { return woken_; }
     bool started() const { return started_; }

@@ -57,6 +57,9 @@ void Engine::wakeShown() {
 }
 
 void Engine::startPending() {
+    // Nothing was added or shown since the last pass: nothing new can wake or start.
+    if (graph_.changes() == startedAtChange_) return;
+    startedAtChange_ = graph_.changes();
     wakeShown();
     graph_.walk([&](GameObject& o) {
         if (!o.shown()) return;
@@ -72,10 +75,17 @@ void Engine::startPending() {
 void Engine::updateAll() {
     graph_.walk([&](GameObject& o) {
         if (!o.shown()) return;
-        auto comps = o.components();
-        for (auto& c : comps) {
+        // By index: an update may add components (they start next frame).
+        for (size_t i = 0; i < o.components().size(); ++i) {
+            Component* c = o.components()[i].get();
             if (!c->started_ || c->destroyed_ || !c->enabled_) continue;
-            runGuarded(log_, c->type().name() + ".update", [&] { c->update(); });
+            try {
+                c->update();
+            } catch (const std::exception& e) {
+                log_.error(c->type().name() + ".update: " + e.what());
+            } catch (...) {
+                log_.error(c->type().name() + ".update: unknown failure");
+            }
         }
     });
 }

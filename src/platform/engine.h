@@ -104,6 +104,7 @@ class Engine {
     Extensions extensions_;
     Services services_;
     Canvas* canvas_ = nullptr;
+    uint64_t startedAtChange_ = ~uint64_t{0};
     std::function<void()> afterDraw_;
     std::map<std::string, std::function<nlohmann::json()>> recorders_;
 };

@@ -51,14 +51,22 @@ void GameObject::setParent(GameObject* newParent) {
 void GameObject::attach(std::shared_ptr<Component> c) {
     c->object_ = handle();
     components_.push_back(std::move(c));
+    graph_.noteChange();
+}
+
+void GameObject::setActive(bool on) {
+    if (on != active_) graph_.noteChange();
+    active_ = on;
 }
 
 void GameObject::walk(const std::function<void(GameObject&)>& visit) {
     visit(*this);
-    // Copy: a visitor may add children.
-    auto kids = children_;
-    for (auto& child : kids)
+    // By index: a visitor may add children (they are visited too). Objects are only
+    // unlinked at the end of the frame, so nothing is removed under the loop.
+    for (size_t i = 0; i < children_.size(); ++i) {
+        GameObject* child = children_[i].get();
         if (!child->destroyed_) child->walk(visit);
+    }
 }
 
 bool GameObject::isGone(const Component& c) {

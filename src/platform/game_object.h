@@ -32,7 +32,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
     // Own flag, and shown: this object and every ancestor active.
     bool activeSelf() const { return active_; }
-    void setActive(bool on) { active_ = on; }
+    void setActive(bool on);
     bool shown() const;
 
     Vec3 localPosition() const { return local_; }

@@ -8,6 +8,7 @@ namespace platform {
 
 GameObject& SceneGraph::createObject(const std::string& name, GameObject* parent) {
     auto obj = std::make_shared<GameObject>(*this, name, nextId_++);
+    noteChange();
     GameObject& ref = *obj;
     if (parent) {
         obj->parent_ = parent;
@@ -90,10 +91,15 @@ void SceneGraph::clearScene(const std::function<void(Component&)>& onDestroy) {
 }
 
 void SceneGraph::walk(const std::function<void(GameObject&)>& visit) const {
-    auto roots = scene_;
-    roots.insert(roots.end(), surviving_.begin(), surviving_.end());
-    for (auto& r : roots)
+    // By index: a visitor may create objects; removal waits for the end of the frame.
+    for (size_t i = 0; i < scene_.size(); ++i) {
+        GameObject* r = scene_[i].get();
         if (!r->destroyed_) r->walk(visit);
+    }
+    for (size_t i = 0; i < surviving_.size(); ++i) {
+        GameObject* r = surviving_[i].get();
+        if (!r->destroyed_) r->walk(visit);
+    }
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // frame.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +46,11 @@ class SceneGraph {
     const std::vector<std::shared_ptr<GameObject>>& survivingRoots() const { return surviving_; }
     size_t objectCount() const;
 
+    // Counts changes that can bring components to wake or start (objects or components
+    // added, objects shown); the engine looks for new work only when it moved.
+    void noteChange() { ++changes_; }
+    uint64_t changes() const { return changes_; }
+
     // Destroys at once (scene loading, failed loads); onDestroy runs first.
     void destroyImmediately(GameObject& obj, const std::function<void(Component&)>& onDestroy) {
         destroyNow(obj, onDestroy);
@@ -61,6 +67,7 @@ class SceneGraph {
     std::vector<std::weak_ptr<GameObject>> doomedObjects_;
     std::vector<std::weak_ptr<Component>> doomedComponents_;
     int nextId_ = 1;
+    uint64_t changes_ = 0;
 };
 
 }  // namespace platform
