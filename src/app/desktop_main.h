@@ -6,8 +6,16 @@
 
 namespace app {
 
+// Installs the desktop's own facilities (the sound output) into the engine, so that the
+// first scene finds them when it wakes. Safe without a display or a sound device (the
+// game then plays silently); calling it again changes nothing.
+void installDesktopFacilities(platform::Engine& engine);
+
 // Runs the engine in a window until it quits. Returns the process exit status; without a
-// display it says so in one line and returns non-zero.
+// display it says so in one line and returns non-zero. With options.screenshot set, it
+// saves the frame at options.screenshotAfter seconds to that PNG and quits (after
+// running options.screenshotScript headless first, when given). The environment
+// variable LUDO_TEST_TIMELINE scripts input for tests (see platform/sdl/timeline.h).
 int runDesktopApp(const Options& options, platform::Engine& engine);
 
 }  // namespace app

@@ -1,0 +1,162 @@
+#include "platform/sdl/sdl_audio_device.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+
+namespace platform::sdl {
+
+namespace {
+
+// Set on the mixer's thread when the music stops, read on the game thread. The mixer
+// calls its hook with a plain function pointer, so the flag lives here; there is one
+// mixer per process.
+std::atomic<bool> gMusicStopped{false};
+
+void onMusicStopped() {
+    gMusicStopped.store(true);
+}
+
+constexpr int kClipChannels = 16;
+
+bool openMixer(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        error = Mix_GetError();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+SdlAudioDevice::SdlAudioDevice(const Files& files, bool silent) : files_(files), silent_(silent) {
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);
+    Mix_AllocateChannels(kClipChannels);
+    gMusicStopped.store(false);
+    Mix_HookMusicFinished(onMusicStopped);
+}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    Mix_HookMusicFinished(nullptr);
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    if (music_) Mix_FreeMusic(music_);
+    for (auto& [path, chunk] : clips_)
+        if (chunk) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioDevice::haltMusic() {
+    // The mixer runs the hook inside Mix_HaltMusic; a stop we asked for is no ending.
+    Mix_HaltMusic();
+    gMusicStopped.store(false);
+    state_ = MusicState::Stopped;
+}
+
+bool SdlAudioDevice::playMusic(const std::string& path) {
+    haltMusic();
+    if (music_) {
+        Mix_FreeMusic(music_);
+        music_ = nullptr;
+    }
+    music_ = Mix_LoadMUS(files_.resolve(path).c_str());
+    if (!music_) {
+        error_ = "cannot read the track " + path + ": " + Mix_GetError();
+        return false;
+    }
+    if (Mix_PlayMusic(music_, 0) != 0) {
+        error_ = "cannot play the track " + path + ": " + Mix_GetError();
+        return false;
+    }
+    state_ = MusicState::Playing;
+    return true;
+}
+
+void SdlAudioDevice::pauseMusic() {
+    if (!musicPlaying()) return;
+    Mix_PauseMusic();
+    state_ = MusicState::Paused;
+}
+
+void SdlAudioDevice::resumeMusic() {
+    if (state_ != MusicState::Paused) return;
+    Mix_ResumeMusic();
+    state_ = MusicState::Playing;
+}
+
+void SdlAudioDevice::stopMusic() {
+    haltMusic();
+}
+
+bool SdlAudioDevice::musicPlaying() const {
+    return state_ == MusicState::Playing && !gMusicStopped.load();
+}
+
+bool SdlAudioDevice::takeMusicEnded() {
+    if (state_ != MusicState::Playing || !gMusicStopped.exchange(false)) return false;
+    state_ = MusicState::Stopped;
+    return true;
+}
+
+bool SdlAudioDevice::playClip(const std::string& path) {
+    auto it = clips_.find(path);
+    if (it == clips_.end())
+        it = clips_.emplace(path, Mix_LoadWAV(files_.resolve(path).c_str())).first;
+    if (!it->second) {
+        error_ = "cannot read the clip " + path + ": " + Mix_GetError();
+        return false;
+    }
+    if (Mix_PlayChannel(-1, it->second, 0) < 0) {
+        error_ = "cannot play the clip " + path + ": " + Mix_GetError();
+        return false;
+    }
+    return true;
+}
+
+double SdlAudioDevice::lengthOf(const std::string& path) {
+    if (auto it = lengths_.find(path); it != lengths_.end()) return it->second;
+    double seconds = 0;
+    if (Mix_Music* m = Mix_LoadMUS(files_.resolve(path).c_str())) {
+        seconds = std::max(0.0, Mix_MusicDuration(m));
+        Mix_FreeMusic(m);
+    }
+    lengths_[path] = seconds;
+    return seconds;
+}
+
+bool SilentAudioDevice::playMusic(const std::string& path) {
+    if (!files_.exists(path)) {
+        error_ = "cannot read the track " + path;
+        return false;
+    }
+    state_ = MusicState::Playing;
+    return true;
+}
+
+bool SilentAudioDevice::playClip(const std::string& path) {
+    if (files_.exists(path)) return true;
+    error_ = "cannot read the clip " + path;
+    return false;
+}
+
+std::shared_ptr<AudioDevice> openAudioDevice(const Files& files, Log& log) {
+    SDL_SetHint("SDL_APP_NAME", "Ludo");  // the name sound servers show for the game
+    std::string error;
+    if (openMixer(error)) return std::make_shared<SdlAudioDevice>(files, false);
+    // Without a sound device SDL does not fall back by itself: the dummy driver keeps the
+    // time of tracks, so the radio still moves on, in silence.
+    log.warning("no sound device (" + error + "); the game plays without sound");
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (openMixer(error)) return std::make_shared<SdlAudioDevice>(files, true);
+    return std::make_shared<SilentAudioDevice>(files);
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,61 @@
+// The desktop canvas: draws the engine's widgets with an SDL renderer (a window's, or a
+// software renderer on a surface for capture without a display). Design units map to
+// the renderer's output through the letterbox; nothing is drawn in the margins.
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/files.h"
+#include "platform/log.h"
+#include "platform/sdl/image_cache.h"
+#include "platform/sdl/letterbox.h"
+#include "platform/sdl/mesh.h"
+#include "platform/sdl/text_renderer.h"
+
+namespace platform::sdl {
+
+// The colour of the letterbox margins and of the design area before anything is drawn.
+inline constexpr Rgba kMarginColour{14, 17, 22, 255};
+inline constexpr Rgba kBackdropColour{28, 40, 56, 255};
+
+// The design area of a letterbox in output pixels, rounded to whole pixels.
+SDL_Rect contentRectOf(const Letterbox& box);
+
+class SdlCanvas : public Canvas {
+  public:
+    // The renderer stays owned by the caller and must outlive the canvas.
+    SdlCanvas(SDL_Renderer* renderer, const Files& files, Log& log);
+
+    // Starts a frame: fits the letterbox to the renderer's output, clears the margins
+    // and the design area, and clips drawing to the design area.
+    void beginFrame(double gameTime);
+    // Ends a frame: drops cached text and uploads that are no longer used.
+    void endFrame();
+    const Letterbox& letterbox() const { return box_; }
+    SDL_Rect contentRect() const { return contentRectOf(box_); }
+
+    void clear(Rgba colour) override;
+    void drawImage(const Image& image, const Rect& rect) override;
+    void drawLabel(const Label& label, const Rect& rect) override;
+    void drawTextInput(const TextInput& input, const Rect& rect, bool focused) override;
+
+    size_t cachedTextCount() const { return text_.cachedCount(); }
+
+  private:
+    Rect toPixels(const Rect& design) const;
+    void flush();
+    void copy(SDL_Texture* texture, const Rect& pixels, Rgba tint, float rotation,
+              bool flipVertical);
+
+    SDL_Renderer* renderer_;
+    Letterbox box_;
+    Mesh mesh_;
+    std::vector<SDL_Vertex> vertices_;
+    ImageCache images_;
+    TextRenderer text_;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,228 @@
+#include "platform/sdl/shape_painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kFeather = 1.0f;
+
+// Where a shape's local coordinates (pixels, origin at the centre, y down) land on
+// the output: rotated clockwise by the image's rotation, then moved to the centre.
+struct Placement {
+    Vec2 centre;
+    float cosA = 1, sinA = 0;
+
+    Vec2 at(Vec2 p) const {
+        return {centre.x + p.x * cosA - p.y * sinA, centre.y + p.x * sinA + p.y * cosA};
+    }
+    Outline place(Outline local) const {
+        for (Vec2& p : local) p = at(p);
+        return local;
+    }
+};
+
+int segmentsFor(float radius) {
+    // About one segment per three pixels of circumference keeps curves smooth.
+    return std::clamp(static_cast<int>(std::ceil(2 * kPi * radius / 3)), 12, 360);
+}
+
+Outline ellipse(float rx, float ry, Vec2 at = {0, 0}) {
+    const int n = segmentsFor(std::max(rx, ry));
+    Outline out(n);
+    for (int i = 0; i < n; ++i) {
+        const float a = 2 * kPi * i / n;
+        out[i] = {at.x + rx * std::cos(a), at.y + ry * std::sin(a)};
+    }
+    return out;
+}
+
+Outline rectangle(float w, float h) {
+    return {{-w / 2, -h / 2}, {w / 2, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}};
+}
+
+Outline roundRect(float w, float h, float radius) {
+    const float r = std::clamp(radius, 0.0f, std::min(w, h) / 2);
+    if (r < 0.5f) return rectangle(w, h);
+    const int n = std::clamp(static_cast<int>(std::ceil(kPi / 2 * r / 3)), 2, 64);
+    const Vec2 corners[4] = {{w / 2 - r, -h / 2 + r},
+                             {w / 2 - r, h / 2 - r},
+                             {-w / 2 + r, h / 2 - r},
+                             {-w / 2 + r, -h / 2 + r}};
+    Outline out;
+    out.reserve(4 * (n + 1));
+    for (int c = 0; c < 4; ++c) {
+        const float start = -kPi / 2 + c * kPi / 2;  // top-right corner first, clockwise
+        for (int i = 0; i <= n; ++i) {
+            const float a = start + (kPi / 2) * i / n;
+            out.push_back({corners[c].x + r * std::cos(a), corners[c].y + r * std::sin(a)});
+        }
+    }
+    return out;
+}
+
+Outline star(float outer, float inner) {
+    Outline out(10);
+    for (int i = 0; i < 10; ++i) {
+        const float a = -kPi / 2 + kPi * i / 5;
+        const float r = i % 2 == 0 ? outer : inner;
+        out[i] = {r * std::cos(a), r * std::sin(a)};
+    }
+    return out;
+}
+
+Outline triangle(float w, float h) {
+    return {{0, -h / 2}, {w / 2, h / 2}, {-w / 2, h / 2}};
+}
+
+bool visible(Rgba c) {
+    return c.a > 0;
+}
+
+void rim(Mesh& mesh, const Outline& placed, Rgba colour, float width) {
+    if (visible(colour) && width > 0) mesh.stroke(placed, width, colour, kFeather);
+}
+
+// A quadratic curve from a through control c to b, without its first point.
+void curve(Outline& out, Vec2 a, Vec2 c, Vec2 b, int steps) {
+    for (int i = 1; i <= steps; ++i) {
+        const float t = static_cast<float>(i) / steps, u = 1 - t;
+        out.push_back({u * u * a.x + 2 * u * t * c.x + t * t * b.x,
+                       u * u * a.y + 2 * u * t * c.y + t * t * b.y});
+    }
+}
+
+void paintPawn(Mesh& mesh, const Placement& to, float w, float h, Rgba colour, Rgba rimColour,
+               float rimWidth) {
+    const float shortSide = std::min(w, h);
+    if (rimWidth <= 0) rimWidth = std::max(1.0f, 0.045f * shortSide);
+    const float alpha = colour.a / 255.0f;
+
+    // A soft shadow on the ground, a little to the right: dark in the middle, fading
+    // to nothing at its rim.
+    const Vec2 shadowCentre{0.05f * w, 0.42f * h};
+    mesh.fillFan(to.at(shadowCentre), faded({0, 0, 0, 255}, 0.45f * alpha),
+                 to.place(ellipse(0.44f * w, 0.10f * h, shadowCentre)), {0, 0, 0, 0}, 0);
+
+    // The base: a flat disc.
+    const Outline base = to.place(ellipse(0.40f * w, 0.11f * h, {0, 0.34f * h}));
+    mesh.fillFan(to.at({-0.1f * w, 0.31f * h}), shade(colour, 1.1f), base, shade(colour, 0.8f),
+                 kFeather);
+    rim(mesh, base, rimColour, rimWidth);
+
+    // The body flares from the collar down to the base.
+    Outline body{{-0.11f * w, -0.10f * h}};
+    curve(body, body.back(), {-0.13f * w, 0.18f * h}, {-0.31f * w, 0.32f * h}, 8);
+    curve(body, body.back(), {0, 0.40f * h}, {0.31f * w, 0.32f * h}, 6);
+    curve(body, body.back(), {0.13f * w, 0.18f * h}, {0.11f * w, -0.10f * h}, 8);
+    const Outline placedBody = to.place(body);
+    mesh.fill(placedBody, colour, false, kFeather);
+    rim(mesh, placedBody, rimColour, rimWidth);
+    // A gloss along the left of the body.
+    const Vec2 glossCentre{-0.13f * w, 0.14f * h};
+    mesh.fillFan(to.at(glossCentre), faded({255, 255, 255, 255}, 0.45f * alpha),
+                 to.place(ellipse(0.05f * w, 0.13f * h, glossCentre)), {255, 255, 255, 0}, 0);
+
+    const Outline collar = to.place(ellipse(0.19f * w, 0.055f * h, {0, -0.10f * h}));
+    mesh.fill(collar, shade(colour, 0.9f), true, kFeather);
+    rim(mesh, collar, rimColour, rimWidth);
+
+    // The head, lit from the upper left.
+    const float headRadius = std::min(0.21f * w, 0.19f * h);
+    const Vec2 headCentre{0, -0.27f * h};
+    const Outline head = to.place(ellipse(headRadius, headRadius, headCentre));
+    mesh.fillFan(to.at({headCentre.x - 0.35f * headRadius, headCentre.y - 0.35f * headRadius}),
+                 shade(colour, 1.3f), head, shade(colour, 0.92f), kFeather);
+    rim(mesh, head, rimColour, rimWidth);
+    const Vec2 spot{headCentre.x - 0.38f * headRadius, headCentre.y - 0.42f * headRadius};
+    mesh.fillFan(to.at(spot), faded({255, 255, 255, 255}, 0.85f * alpha),
+                 to.place(ellipse(0.36f * headRadius, 0.26f * headRadius, spot)),
+                 {255, 255, 255, 0}, 0);
+}
+
+}  // namespace
+
+Rgba shade(Rgba c, float k) {
+    auto channel = [k](uint8_t v) {
+        const float out = k <= 1 ? v * k : v + (255 - v) * (k - 1);
+        return static_cast<uint8_t>(std::clamp(out, 0.0f, 255.0f));
+    };
+    return {channel(c.r), channel(c.g), channel(c.b), c.a};
+}
+
+Rgba faded(Rgba c, float alpha) {
+    return {c.r, c.g, c.b, static_cast<uint8_t>(std::clamp(c.a * alpha, 0.0f, 255.0f))};
+}
+
+void paintBox(Mesh& mesh, const Rect& pixelRect, float radius, Rgba fill, Rgba border,
+              float borderWidth) {
+    const Placement to{{pixelRect.x + pixelRect.w / 2, pixelRect.y + pixelRect.h / 2}};
+    const Outline placed = to.place(roundRect(pixelRect.w, pixelRect.h, radius));
+    mesh.fill(placed, fill, true, kFeather);
+    rim(mesh, placed, border, borderWidth);
+}
+
+void paintShape(Mesh& mesh, const Image& image, const Rect& pixelRect, float scale, double time) {
+    const std::string& shape = image.shape;
+    if (shape == "none" || pixelRect.w <= 0 || pixelRect.h <= 0) return;
+
+    float grow = 1, alpha = 1;
+    if (image.pulse) {
+        const float phase = static_cast<float>(0.5 - 0.5 * std::cos(2 * kPi * time / kPulsePeriod));
+        grow = 1 + 0.08f * phase;
+        alpha = 1 - 0.35f * phase;
+    }
+    const float radians = image.rotation * kPi / 180;
+    const Placement to{{pixelRect.x + pixelRect.w / 2, pixelRect.y + pixelRect.h / 2},
+                       std::cos(radians),
+                       std::sin(radians)};
+    const float w = pixelRect.w * grow, h = pixelRect.h * grow;
+    const Rgba fill = faded(image.color, alpha);
+    const Rgba line = faded(image.outline, alpha);
+    const float lineWidth = image.outlineWidth * scale;
+    const bool rotated = std::fmod(std::abs(image.rotation), 90.0f) > 0.01f;
+
+    auto fillAndRim = [&](const Outline& local, bool convex) {
+        const Outline placed = to.place(local);
+        mesh.fill(placed, fill, convex, convex && !rotated && local.size() == 4 ? 0.0f : kFeather);
+        rim(mesh, placed, line, lineWidth);
+    };
+
+    if (shape == "roundrect") {
+        fillAndRim(roundRect(w, h, image.cornerRadius * scale * grow), true);
+    } else if (shape == "circle") {
+        fillAndRim(ellipse(w / 2, h / 2), true);
+    } else if (shape == "ring") {
+        const float thickness = lineWidth > 0 ? lineWidth : 0.12f * std::min(w, h);
+        mesh.stroke(to.place(ellipse(w / 2, h / 2)), thickness, fill, kFeather);
+        if (image.pulse) {
+            const float p = static_cast<float>(std::fmod(time, kPulsePeriod) / kPulsePeriod);
+            const float spread = 1 + 0.3f * p;
+            mesh.stroke(to.place(ellipse(w / 2 * spread, h / 2 * spread)), thickness * 0.5f,
+                        faded(image.color, 0.6f * (1 - p)), kFeather);
+        }
+    } else if (shape == "star") {
+        const float outer = std::min(w, h) / 2;
+        const Outline placed = to.place(star(outer, 0.45f * outer));
+        mesh.fillFan(to.centre, fill, placed, fill, kFeather);
+        rim(mesh, placed, line, lineWidth);
+    } else if (shape == "triangle") {
+        fillAndRim(triangle(w, h), true);
+    } else if (shape == "polygon") {
+        Outline local;
+        local.reserve(image.points.size());
+        for (const Vec3& p : image.points)
+            local.push_back({p.x * scale * grow, p.y * scale * grow});
+        fillAndRim(local, false);
+    } else if (shape == "pawn") {
+        paintPawn(mesh, to, w, h, fill,
+                  visible(line) ? line : faded(shade(image.color, 0.55f), alpha), lineWidth);
+    } else {
+        fillAndRim(rectangle(w, h), true);
+    }
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,122 @@
+#include "platform/sdl/text_renderer.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace platform::sdl {
+
+namespace {
+
+const char* const kRegularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+const char* const kBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr int kMinPixelSize = 4;
+constexpr int kMaxPixelSize = 400;
+// A text not drawn for this many frames is dropped (a few seconds at 30 frames a second).
+constexpr long long kKeepFrames = 120;
+
+std::string keyOf(const TextRequest& r) {
+    return r.text + '\x1f' + std::to_string(r.pixelSize) + '|' + (r.bold ? 'b' : 'r') + '|' +
+           std::to_string(r.wrapWidth) + '|' + std::to_string(static_cast<int>(r.align)) + '|' +
+           std::to_string(r.maxHeight);
+}
+
+int wrappedAlign(TextAlign a) {
+    switch (a) {
+        case TextAlign::Left:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlign::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        default:
+            return TTF_WRAPPED_ALIGN_CENTER;
+    }
+}
+
+}  // namespace
+
+TextAlign parseAlign(const std::string& align) {
+    if (align == "left") return TextAlign::Left;
+    if (align == "right") return TextAlign::Right;
+    return TextAlign::Center;
+}
+
+TextRenderer::TextRenderer(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {
+    ttfReady_ = TTF_Init() == 0;
+    if (!ttfReady_) log_.error(std::string("text: SDL_ttf could not start: ") + TTF_GetError());
+}
+
+TextRenderer::~TextRenderer() {
+    for (auto& [key, entry] : cache_) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, f] : fonts_)
+        if (f) TTF_CloseFont(f);
+    if (ttfReady_) TTF_Quit();
+}
+
+TTF_Font* TextRenderer::font(int pixelSize, bool bold) {
+    if (!ttfReady_) return nullptr;
+    const auto key = std::make_pair(pixelSize, bold);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(bold ? kBoldFont : kRegularFont, pixelSize);
+    if (!f && !fontFailureLogged_) {
+        fontFailureLogged_ = true;
+        log_.error(
+            std::string("text: cannot open the DejaVu Sans font (install fonts-dejavu-core): ") +
+            TTF_GetError());
+    }
+    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    fonts_[key] = f;
+    return f;
+}
+
+SDL_Surface* TextRenderer::renderSurface(const TextRequest& request, int pixelSize) {
+    TTF_Font* f = font(pixelSize, request.bold);
+    if (!f) return nullptr;
+    TTF_SetFontWrappedAlign(f, wrappedAlign(request.align));
+    const SDL_Color white{255, 255, 255, 255};
+    return TTF_RenderUTF8_Blended_Wrapped(f, request.text.c_str(), white,
+                                          static_cast<Uint32>(std::max(request.wrapWidth, 0)));
+}
+
+const RenderedText* TextRenderer::render(const TextRequest& request) {
+    if (request.text.empty() || request.pixelSize <= 0) return nullptr;
+    const std::string key = keyOf(request);
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        it->second.lastUsed = frame_;
+        return &it->second;
+    }
+    int size = std::clamp(request.pixelSize, kMinPixelSize, kMaxPixelSize);
+    const int smallest = std::max(kMinPixelSize, size / 2);
+    SDL_Surface* surface = renderSurface(request, size);
+    // Too tall for its box, or a word wider than the box: shrink step by step.
+    while (surface && size > smallest &&
+           ((request.maxHeight > 0 && surface->h > request.maxHeight) ||
+            (request.wrapWidth > 0 && surface->w > request.wrapWidth))) {
+        SDL_FreeSurface(surface);
+        size = std::max(smallest, size * 9 / 10);
+        surface = renderSurface(request, size);
+    }
+    if (!surface) return nullptr;
+    RenderedText entry;
+    entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    entry.width = surface->w;
+    entry.height = surface->h;
+    entry.pixelSize = size;
+    entry.lastUsed = frame_;
+    SDL_FreeSurface(surface);
+    if (!entry.texture) return nullptr;
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    return &cache_.emplace(key, entry).first->second;
+}
+
+void TextRenderer::endFrame() {
+    ++frame_;
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (frame_ - it->second.lastUsed > kKeepFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace platform::sdl

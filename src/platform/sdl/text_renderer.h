@@ -1,0 +1,64 @@
+// Text for labels and text inputs: DejaVu Sans (regular and bold) through SDL2_ttf,
+// rendered at the output's pixel size so it stays sharp at every window size. Each
+// rendered text is kept as a texture until it has not been drawn for a while.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <map>
+#include <string>
+#include <unordered_map>
+
+#include "platform/log.h"
+
+namespace platform::sdl {
+
+enum class TextAlign { Left, Center, Right };
+TextAlign parseAlign(const std::string& align);
+
+struct TextRequest {
+    std::string text;
+    int pixelSize = 16;
+    bool bold = false;
+    int wrapWidth = 0;  // pixels; 0 breaks only at newlines
+    TextAlign align = TextAlign::Center;
+    int maxHeight = 0;  // pixels; > 0 shrinks the text (to half its size at most) to fit
+};
+
+struct RenderedText {
+    SDL_Texture* texture = nullptr;  // white text; owned by the renderer of this cache
+    int width = 0, height = 0;
+    int pixelSize = 0;  // the size used after any shrinking
+    long long lastUsed = 0;
+};
+
+class TextRenderer {
+  public:
+    TextRenderer(SDL_Renderer* renderer, Log& log);
+    ~TextRenderer();
+    TextRenderer(const TextRenderer&) = delete;
+    TextRenderer& operator=(const TextRenderer&) = delete;
+
+    // The text as a texture, or nullptr for empty text or when no font could be opened
+    // (said once in the log). Valid until the next endFrame.
+    const RenderedText* render(const TextRequest& request);
+    // Forgets texts that were not drawn in the last few seconds.
+    void endFrame();
+
+    size_t cachedCount() const { return cache_.size(); }
+
+  private:
+    TTF_Font* font(int pixelSize, bool bold);
+    SDL_Surface* renderSurface(const TextRequest& request, int pixelSize);
+
+    SDL_Renderer* renderer_;
+    Log& log_;
+    bool ttfReady_ = false;
+    bool fontFailureLogged_ = false;
+    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    std::unordered_map<std::string, RenderedText> cache_;
+    long long frame_ = 0;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,71 @@
+#include "platform/sdl/timeline.h"
+
+#include <sstream>
+
+namespace platform::sdl {
+
+namespace {
+
+bool parseStep(const std::string& source, TimelineStep& step, std::string& error) {
+    std::istringstream in(source);
+    std::string kind;
+    if (!(in >> step.at) || step.at < 0 || !(in >> kind)) {
+        error = "\"" + source + "\": expected SECONDS COMMAND";
+        return false;
+    }
+    std::string rest;
+    std::getline(in >> std::ws, rest);
+    if (kind == "click") {
+        std::istringstream xy(rest);
+        std::string extra;
+        if (!(xy >> step.x >> step.y) || (xy >> extra)) {
+            error = "\"" + source + "\": click needs X Y";
+            return false;
+        }
+        step.kind = TimelineStep::Kind::Click;
+    } else if (kind == "key") {
+        if (rest != "escape" && rest != "back" && rest != "return" && rest != "backspace") {
+            error = "\"" + source + "\": key is escape, back, return or backspace";
+            return false;
+        }
+        step.kind = TimelineStep::Kind::Key;
+        step.text = rest;
+    } else if (kind == "type" || kind == "capture") {
+        if (rest.empty()) {
+            error = "\"" + source + "\": " + kind + " needs a value";
+            return false;
+        }
+        step.kind = kind == "type" ? TimelineStep::Kind::Type : TimelineStep::Kind::Capture;
+        step.text = rest;
+    } else if (kind == "quit" && rest.empty()) {
+        step.kind = TimelineStep::Kind::Quit;
+    } else {
+        error = "\"" + source + "\": unknown command";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<TimelineStep>> parseTimeline(const std::string& text,
+                                                       std::string& error) {
+    std::vector<TimelineStep> steps;
+    std::istringstream in(text);
+    std::string part;
+    while (std::getline(in, part, ';')) {
+        const auto first = part.find_first_not_of(" \t\n");
+        if (first == std::string::npos) continue;
+        const auto last = part.find_last_not_of(" \t\n");
+        TimelineStep step;
+        if (!parseStep(part.substr(first, last - first + 1), step, error)) return std::nullopt;
+        if (!steps.empty() && step.at < steps.back().at) {
+            error = "\"" + part + "\": steps must be in time order";
+            return std::nullopt;
+        }
+        steps.push_back(step);
+    }
+    return steps;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,25 @@
+// A scripted list of input events for tests of the real window: at given seconds of
+// game time, push a mouse click at a window position, a key, typed text, a frame
+// capture or a quit into SDL's own event queue, so they travel the same path as a
+// person's input. Written as "T click X Y; T key escape; T type TEXT; T capture PATH;
+// T quit" (positions in window coordinates, steps in time order).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::sdl {
+
+struct TimelineStep {
+    enum class Kind { Click, Key, Type, Capture, Quit };
+    double at = 0;
+    Kind kind = Kind::Quit;
+    float x = 0, y = 0;  // Click
+    std::string text;    // Key: "escape", "back", "return", "backspace"; Type: text; Capture: path
+};
+
+// The steps of `text`, or nullopt with the reason in `error`.
+std::optional<std::vector<TimelineStep>> parseTimeline(const std::string& text, std::string& error);
+
+}  // namespace platform::sdl

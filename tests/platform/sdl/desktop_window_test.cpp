@@ -1,0 +1,132 @@
+// The real `ludo` window on a virtual display, driven through SDL's event queue: the
+// screenshot option, typing into a field that a click focused, a click in the letterbox
+// margin that does nothing, and the one-line message when there is no display.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "platform/sdl/png_file.h"
+#include "run_ludo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ludo_test::Display;
+
+const std::string kFixtures = LUDO_CONTENT_ROOT_FOR_TESTS "/tests/platform/sdl/fixtures";
+
+class DesktopWindowTest : public ::testing::TestWithParam<Display> {
+  protected:
+    DesktopWindowTest()
+        : dir_(fs::temp_directory_path() / ("ludo-window-" + std::to_string(::getpid()))) {
+        fs::create_directories(dir_);
+    }
+    ~DesktopWindowTest() override { fs::remove_all(dir_); }
+    void SetUp() override {
+        if (!ludo_test::displayAvailable(GetParam())) GTEST_SKIP() << "xvfb-run is not installed";
+    }
+
+    std::string path(const std::string& name) const { return (dir_ / name).string(); }
+    platform::sdl::PixelImage picture(const std::string& name) const {
+        platform::sdl::PixelImage image;
+        std::string error;
+        EXPECT_TRUE(platform::sdl::readPicture(path(name), image, error)) << error;
+        return image;
+    }
+    std::vector<std::string> gallery(const std::string& window) const {
+        return {"--content-root", kFixtures,  "--scene", "Gallery",
+                "--memory-prefs", "--window", window};
+    }
+
+    fs::path dir_;
+};
+
+// Pixels of the text field (design 80..640 x 890..970), from a capture at one pixel per
+// design unit.
+std::vector<platform::Rgba> fieldPixels(const platform::sdl::PixelImage& frame) {
+    std::vector<platform::Rgba> out;
+    for (int y = 885; y < 975; ++y)
+        for (int x = 75; x < 645; ++x) out.push_back(frame.at(x, y));
+    return out;
+}
+
+int darkPixelsInField(const platform::sdl::PixelImage& frame) {
+    int n = 0;
+    for (int y = 900; y < 960; ++y)
+        for (int x = 90; x < 400; ++x) n += frame.at(x, y).r < 90;
+    return n;
+}
+
+bool hasFocusBorder(const platform::sdl::PixelImage& frame) {
+    const platform::Rgba p = frame.at(360, 891);
+    return p.b > 200 && p.r < 120;
+}
+
+TEST_P(DesktopWindowTest, SavesTheFrameOfTheScreenshotOptionAndQuits) {
+    auto run = ludo_test::runLudo(
+        GetParam(),
+        [&] {
+            auto args = gallery("360x640");
+            args.insert(args.end(),
+                        {"--screenshot", path("shot.png"), "--screenshot-after", "0.2"});
+            return args;
+        }(),
+        "");
+    ASSERT_EQ(run.status, 0) << run.errorOutput;
+    const auto shot = picture("shot.png");
+    EXPECT_EQ(shot.width, 360);
+    EXPECT_EQ(shot.height, 640);
+    const platform::Rgba red = shot.at(50, 75);  // the red rectangle at design (100, 150)
+    EXPECT_GT(red.r, 200);
+    EXPECT_LT(red.g, 90);
+    EXPECT_FALSE(fs::exists(path("shot.png") + ".part-" + std::to_string(::getpid())));
+}
+
+TEST_P(DesktopWindowTest, AClickFocusesTheFieldAndTypingGoesIntoItButAMarginClickDoesNothing) {
+    // 1000 x 1280: the design area sits in the middle with 140-pixel bands at the sides.
+    // The field's centre is design (360, 930), so window (500, 930); (70, 930) is in the
+    // left band, on the same row.
+    const std::string timeline =
+        "0.2 capture " + path("start.png") + "; 0.3 click 70 930; 0.4 type Ann; 0.6 capture " +
+        path("margin.png") + "; 0.7 click 500 930; 0.8 type Ann; 1.0 capture " + path("typed.png") +
+        "; 1.1 key return; 1.3 capture " + path("done.png") + "; 1.4 quit";
+    auto run = ludo_test::runLudo(GetParam(), gallery("1000x1280"), timeline);
+    ASSERT_EQ(run.status, 0) << run.errorOutput;
+
+    const auto start = picture("start.png"), margin = picture("margin.png"),
+               typed = picture("typed.png"), done = picture("done.png");
+    ASSERT_EQ(start.width, 720);
+    EXPECT_EQ(fieldPixels(start), fieldPixels(margin))
+        << "the margin click focused nothing; the typing went nowhere";
+    EXPECT_FALSE(hasFocusBorder(margin));
+    EXPECT_TRUE(hasFocusBorder(typed));
+    EXPECT_GT(darkPixelsInField(typed), 80) << "the typed name shows in the field";
+    EXPECT_FALSE(hasFocusBorder(done)) << "return ends the typing";
+    EXPECT_GT(darkPixelsInField(done), 80) << "and the name stays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, DesktopWindowTest,
+                         ::testing::Values(Display::Offscreen, Display::Xvfb),
+                         [](const auto& info) {
+                             return std::string(ludo_test::displayName(info.param));
+                         });
+
+TEST(DesktopWithoutDisplay, SaysSoInOneLineAndPointsToTheHeadlessDemo) {
+    auto run =
+        ludo_test::runProgram(LUDO_BINARY_FOR_TESTS,
+                              {"--content-root", kFixtures, "--scene", "Gallery", "--memory-prefs"},
+                              {{"DISPLAY", std::nullopt},
+                               {"WAYLAND_DISPLAY", std::nullopt},
+                               {"SDL_VIDEODRIVER", std::nullopt},
+                               {"SDL_AUDIODRIVER", "dummy"}},
+                              60);
+    EXPECT_EQ(run.status, 3) << run.errorOutput;
+    std::string lastLine = run.errorOutput;
+    while (!lastLine.empty() && lastLine.back() == '\n') lastLine.pop_back();
+    lastLine = lastLine.substr(lastLine.rfind('\n') + 1);
+    EXPECT_NE(lastLine.find("no display"), std::string::npos) << run.errorOutput;
+    EXPECT_NE(lastLine.find("ludo --headless"), std::string::npos) << run.errorOutput;
+}
+
+}  // namespace
