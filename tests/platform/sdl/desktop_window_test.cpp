@@ -97,7 +97,7 @@ TEST_P(DesktopWindowTest, AClickFocusesTheFieldAndTypingGoesIntoItButAMarginClic
     const auto start = picture("start.png"), margin = picture("margin.png"),
                typed = picture("typed.png"), done = picture("done.png");
     ASSERT_EQ(start.width, 720);
-    EXPECT_EQ(fieldPixels(start), fieldPixels(margin))
+    EXPECT_TRUE(fieldPixels(start) == fieldPixels(margin))
         << "the margin click focused nothing; the typing went nowhere";
     EXPECT_FALSE(hasFocusBorder(margin));
     EXPECT_TRUE(hasFocusBorder(typed));
