@@ -1,11 +1,14 @@
 #include "app/register_types.h"
 
+#include "emotes/register_emotes_types.h"
+
 // Each game folder adds its own types with one line below.
 
 namespace app {
 
 void registerAllTypes(platform::TypeRegistry& registry) {
     platform::registerPlatformTypes(registry);
+    emotes::registerEmotesTypes(registry);
 }
 
 }  // namespace app

@@ -1,0 +1,11 @@
+// Adds the emote and radio component types (SceneController, DisplayGif and the scene
+// helpers CallAfterStart and ActiveToggle) and the audio source they play through.
+#pragma once
+
+#include "platform/type_registry.h"
+
+namespace emotes {
+
+void registerEmotesTypes(platform::TypeRegistry& registry);
+
+}  // namespace emotes

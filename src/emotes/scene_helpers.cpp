@@ -1,0 +1,48 @@
+#include "emotes/scene_helpers.h"
+
+#include "platform/log.h"
+#include "platform/services.h"
+
+namespace emotes {
+
+const platform::TypeInfo& CallAfterStart::typeInfo() {
+    static const platform::TypeInfo info = platform::TypeInfo::of<CallAfterStart>("CallAfterStart")
+                                               .field("delay", &CallAfterStart::delay)
+                                               .field("calls", &CallAfterStart::calls)
+                                               .op("RunCalls", &CallAfterStart::RunCalls);
+    return info;
+}
+
+void CallAfterStart::start() {
+    invoke("RunCalls", delay);
+}
+
+void CallAfterStart::RunCalls() {
+    for (auto& b : calls) {
+        if (platform::GameObject* target = b.target.get())
+            platform::callOperation(*target, b.op, b.arg);
+        else
+            services().log.error("A start call of '" + object().name() +
+                                 "' names an object that is gone (operation " + b.op + ")");
+    }
+}
+
+const platform::TypeInfo& ActiveToggle::typeInfo() {
+    static const platform::TypeInfo info = platform::TypeInfo::of<ActiveToggle>("ActiveToggle")
+                                               .field("targets", &ActiveToggle::targets)
+                                               .op("Toggle", &ActiveToggle::Toggle)
+                                               .op("Show", &ActiveToggle::Show)
+                                               .op("Hide", &ActiveToggle::Hide);
+    return info;
+}
+
+void ActiveToggle::Toggle() {
+    if (targets.empty()) return;
+    setAll(!targets.front()->activeSelf());
+}
+
+void ActiveToggle::setAll(bool on) {
+    for (auto& t : targets) t->setActive(on);
+}
+
+}  // namespace emotes

@@ -1,0 +1,50 @@
+// Two small components that let a scene file wire its controls without code of its own.
+//
+// CallAfterStart runs its bindings once, `delay` seconds after the scene has started
+// (0: in the first frame, after every component's start). The match scene uses it to
+// load the emotes.
+//
+// ActiveToggle shows and hides a group of objects by their own active flags, all
+// following the first one: Toggle flips the group, Show and Hide set it. The emote
+// picker uses it (its first picker image's own flag is what the emotes read).
+#pragma once
+
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
+#include "platform/type_info.h"
+#include "platform/ui_widgets.h"
+
+namespace emotes {
+
+class CallAfterStart : public platform::Component {
+  public:
+    static const platform::TypeInfo& typeInfo();
+    const platform::TypeInfo& type() const override { return typeInfo(); }
+
+    double delay = 0;
+    std::vector<platform::ClickBinding> calls;
+
+    void start() override;
+    // Runs every binding in order, each in the callback boundary.
+    void RunCalls();
+};
+
+class ActiveToggle : public platform::Component {
+  public:
+    static const platform::TypeInfo& typeInfo();
+    const platform::TypeInfo& type() const override { return typeInfo(); }
+
+    std::vector<platform::Handle<platform::GameObject>> targets;
+
+    void Toggle();
+    void Show() { setAll(true); }
+    void Hide() { setAll(false); }
+
+  private:
+    void setAll(bool on);
+};
+
+}  // namespace emotes
