@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/object_lookup.h"
 #include "platform/callback_boundary.h"
 #include "platform/component.h"
 #include "platform/type_info.h"
@@ -11,7 +10,7 @@
 namespace app {
 
 using platform::Button;
-using platform::GameObject;
+using platform::Component;
 
 void clickButton(platform::Engine& engine, Button& button) {
     const auto p = button.object().position();
@@ -25,18 +24,51 @@ void clickButton(platform::Engine& engine, Button& button) {
 
 namespace {
 
-// A field of the first component of type `type`, as JSON; null when there is none.
-nlohmann::json fieldOf(platform::Engine& engine, const std::string& type,
-                       const std::string& field) {
-    nlohmann::json value;
-    engine.graph().walk([&](GameObject& o) {
-        if (!value.is_null()) return;
-        for (auto& c : o.components())
-            if (!c->isDestroyed() && c->type().name() == type)
-                if (auto* f = c->type().findField(field)) value = f->get(*c);
-    });
-    return value;
-}
+// What autoplay looks at, found again only when the shown objects changed.
+class MatchView {
+  public:
+    explicit MatchView(platform::Engine& e) : engine_(e) {}
+
+    void refresh() {
+        if (at_ == engine_.graph().changes()) return;
+        at_ = engine_.graph().changes();
+        dice_.clear();
+        pieces_.clear();
+        match_ = nullptr;
+        const platform::TypeInfo* matchType = engine_.types().find("GameManager");
+        for (Component* c : engine_.shownComponents()) {
+            if (!match_ && &c->type() == matchType) match_ = c;
+            if (&c->type() != &Button::typeInfo()) continue;
+            auto* b = static_cast<Button*>(c);
+            for (auto& binding : b->onClick) {
+                if (binding.op == "DiceRoll") dice_.push_back(b);
+                if (binding.op.ends_with("Movement")) pieces_.push_back(b);
+            }
+        }
+    }
+    Button* firstAccepting(const std::vector<Button*>& buttons) const {
+        for (Button* b : buttons)
+            if (b->acceptsClicks()) return b;
+        return nullptr;
+    }
+    Button* piece() const { return firstAccepting(pieces_); }
+    Button* die() const { return firstAccepting(dice_); }
+    nlohmann::json field(const std::string& name) const {
+        if (!match_ || match_->isDestroyed()) return nullptr;
+        const auto* f = match_->type().findField(name);
+        return f ? f->get(*match_) : nullptr;
+    }
+    std::string turn() const {
+        const auto t = field("playerTurn");
+        return t.is_string() ? t.get<std::string>() : "";
+    }
+
+  private:
+    platform::Engine& engine_;
+    uint64_t at_ = ~uint64_t{0};
+    std::vector<Button*> dice_, pieces_;
+    Component* match_ = nullptr;
+};
 
 std::string stamp(platform::Engine& engine) {
     char buf[32];
@@ -49,10 +81,11 @@ std::string stamp(platform::Engine& engine) {
 void autoplay(platform::Engine& engine, double seconds, std::ostream& out) {
     const double end = engine.clock().time + seconds;
     double decidedAt = -1;
+    MatchView view(engine);
     while (engine.clock().time < end - 1e-9 && !engine.app().quitRequested()) {
+        view.refresh();
         // A decided match ends the play once its match-over screen has had time to show.
-        const auto turn = fieldOf(engine, "GameManager", "playerTurn");
-        if (turn.is_string() && turn.get<std::string>() == "none") {
+        if (view.turn() == "none") {
             if (decidedAt < 0) decidedAt = engine.clock().time;
             if (engine.clock().time - decidedAt > 2.0) {
                 out << stamp(engine) << "The match is over.\n";
@@ -61,21 +94,17 @@ void autoplay(platform::Engine& engine, double seconds, std::ostream& out) {
         } else {
             decidedAt = -1;
         }
-        bool clicked = false;
-        if (Button* piece = buttonBoundTo(engine, "Movement", true, true)) {
+        if (Button* piece = view.piece()) {
             out << stamp(engine) << piece->object().name() << " moves "
-                << fieldOf(engine, "GameManager", "selectDiceNumAnimation").dump() << "\n";
+                << view.field("selectDiceNumAnimation").dump() << "\n";
             clickButton(engine, *piece);
-            clicked = true;
-        } else if (Button* die = buttonBoundTo(engine, "DiceRoll", true)) {
-            if (!(turn.is_string() && turn.get<std::string>() == "none")) {
-                out << stamp(engine) << (turn.is_string() ? turn.get<std::string>() : "?")
-                    << " rolls the die\n";
-                clickButton(engine, *die);
-                clicked = true;
-            }
+        } else if (Button* die = view.die(); die && !view.turn().empty() && view.turn() != "none") {
+            out << stamp(engine) << view.turn() << " rolls the die\n";
+            clickButton(engine, *die);
+        } else if (Button* anyDie = view.die(); anyDie && view.turn().empty()) {
+            // No match state to read (a scene of our own): just roll.
+            clickButton(engine, *anyDie);
         }
-        (void)clicked;
         const auto before = engine.log().lines().size();
         engine.step(engine.clock().fixedFrame());
         const auto& lines = engine.log().lines();

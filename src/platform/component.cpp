@@ -17,8 +17,8 @@ Services& Component::services() const {
 }
 
 void Component::setEnabled(bool on) {
-    // A component switched on may need its start: tell the graph something changed.
-    if (on && !enabled_)
+    // What takes part in a frame changed: tell the graph.
+    if (on != enabled_)
         if (GameObject* o = object_.get()) o->graph().noteChange();
     enabled_ = on;
 }

@@ -3,6 +3,7 @@
 #include "platform/audio_device.h"
 #include "platform/callback_boundary.h"
 #include "platform/component.h"
+#include "platform/trigger_area.h"
 #include "platform/type_info.h"
 #include "platform/ui_widgets.h"
 
@@ -72,12 +73,29 @@ void Engine::startPending() {
     });
 }
 
+const std::vector<Component*>& Engine::shownComponents() {
+    if (cachedAtChange_ != graph_.changes()) {
+        cachedAtChange_ = graph_.changes();
+        shown_.clear();
+        areas_.clear();
+        graph_.walk([&](GameObject& o) {
+            if (!o.shown()) return;
+            for (auto& c : o.components()) {
+                if (c->destroyed_) continue;
+                shown_.push_back(c.get());
+                if (&c->type() == &TriggerArea::typeInfo())
+                    areas_.push_back(static_cast<TriggerArea*>(c.get()));
+            }
+        });
+    }
+    return shown_;
+}
+
 void Engine::updateAll() {
-    graph_.walk([&](GameObject& o) {
-        if (!o.shown()) return;
-        // By index: an update may add components (they start next frame).
-        for (size_t i = 0; i < o.components().size(); ++i) {
-            Component* c = o.components()[i].get();
+    // A copy: an update may add objects, which rebuilds the list (they start next frame).
+    const std::vector<Component*> comps = shownComponents();
+    {
+        for (Component* c : comps) {
             if (!c->started_ || c->destroyed_ || !c->enabled_) continue;
             try {
                 c->update();
@@ -87,7 +105,7 @@ void Engine::updateAll() {
                 log_.error(c->type().name() + ".update: unknown failure");
             }
         }
-    });
+    }
 }
 
 namespace {
@@ -154,7 +172,8 @@ void Engine::step(double dt) {
     // Motion, then the trigger contacts of all motion of this frame, then completions.
     tweens_.advance(
         dt, [&](GameObject& o, const std::vector<Vec3>& path) { triggers_.recordPath(o, path); });
-    triggers_.process(graph_);
+    shownComponents();
+    triggers_.process(areas_, cachedAtChange_);
     for (auto& c : tweens_.takeCompletions()) {
         GameObject* target = c.target.get();
         if (!target) {

@@ -31,6 +31,7 @@
 namespace platform {
 
 class Button;
+class TriggerArea;
 
 class Engine {
   public:
@@ -69,6 +70,10 @@ class Engine {
     }
     nlohmann::json platformRecord() const;
 
+    // Every live component of a shown object, in hierarchy order, as of now. Valid until
+    // the end of the frame (destruction waits for it).
+    const std::vector<Component*>& shownComponents();
+
     // Prepares a component made outside a scene file (tests, runtime creation).
     void adopt(GameObject& obj);
     // Wakes the components of shown objects that are not yet woken (after a load).
@@ -105,6 +110,9 @@ class Engine {
     Services services_;
     Canvas* canvas_ = nullptr;
     uint64_t startedAtChange_ = ~uint64_t{0};
+    uint64_t cachedAtChange_ = ~uint64_t{0};
+    std::vector<Component*> shown_;
+    std::vector<TriggerArea*> areas_;
     std::function<void()> afterDraw_;
     std::map<std::string, std::function<nlohmann::json()>> recorders_;
 };

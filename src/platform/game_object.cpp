@@ -40,6 +40,7 @@ void GameObject::setParent(GameObject* newParent) {
         graph_.detachRoot(*this);
     }
     parent_ = newParent;
+    graph_.noteChange();
     if (parent_) {
         parent_->children_.push_back(self);
     } else {

@@ -51,6 +51,7 @@ void SceneGraph::destroy(Component& c) {
 
 void SceneGraph::destroyNow(GameObject& obj, const std::function<void(Component&)>& onDestroy) {
     if (obj.destroyed_) return;
+    noteChange();
     obj.walk([&](GameObject& o) {
         for (auto& c : o.components_)
             if (!c->destroyed_) onDestroy(*c);
@@ -76,6 +77,7 @@ void SceneGraph::flushDestroyed(const std::function<void(Component&)>& onDestroy
             if (!c || c->destroyed_) continue;
             onDestroy(*c);
             c->destroyed_ = true;
+            noteChange();
             if (auto obj = c->objectHandle().get()) std::erase(obj->components_, c);
         }
         auto objs = std::exchange(doomedObjects_, {});

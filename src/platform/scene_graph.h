@@ -46,8 +46,9 @@ class SceneGraph {
     const std::vector<std::shared_ptr<GameObject>>& survivingRoots() const { return surviving_; }
     size_t objectCount() const;
 
-    // Counts changes that can bring components to wake or start (objects or components
-    // added, objects shown); the engine looks for new work only when it moved.
+    // Counts changes of what is shown (objects or components added or destroyed, active
+    // flags, components switched on); the engine rebuilds its per-frame lists only when
+    // it moved.
     void noteChange() { ++changes_; }
     uint64_t changes() const { return changes_; }
 

@@ -210,8 +210,14 @@ SceneLoadResult SceneManager::loadNow(const std::string& name) {
                 }
             }
         }
-        // Pass 2: components and their fields (references may point forward).
-        FileResolver resolver(ids, graph);
+        // Pass 2: every component, so that references to components may point forward.
+        struct Pending {
+            Component* component;
+            const TypeInfo* type;
+            const json* fields;
+            std::string where;
+        };
+        std::vector<Pending> pendingFields;
         for (const SceneFile& file : sceneFiles) {
             currentFile = file.path;
             const json& objects = file.doc["objects"];
@@ -237,18 +243,26 @@ SceneLoadResult SceneManager::loadNow(const std::string& name) {
                     if (!c.contains("fields")) continue;
                     if (!c["fields"].is_object())
                         throw LoadError(where + ": \"fields\" must be an object");
-                    for (auto& [field, value] : c["fields"].items()) {
-                        const FieldInfo* f = type->findField(field);
-                        if (!f)
-                            throw LoadError(where + ": " + typeName + " has no field \"" + field +
-                                            "\"");
-                        try {
-                            f->set(*comp, value, resolver);
-                        } catch (const std::exception& e) {
-                            throw LoadError(where + ": " + typeName + "." + field + ": " +
-                                            e.what());
-                        }
-                    }
+                    pendingFields.push_back(
+                        {comp.get(), type, &c["fields"], file.path + "|" + where});
+                }
+            }
+        }
+        // Pass 3: fields, with every object and component of the scene in place.
+        FileResolver resolver(ids, graph);
+        for (const Pending& p : pendingFields) {
+            const auto bar = p.where.find('|');
+            currentFile = p.where.substr(0, bar);
+            const std::string where = p.where.substr(bar + 1);
+            for (auto& [field, value] : p.fields->items()) {
+                const FieldInfo* f = p.type->findField(field);
+                if (!f)
+                    throw LoadError(where + ": " + p.type->name() + " has no field \"" + field +
+                                    "\"");
+                try {
+                    f->set(*p.component, value, resolver);
+                } catch (const std::exception& e) {
+                    throw LoadError(where + ": " + p.type->name() + "." + field + ": " + e.what());
                 }
             }
         }

@@ -3,6 +3,8 @@
 // objects (onTriggerEnter), swept along the motion of the frame.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/component.h"
 #include "platform/type_info.h"
 #include "platform/vec.h"
@@ -22,6 +24,12 @@ class TriggerArea : public Component {
     bool overlaps(Vec3 at, const TriggerArea& other, Vec3 otherAt) const;
     // Half extents of the bounding box.
     Vec2 halfExtents() const;
+
+  private:
+    friend class TriggerSystem;
+    Vec3 lastPos_;          // where the last trigger pass saw it
+    bool tracked_ = false;  // seen by a pass since it was last shown
+    uint64_t seenInPass_ = 0;
 };
 
 }  // namespace platform

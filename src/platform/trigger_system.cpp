@@ -5,7 +5,6 @@
 
 #include "platform/callback_boundary.h"
 #include "platform/component.h"
-#include "platform/scene_graph.h"
 #include "platform/trigger_area.h"
 #include "platform/type_info.h"
 
@@ -16,6 +15,11 @@ namespace {
 uint64_t pairKey(int a, int b) {
     if (a > b) std::swap(a, b);
     return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
+}
+
+int otherOf(uint64_t key, int id) {
+    const int lo = static_cast<int>(key & 0xffffffffu), hi = static_cast<int>(key >> 32);
+    return lo == id ? hi : hi == id ? lo : -1;
 }
 
 struct Box {
@@ -32,6 +36,23 @@ Box boxAround(Vec3 a, Vec3 b, Vec2 half) {
 
 }  // namespace
 
+bool TriggerSystem::overlaps(const Area& a, Vec3 at, const Area& b) {
+    auto circleBox = [](Vec3 c, float r, Vec3 boxAt, Vec2 half) {
+        const float dx = std::max(std::abs(c.x - boxAt.x) - half.x, 0.f);
+        const float dy = std::max(std::abs(c.y - boxAt.y) - half.y, 0.f);
+        return dx * dx + dy * dy < r * r;
+    };
+    if (!a.box && !b.box) {
+        const float dx = at.x - b.pos.x, dy = at.y - b.pos.y, r = a.half.x + b.half.x;
+        return dx * dx + dy * dy < r * r;
+    }
+    if (a.box && b.box)
+        return std::abs(at.x - b.pos.x) < a.half.x + b.half.x &&
+               std::abs(at.y - b.pos.y) < a.half.y + b.half.y;
+    if (a.box) return circleBox(b.pos, b.half.x, at, a.half);
+    return circleBox(at, a.half.x, b.pos, b.half);
+}
+
 void TriggerSystem::recordPath(GameObject& obj, const std::vector<Vec3>& path) {
     auto& p = paths_[obj.id()];
     if (p.empty()) {
@@ -43,86 +64,97 @@ void TriggerSystem::recordPath(GameObject& obj, const std::vector<Vec3>& path) {
 
 void TriggerSystem::clear() {
     paths_.clear();
-    lastPos_.clear();
     overlapping_.clear();
 }
 
-void TriggerSystem::process(SceneGraph& graph) {
+void TriggerSystem::process(const std::vector<TriggerArea*>& shownAreas, uint64_t generation) {
+    ++pass_;
     areas_.clear();
-    graph.walk([&](GameObject& o) {
-        if (!o.shown()) return;
-        for (auto& c : o.components())
-            if (auto* t = dynamic_cast<TriggerArea*>(c.get());
-                t && !t->isDestroyed() && t->enabled())
-                areas_.push_back({t, &o, o.position()});
-    });
+    for (TriggerArea* t : shownAreas) {
+        if (t->isDestroyed() || !t->enabled()) continue;
+        GameObject* o = t->objectHandle().get();
+        if (!o) continue;
+        // An area missing from the last pass (hidden, or new) starts afresh.
+        if (t->seenInPass_ != pass_ - 1) t->tracked_ = false;
+        t->seenInPass_ = pass_;
+        areas_.push_back({t, o, o->position(), t->halfExtents(), t->shape == "box"});
+    }
 
     struct Event {
         Handle<GameObject> a, b;
     };
     std::vector<Event> events;
-    std::unordered_set<uint64_t> present;
-    std::unordered_map<int, Vec3> nextLast;
-
+    std::vector<Area*> candidates;
     for (auto& mover : areas_) {
         const int id = mover.obj->id();
-        nextLast[id] = mover.pos;
-        auto pathIt = paths_.find(id);
-        auto lastIt = lastPos_.find(id);
+        TriggerArea& area = *mover.area;
         std::vector<Vec3> path;
+        auto pathIt = paths_.find(id);
         if (pathIt != paths_.end()) {
-            path = pathIt->second;
-        } else if (lastIt == lastPos_.end()) {
-            path = {mover.pos};  // newly shown: test where it stands
-        } else if (!(lastIt->second == mover.pos)) {
-            path = {lastIt->second, mover.pos};
+            path = std::move(pathIt->second);  // moved by a tween: sweep what it covered
+        } else if (!area.tracked_ || !(area.lastPos_ == mover.pos)) {
+            path = {mover.pos};  // newly shown, or put there by code: where it stands now
         } else {
             continue;  // at rest: its contacts cannot change
         }
-        const Vec2 half = mover.area->halfExtents();
+        area.tracked_ = true;
+        area.lastPos_ = mover.pos;
+
+        const Vec2 half = mover.half;
         const float step = std::max(0.5f, std::min(half.x, half.y) / 2);
-        for (size_t seg = 0; seg < path.size(); ++seg) {
+        const size_t segments = path.size() > 1 ? path.size() - 1 : 1;
+        for (size_t seg = 0; seg < segments; ++seg) {
             const Vec3 from = path[seg];
-            const Vec3 to = seg + 1 < path.size() ? path[seg + 1] : path[seg];
-            if (seg + 1 == path.size() && path.size() > 1) break;
+            const Vec3 to = path.size() > 1 ? path[seg + 1] : path[seg];
             const Box sweep = boxAround(from, to, half);
-            std::vector<Area*> candidates;
+            candidates.clear();
             for (auto& other : areas_) {
                 if (other.obj == mover.obj) continue;
-                const Vec2 oh = other.area->halfExtents();
-                if (sweep.intersects(boxAround(other.pos, other.pos, oh)))
+                if (sweep.intersects(boxAround(other.pos, other.pos, other.half)))
                     candidates.push_back(&other);
             }
-            const float len = distance(from, to);
-            const int samples = std::max(1, static_cast<int>(std::ceil(len / step)));
+            const int samples = std::max(1, static_cast<int>(std::ceil(distance(from, to) / step)));
             for (int i = (seg == 0 ? 0 : 1); i <= samples; ++i) {
                 const Vec3 at = lerp(from, to, static_cast<float>(i) / samples);
                 for (Area* other : candidates) {
                     const uint64_t key = pairKey(id, other->obj->id());
-                    const bool now = mover.area->overlaps(at, *other->area, other->pos);
-                    if (now && !overlapping_.count(key)) {
-                        overlapping_.insert(key);
+                    const bool now = overlaps(mover, at, *other);
+                    if (now && overlapping_.insert(key).second) {
                         events.push_back({mover.obj->handle(), other->obj->handle()});
-                    } else if (!now && overlapping_.count(key)) {
+                    } else if (!now) {
                         overlapping_.erase(key);
                     }
                 }
             }
         }
+        // Contacts left behind outside the swept boxes (a jump) end here.
+        for (auto it = overlapping_.begin(); it != overlapping_.end();) {
+            const int otherId = otherOf(*it, id);
+            bool keep = true;
+            if (otherId >= 0) {
+                auto other = std::find_if(areas_.begin(), areas_.end(),
+                                          [&](const Area& a) { return a.obj->id() == otherId; });
+                keep = other != areas_.end() && overlaps(mover, mover.pos, *other);
+            }
+            it = keep ? std::next(it) : overlapping_.erase(it);
+        }
     }
     // Forget pairs whose areas are gone or hidden.
-    std::unordered_set<int> ids;
-    for (auto& a : areas_) ids.insert(a.obj->id());
-    std::erase_if(overlapping_, [&](uint64_t k) {
-        return !ids.count(static_cast<int>(k >> 32)) ||
-               !ids.count(static_cast<int>(k & 0xffffffffu));
-    });
-    lastPos_ = std::move(nextLast);
+    if (!overlapping_.empty() && generation != generation_) {
+        generation_ = generation;
+        ids_.clear();
+        for (auto& a : areas_) ids_.push_back(a.obj->id());
+        std::sort(ids_.begin(), ids_.end());
+        auto known = [&](int id) { return std::binary_search(ids_.begin(), ids_.end(), id); };
+        std::erase_if(overlapping_, [&](uint64_t k) {
+            return !known(static_cast<int>(k >> 32)) || !known(static_cast<int>(k & 0xffffffffu));
+        });
+    }
     paths_.clear();
 
     auto tell = [&](GameObject& self, GameObject& other) {
-        auto comps = self.components();
-        for (auto& c : comps) {
+        for (size_t i = 0; i < self.components().size(); ++i) {
+            Component* c = self.components()[i].get();
             if (c->isDestroyed() || !c->enabled()) continue;
             runGuarded(log_, c->type().name() + ".onTriggerEnter",
                        [&] { c->onTriggerEnter(other); });

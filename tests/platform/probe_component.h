@@ -8,6 +8,7 @@
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/type_info.h"
+#include "platform/ui_widgets.h"
 
 namespace testing_support {
 
@@ -22,7 +23,8 @@ class Probe : public platform::Component {
                                                    .field("label", &Probe::label)
                                                    .field("number", &Probe::number)
                                                    .field("target", &Probe::target)
-                                                   .field("targets", &Probe::targets);
+                                                   .field("targets", &Probe::targets)
+                                                   .field("button", &Probe::button);
         return info;
     }
     const platform::TypeInfo& type() const override { return typeInfo(); }
@@ -48,6 +50,7 @@ class Probe : public platform::Component {
     int number = 0;
     platform::Handle<platform::GameObject> target;
     std::vector<platform::Handle<platform::GameObject>> targets;
+    platform::Handle<platform::Button> button;  // a component listed later in the file
 
     std::vector<std::string> events;
     std::vector<std::string> contacts;

@@ -29,6 +29,7 @@ TEST_F(EngineTest, LoadsAFileWithReferencesAndBindings) {
     EXPECT_EQ(keeper->label, "kept");
     EXPECT_EQ(keeper->target->name(), "Plain");
     ASSERT_EQ(keeper->targets.size(), 2u);
+    EXPECT_EQ(keeper->button->object().name(), "Go");  // a component reference pointing forward
     EXPECT_EQ(keeper->events, (std::vector<std::string>{"wake"}));
     // The drop-in file of the scene adds its objects, with references into the main file.
     Probe* added = probeNamed(engine, "Added By Drop-In");

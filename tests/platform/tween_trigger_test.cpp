@@ -81,6 +81,17 @@ TEST_F(TweenTriggerTest, DurationIsRouteLengthOverSpeed) {
     EXPECT_NEAR(engine.clock().time - requestedAt, 2.0, 1e-6);
 }
 
+TEST_F(TweenTriggerTest, APositionSetByCodeJumpsWithoutTouchingWhatLiesBetween) {
+    probe->object().setPosition(route[4]);  // straight over sq0..sq3
+    frame();
+    EXPECT_EQ(probe->contacts, (std::vector<std::string>{"sq4"}));
+    probe->object().setPosition({56, 100, 0});  // back home: nothing there
+    frame();
+    probe->object().setPosition(route[4]);  // the contact ended with the jump away
+    frame();
+    EXPECT_EQ(probe->contacts, (std::vector<std::string>{"sq4", "sq4"}));
+}
+
 TEST(EaseTest, ExponentialEaseOut) {
     EXPECT_FLOAT_EQ(platform::ease(platform::Easing::ExpoOut, 0), 0);
     EXPECT_NEAR(platform::ease(platform::Easing::ExpoOut, 0.5f), 1 - 1.f / 32, 1e-6);
