@@ -1,6 +1,8 @@
 #include "app/register_types.h"
 
 #include "emotes/register_emotes_types.h"
+#include "match/register_match_types.h"
+#include "menu/register_menu_types.h"
 
 // Each game folder adds its own types with one line below.
 
@@ -9,6 +11,8 @@ namespace app {
 void registerAllTypes(platform::TypeRegistry& registry) {
     platform::registerPlatformTypes(registry);
     emotes::registerEmotesTypes(registry);
+    menu::registerMenuTypes(registry);
+    match::registerMatchTypes(registry);
 }
 
 }  // namespace app

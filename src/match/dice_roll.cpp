@@ -1,0 +1,52 @@
+// The roll and the move options: a value 1..6 on the die, then, one second later, the
+// pieces of the colour to play that may move are highlighted, or the turn passes on.
+#include "match/game_manager.h"
+#include "platform/errors.h"
+
+namespace match {
+
+void GameManager::showDieFace(int value) {
+    for (int n = 1; n <= 6; ++n) diceFaces_[n - 1]->setActive(n == value);
+}
+
+void GameManager::DiceRoll() {
+    diceRollButton->interactable = false;
+    if (!randNo) throw platform::MissingReference("the die is used before the match started");
+    selectDiceNumAnimation = randNo->next(1, 7);
+    showDieFace(selectDiceNumAnimation);
+    startRoutine(PlayersNotInitialized());
+}
+
+platform::Routine GameManager::PlayersNotInitialized() {
+    co_await platform::WaitForSeconds{kDieSettleSeconds};
+    const auto rolled = colourOfToken(playerTurn);
+    if (!rolled) co_return;  // a decided match: nobody may move
+    const Colour c = *rolled;
+    const int r = selectDiceNumAnimation;
+    const int length = static_cast<int>(colour_(c).movementBlock.size());
+    for (auto& p : colour_(c).pieces) {
+        // On the board, with at least r squares ahead.
+        const bool movable = p.steps >= 1 && p.steps + r <= length;
+        p.border->setActive(movable);
+        p.button->interactable = movable;
+    }
+    if (r == 6) {
+        for (auto& p : colour_(c).pieces) {
+            if (p.steps != 0) continue;
+            p.border->setActive(true);
+            p.button->interactable = true;
+        }
+    }
+    bool anyHighlighted = false;
+    for (auto& p : colour_(c).pieces) anyHighlighted = anyHighlighted || p.border->shown();
+    if (!anyHighlighted) {
+        for (auto& p : colour_(c).pieces) p.button->interactable = false;
+        if (const auto next = nextColour(c, matchMode())) {
+            playerTurn = colourToken(*next);
+            InitializeDice();
+        }
+    }
+    if (c == Colour::Green && isAi == 1) chooseGreenPlayerMovement();
+}
+
+}  // namespace match

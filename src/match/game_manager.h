@@ -1,0 +1,169 @@
+// GameManager: the state and rules of one match on the match scene. It owns whose turn
+// it is, how far each of the sixteen pieces has come along its colour's movement path,
+// the die and the scene objects that show all this. Its operations are reached by name:
+// the die button calls DiceRoll, each piece button its movement operation
+// (RedPlayer1Movement ... YellowPlayer4Movement), the end of a move animation
+// InitializeDice, the dialogs' buttons ExitMethod ... NoGameCompleted.
+//
+// The rules live in one file each: match_setup.cpp (creation and match start),
+// dice_roll.cpp (roll and move options), turn_resolution.cpp (wins, captures, whose
+// turn), piece_movement.cpp (the sixteen moves), computer_opponent.cpp and
+// match_end.cpp (the leave dialog and the match-over screen).
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "match/colours.h"
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
+#include "platform/random.h"
+#include "platform/routine.h"
+#include "platform/type_info.h"
+#include "platform/ui_widgets.h"
+#include "platform/vec.h"
+
+namespace match {
+
+// Preference key: 1 while green is played by the computer.
+inline const std::string kIsAiKey = "isAi";
+inline const std::string kMenuScene = "Main Menu";
+inline const std::string kMatchScene = "Ludo";
+inline const std::string kMenuManagerObject = "Main Menu Manager";
+// Seconds between a roll and the move options; between a three- or four-colour decision
+// and the match-over screen; between a two-colour decision and that screen.
+inline constexpr double kDieSettleSeconds = 1.0;
+inline constexpr double kMatchOverDelaySeconds = 1.5;
+inline constexpr double kTwoColourMatchOverDelaySeconds = 1.0;
+// Speed of a piece on the board, scene units per second.
+inline constexpr float kPieceSpeed = 125.f;
+
+class GameManager : public platform::Component {
+  public:
+    GameManager() = default;  // creation defaults: "RED" to play, nothing moved yet
+    static const platform::TypeInfo& typeInfo();
+    const platform::TypeInfo& type() const override { return typeInfo(); }
+
+    // Match start: profile panels, "isAi", frame rate, die generator, home positions,
+    // highlights and screens hidden, the mode's colours, opponents' avatars.
+    void start() override;
+    // Keeps the square record of every piece in its yard at "none" (a piece sent home
+    // jumps there and must not keep a square it crossed on the way).
+    void update() override;
+
+    // Match end and leave dialogs.
+    void ExitMethod();
+    void NoMethod();
+    void YesMethod();
+    void YesGameCompleted();
+    void NoGameCompleted();
+    void GameCompleted();
+
+    // The die button: draws 1..6, shows its face, offers the moves one second later.
+    void DiceRoll();
+
+    // The sixteen piece buttons.
+    void RedPlayer1Movement() { movePiece(Colour::Red, 0); }
+    void RedPlayer2Movement() { movePiece(Colour::Red, 1); }
+    void RedPlayer3Movement() { movePiece(Colour::Red, 2); }
+    void RedPlayer4Movement() { movePiece(Colour::Red, 3); }
+    void GreenPlayer1Movement() { movePiece(Colour::Green, 0); }
+    void GreenPlayer2Movement() { movePiece(Colour::Green, 1); }
+    void GreenPlayer3Movement() { movePiece(Colour::Green, 2); }
+    void GreenPlayer4Movement() { movePiece(Colour::Green, 3); }
+    void BluePlayer1Movement() { movePiece(Colour::Blue, 0); }
+    void BluePlayer2Movement() { movePiece(Colour::Blue, 1); }
+    void BluePlayer3Movement() { movePiece(Colour::Blue, 2); }
+    void BluePlayer4Movement() { movePiece(Colour::Blue, 3); }
+    void YellowPlayer1Movement() { movePiece(Colour::Yellow, 0); }
+    void YellowPlayer2Movement() { movePiece(Colour::Yellow, 1); }
+    void YellowPlayer3Movement() { movePiece(Colour::Yellow, 2); }
+    void YellowPlayer4Movement() { movePiece(Colour::Yellow, 3); }
+
+    // The computer's pick for green (when "isAi" was 1 at match start).
+    void chooseGreenPlayerMovement();
+
+    // Read-only views for other components and tests.
+    const std::string& turnToken() const { return playerTurn; }
+    int stepsOf(Colour c, int piece) const { return piece_(c, piece).steps; }
+    int inHouseCount(Colour c) const { return colour_(c).totalInHouse; }
+    const std::vector<platform::Handle<platform::GameObject>>& movementPath(Colour c) const {
+        return colour_(c).movementBlock;
+    }
+    platform::Vec3 homePosition(Colour c, int piece) const { return piece_(c, piece).home; }
+    platform::Handle<platform::GameObject> pieceObject(Colour c, int piece) const {
+        return piece_(c, piece).piece;
+    }
+    platform::Handle<platform::Button> pieceButton(Colour c, int piece) const {
+        return piece_(c, piece).button;
+    }
+    // The match mode: the menu's howManyPlayers, read each time.
+    static int matchMode();
+
+  private:
+    struct PieceSlot {
+        platform::Handle<platform::GameObject> piece;   // redPlayer1
+        platform::Handle<platform::GameObject> border;  // redPlayer1Border
+        platform::Handle<platform::Button> button;      // redPlayer1Button
+        platform::Vec3 home;                            // redPlayer1Pos
+        int steps = 0;                                  // redPlayer1Steps
+    };
+    struct ColourSlot {
+        int totalInHouse = 0;                                               // totalRedInHouse
+        platform::Handle<platform::GameObject> frame;                       // frameRed
+        platform::Handle<platform::GameObject> diceAnchor;                  // redDiceRoll
+        platform::Handle<platform::GameObject> screen;                      // redScreen
+        platform::Handle<platform::GameObject> profile;                     // redPlayerProfile
+        std::vector<platform::Handle<platform::GameObject>> movementBlock;  // redMovementBlock
+        std::array<PieceSlot, kPiecesPerColour> pieces;
+    };
+
+    // Turn resolution after every move, refusal and passed turn.
+    void InitializeDice();
+    // The move options, one second after a roll.
+    platform::Routine PlayersNotInitialized();
+    // The match-over screen, a moment after a three- or four-colour decision.
+    platform::Routine GameCompletedCoroutine();
+    // The same routines started by their names.
+    void startPlayersNotInitialized() { startRoutine(PlayersNotInitialized()); }
+    void startGameCompletedCoroutine() { startRoutine(GameCompletedCoroutine()); }
+
+    // One move of one piece, shared by the sixteen movement operations.
+    void movePiece(Colour c, int piece);
+    void startMoveAnimation(const PieceSlot& p, std::vector<platform::Vec3> route);
+    std::vector<platform::Vec3> routeAlong(Colour c, int from, int count) const;
+    // Turn resolution's steps.
+    void resolveWins(int mode);
+    void resolveWinsInTurnOrder(int mode);
+    void resolveTwoColourWins();
+    void resolveCaptures(int mode);
+    void showTurn(int mode);
+    void announceWinner(Colour c);
+    // Highlights off and buttons refusing clicks for one colour.
+    void clearHighlights(Colour c);
+    void showDieFace(int value);
+    void moveDieTo(Colour c);
+
+    ColourSlot& colour_(Colour c) { return colours_[indexOf(c)]; }
+    const ColourSlot& colour_(Colour c) const { return colours_[indexOf(c)]; }
+    PieceSlot& piece_(Colour c, int p) { return colours_[indexOf(c)].pieces.at(p); }
+    const PieceSlot& piece_(Colour c, int p) const { return colours_[indexOf(c)].pieces.at(p); }
+
+    std::array<ColourSlot, 4> colours_;
+    platform::Handle<platform::GameObject> diceRoll;
+    platform::Handle<platform::Button> diceRollButton;
+    std::array<platform::Handle<platform::GameObject>, 6> diceFaces_;  // dice1RollAnimation..
+    platform::Handle<platform::GameObject> confirmScreen;
+    platform::Handle<platform::GameObject> gameCompletedScreen;
+    std::string playerTurn = "RED";
+    std::string currentPlayer = "none";
+    std::string currentPlayerName = "none";
+    int selectDiceNumAnimation = 0;
+    std::optional<platform::DieRandom> randNo;  // made at match start
+    int isAi = 0;
+};
+
+}  // namespace match

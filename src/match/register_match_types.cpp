@@ -1,0 +1,36 @@
+#include "match/register_match_types.h"
+
+#include "match/game_manager.h"
+#include "match/square_sensor.h"
+#include "platform/statics.h"
+
+namespace match {
+
+namespace {
+
+template <Colour C, int P>
+void addSensor(platform::TypeRegistry& registry) {
+    registry.add(PieceSensor<C, P>::typeInfo());
+    platform::StaticFields::global().add(sensorClassName(C, P) + "." + squareRecordName(C, P),
+                                         &PieceSensor<C, P>::colName());
+}
+
+template <Colour C>
+void addSensors(platform::TypeRegistry& registry) {
+    addSensor<C, 0>(registry);
+    addSensor<C, 1>(registry);
+    addSensor<C, 2>(registry);
+    addSensor<C, 3>(registry);
+}
+
+}  // namespace
+
+void registerMatchTypes(platform::TypeRegistry& registry) {
+    registry.add(GameManager::typeInfo());
+    addSensors<Colour::Red>(registry);
+    addSensors<Colour::Green>(registry);
+    addSensors<Colour::Blue>(registry);
+    addSensors<Colour::Yellow>(registry);
+}
+
+}  // namespace match

@@ -1,0 +1,75 @@
+// MainMenuManager: the menu scene's mode choice (a match against the computer, or two,
+// three or four people on one device), the quit-or-back control, the rating link and
+// the avatars (the menu avatar, and random avatars for the opponents' panels at match
+// start). Its object is carried from the menu into the match, where match start finds
+// it by the name "Main Menu Manager".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
+#include "platform/type_info.h"
+#include "platform/ui_widgets.h"
+
+namespace menu {
+
+inline const std::string kMenuScene = "Main Menu";
+inline const std::string kIsAiKey = "isAi";
+inline const std::string kProfileImgKey = "ProfileImg";
+inline const std::string kStorePagePrefix = "market://details?id=";
+// The part of an avatar template that carries its picture.
+inline const std::string kAvatarPartName = "money (1)";
+
+class MainMenuManager : public platform::Component {
+  public:
+    static const platform::TypeInfo& typeInfo();
+    const platform::TypeInfo& type() const override { return typeInfo(); }
+
+    // The match mode, 2, 3 or 4 after a mode button; 0 until the first choice. One value
+    // for the whole run; never stored.
+    static int howManyPlayers;
+
+    // Carries this object across scene loads; removes the objects of older surviving
+    // copies, so exactly one menu manager answers to its name.
+    void wake() override;
+    // Shows the saved avatar, when one is stored.
+    void start() override;
+
+    // Mode buttons. VsAi marks the coming match as one against the computer; the others
+    // clear that mark, so a match of people never gets a computer-played green.
+    void VsAi();
+    void TwoPlayers();
+    void ThreePlayers();
+    void FourPlayers();
+    // Ends the app in the menu scene; anywhere else goes back to the menu scene.
+    void Quit();
+    // Opens the game's own store page.
+    void RateUs();
+    // Asks the app-wide ads component (the object tagged "AdsManager") for a new banner.
+    void showBannerAds();
+    // Stores the chosen avatar and shows it.
+    void setUpProfile(int ProfileImgNumber);
+    // 0: shows the saved avatar in the menu; any other value: fills the match's avatar
+    // slots (red keeps its picture, the others draw a random opponent avatar each).
+    void setUpProfileImg(int ProfileImgNumber);
+
+    std::vector<platform::Handle<platform::GameObject>> profileImgs;
+    std::vector<platform::Handle<platform::GameObject>> profileImgsPrfbs;
+    platform::Handle<platform::Image> profileImg;
+    platform::Handle<platform::Image> profileImgRed;
+    platform::Handle<platform::Image> profileImgYellow;
+    platform::Handle<platform::Image> profileImgBlue;
+    platform::Handle<platform::Image> profileImgGreen;
+
+  private:
+    void chooseMode(int mode, int isAi);
+    // Finds the slot by name; when found, records it and (for opponents) gives it a
+    // random avatar.
+    void fillSlot(const std::string& name, platform::Handle<platform::Image>& slot,
+                  bool drawAvatar);
+};
+
+}  // namespace menu

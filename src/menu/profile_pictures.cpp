@@ -1,0 +1,61 @@
+// The avatars: the menu avatar shows the saved choice; at match start the opponents'
+// slots get random avatars from the templates carried with this component.
+#include "menu/main_menu_manager.h"
+#include "menu/useful_methods.h"
+#include "platform/prefs_store.h"
+#include "platform/random.h"
+#include "platform/scene_graph.h"
+#include "platform/services.h"
+
+namespace menu {
+
+namespace {
+
+platform::GameObject& templateAt(std::vector<platform::Handle<platform::GameObject>>& list,
+                                 int index, const char* what) {
+    if (index < 0 || static_cast<size_t>(index) >= list.size())
+        throw platform::IndexOutOfRange(std::string(what) + " has no avatar at position " +
+                                        std::to_string(index) + " (it holds " +
+                                        std::to_string(list.size()) + ")");
+    return *list[static_cast<size_t>(index)];
+}
+
+}  // namespace
+
+void MainMenuManager::setUpProfile(int ProfileImgNumber) {
+    services().prefs.setInt(kProfileImgKey, ProfileImgNumber);
+    setUpProfileImg(0);
+}
+
+void MainMenuManager::setUpProfileImg(int ProfileImgNumber) {
+    if (ProfileImgNumber == 0) {
+        const int saved = services().prefs.getInt(kProfileImgKey);
+        copyPicture(avatarPicture(templateAt(profileImgs, saved, "profileImgs")), *profileImg);
+        return;
+    }
+    fillSlot("profileImgRed", profileImgRed, false);
+    fillSlot("profileImgYellow", profileImgYellow, true);
+    fillSlot("profileImgBlue", profileImgBlue, true);
+    fillSlot("profileImgGreen", profileImgGreen, true);
+}
+
+void MainMenuManager::fillSlot(const std::string& name, platform::Handle<platform::Image>& slot,
+                               bool drawAvatar) {
+    auto found = services().graph.find(name);
+    if (!found) {
+        // Red's slot is required; an opponent's slot in a hidden panel is skipped.
+        if (!drawAvatar) throw platform::MissingReference("no shown object \"" + name + "\"");
+        return;
+    }
+    auto image = found->componentHandle<platform::Image>();
+    if (!image) throw platform::MissingReference("\"" + name + "\" has no image");
+    if (drawAvatar) {
+        const int r = services().random.range(0, static_cast<int>(profileImgsPrfbs.size()));
+        slot = image;
+        copyPicture(avatarPicture(templateAt(profileImgsPrfbs, r, "profileImgsPrfbs")), *slot);
+    } else {
+        slot = image;
+    }
+}
+
+}  // namespace menu

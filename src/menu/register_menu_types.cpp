@@ -1,0 +1,14 @@
+#include "menu/register_menu_types.h"
+
+#include "menu/main_menu_manager.h"
+#include "platform/statics.h"
+
+namespace menu {
+
+void registerMenuTypes(platform::TypeRegistry& registry) {
+    registry.add(MainMenuManager::typeInfo());
+    platform::StaticFields::global().add("MainMenuManager.howManyPlayers",
+                                         &MainMenuManager::howManyPlayers);
+}
+
+}  // namespace menu

@@ -1,0 +1,64 @@
+// The match through the headless runner itself, as a script would drive it: the mode
+// button, autoplay, and a dump exposing the match state by its names.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+namespace {
+
+// Runs the ludo binary headless on `script`; returns its standard output.
+std::string runLudo(const std::string& script, int seed) {
+    const std::string path = ::testing::TempDir() + "match_runner_script.txt";
+    std::ofstream(path) << script;
+    const std::string command = std::string("'") + LUDO_BINARY_FOR_TESTS +
+                                "' --headless --memory-prefs --seed " + std::to_string(seed) +
+                                " --scene 'Main Menu' --script '" + path + "' 2>&1";
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+// The last line of the output that parses as a JSON object.
+nlohmann::json lastJson(const std::string& out) {
+    std::istringstream lines(out);
+    nlohmann::json found;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] != '{') continue;
+        try {
+            found = nlohmann::json::parse(line);
+        } catch (const std::exception&) {
+        }
+    }
+    return found;
+}
+
+TEST(MatchRunnerTest, DumpExposesTheMatchStateByName) {
+    const std::string out = runLudo("click \"3 Players\"\nframes 3\nautoplay 60\ndump\n", 11);
+    const nlohmann::json d = lastJson(out);
+    ASSERT_TRUE(d.is_object()) << out;
+    EXPECT_EQ(d["scene"], "Ludo");
+    EXPECT_EQ(d["statics"]["MainMenuManager.howManyPlayers"], 3);
+    ASSERT_TRUE(d["statics"].contains("RedPlayerOne.redPlayerOneColName"));
+    ASSERT_TRUE(d["statics"].contains("YellowPlayerFour.yellowPlayerFourColName"));
+    nlohmann::json game;
+    for (auto& o : d["objects"])
+        if (o["components"].contains("GameManager")) game = o["components"]["GameManager"];
+    ASSERT_TRUE(game.is_object());
+    EXPECT_EQ(game.size(), 120u);
+    EXPECT_TRUE(game["playerTurn"].is_string());
+    EXPECT_EQ(game["redMovementBlock"].size(), 57u);
+    // A minute of autoplay has rolled the die and moved someone.
+    EXPECT_GE(game["selectDiceNumAnimation"].get<int>(), 1);
+    EXPECT_NE(out.find("rolls the die"), std::string::npos);
+}
+
+}  // namespace

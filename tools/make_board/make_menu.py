@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Writes the menu scene, Assets/Scenes/Main Menu.json: the mode buttons (against the
+computer, two, three or four players), the avatar choice, the rating link and quit.
+
+Each mode button first sets the mode on the "Main Menu Manager" object, then loads the
+match scene "Ludo" through a scene link. The menu manager's object survives scene
+loads and carries the opponents' avatar templates as hidden children, so match start
+can draw from them after the menu scene is gone.
+
+Run from anywhere:  python3 tools/make_board/make_menu.py [--out PATH]
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from scene_writer import (Scene, button, component, image, label, run_maker, shade,  # noqa: E402
+                          text_button)
+
+WIDTH, HEIGHT = 720, 1280
+AVATAR_PART = "money (1)"
+# The avatars a player can choose, and those drawn for opponents: (shape, colour).
+AVATARS = [("circle", "#FF7043"), ("star", "#AB47BC"), ("pawn", "#26A69A"),
+           ("roundrect", "#5C6BC0"), ("triangle", "#EC407A"), ("ring", "#8D6E63")]
+MODES = [("mode-vs-ai", "Play vs Computer", "VsAi", "#E53935"),
+         ("mode-two", "2 Players", "TwoPlayers", "#43A047"),
+         ("mode-three", "3 Players", "ThreePlayers", "#1E88E5"),
+         ("mode-four", "4 Players", "FourPlayers", "#F9A825")]
+
+
+def avatar_part(scene, oid, parent, shape, colour, size):
+    """The part of an avatar template that carries its picture."""
+    scene.add(oid, AVATAR_PART, (0, 0), (size, size),
+              [image(shape, colour, outline=shade(colour, 0.7), outlineWidth=3,
+                     cornerRadius=size / 5)], parent=parent)
+
+
+def build():
+    scene = Scene()
+    scene.add("background", "Background", (WIDTH / 2, HEIGHT / 2), (WIDTH, HEIGHT),
+              [image("rect", "#1B2838")])
+    # Four coloured corners echo the board.
+    for n, colour in enumerate(["#E53935", "#1E88E5", "#FDD835", "#43A047"]):
+        x = 70 if n % 2 == 0 else WIDTH - 70
+        y = 70 if n < 2 else HEIGHT - 70
+        scene.add("corner-%d" % n, "Corner", (x, y), (90, 90),
+                  [image("roundrect", colour + "CC", cornerRadius=20)])
+    scene.add("title", "Title", (WIDTH / 2, 160), (600, 110),
+              [label("LUDO", 104, "#FFFFFF", bold=True)])
+    scene.add("subtitle", "Subtitle", (WIDTH / 2, 235), (600, 40),
+              [label("Four colours, one device", 28, "#B0BEC5")])
+
+    # The player's avatar and the choice of avatars.
+    scene.add("menu-avatar-rim", "Avatar Rim", (WIDTH / 2, 370), (168, 168),
+              [image("circle", "#FFFFFF")])
+    scene.add("menu-avatar", "Avatar", (WIDTH / 2, 370), (150, 150),
+              [image("circle", "#37474F")])
+    scene.add("avatar-caption", "Avatar Caption", (WIDTH / 2, 480), (600, 40),
+              [label("Choose your avatar", 28, "#ECEFF1")])
+    for n, (shape, colour) in enumerate(AVATARS):
+        oid = "avatar-%d" % n
+        x = WIDTH / 2 + (n - (len(AVATARS) - 1) / 2) * 100
+        scene.add(oid, "Avatar Choice %d" % (n + 1), (x, 555), (84, 84), [
+            image("circle", "#FFFFFF1F"),
+            button([("main-menu-manager", "setUpProfile", n)]),
+        ])
+        avatar_part(scene, oid + "-part", oid, shape, colour, 64)
+
+    # After the avatar it refers to: a reference to a component needs the component made.
+    manager = scene.add("main-menu-manager", "Main Menu Manager", (0, 0), (0, 0), [
+        component("MainMenuManager", profileImgs=["avatar-%d" % n for n in range(len(AVATARS))],
+                  profileImgsPrfbs=["opponent-%d" % n for n in range(len(AVATARS))],
+                  profileImg="menu-avatar"),
+    ], survive=True)
+    scene.add("opponent-avatars", "Opponent Avatars", (0, 0), (0, 0), parent=manager,
+              active=False)
+    for n, (shape, colour) in enumerate(AVATARS):
+        oid = "opponent-%d" % n
+        scene.add(oid, "Opponent Avatar %d" % (n + 1), (0, 0), (80, 80), parent="opponent-avatars")
+        avatar_part(scene, oid + "-part", oid, shape, colour, 80)
+
+    scene.add("menu-nav", "Menu Navigation", (0, 0), (0, 0), [component("SceneLink")])
+
+    for n, (oid, caption, op, fill) in enumerate(MODES):
+        text_button(scene, oid, caption, (WIDTH / 2, 690 + n * 112), (480, 92), caption,
+                    [("main-menu-manager", op), ("menu-nav", "Load", "Ludo")], fill,
+                    font_size=34)
+    text_button(scene, "rate-us", "Rate Us", (WIDTH / 2 - 130, 1165), (220, 76), "Rate Us",
+                [("main-menu-manager", "RateUs")], "#6D4C41", font_size=28)
+    text_button(scene, "quit", "Quit", (WIDTH / 2 + 130, 1165), (220, 76), "Quit",
+                [("main-menu-manager", "Quit")], "#455A64", font_size=28)
+    return scene
+
+
+if __name__ == "__main__":
+    run_maker(build, "Main Menu.json", __doc__.splitlines()[0])
