@@ -37,10 +37,10 @@ std::vector<Frame> itsSoBoring() {
         if (i >= 7 && i <= 10) drawTear(pic, face, {0.48f, -0.1f}, 0.2f);
         // Two z's drift up and away beside the head, one after the other.
         for (int z = 0; z < 2; ++z) {
-            const int k = i - 15 - z * 2;
+            const int k = i - 14 - z * 3;
             if (k < 0) continue;
-            const float t = k / 4.0f;
-            drawZ(pic, {96 + 20 * t, 40 - 32 * t}, 8 + 6 * t);
+            const float t = k / 5.0f;
+            drawZ(pic, {104 + 14 * t, 34 - 26 * t}, 8 + 5 * t);
         }
         frames.push_back({std::move(pic), delays[i]});
     }
