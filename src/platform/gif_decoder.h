@@ -31,10 +31,9 @@
 
 namespace platform {
 
-// The kind of the block the decoder stands on. Header and Palette (the global one after
-// the header, a local one after an image descriptor) come first in their places even
-// though their content is taken in together with what precedes them. An extension with
-// a label GIF does not define is reported as OtherApplicationExtension.
+// The kind of the block the decoder stands on. The global Palette follows the Header, a
+// local one its ImageDescriptor (each is read together with the block before it). An
+// extension with a label GIF does not define is reported as OtherApplicationExtension.
 enum class GifBlockKind {
     Header,
     Palette,
