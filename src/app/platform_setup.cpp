@@ -2,13 +2,63 @@
 
 #include "platform/app_services.h"
 #include "platform/headless/headless_audio_device.h"
+#include "platform/screen_capture.h"
+#include "platform/sdl/frame_capture.h"
+#include "platform/share_desktop.h"
+#include "platform/share_layer.h"
 
 namespace app {
+
+namespace {
+
+// Screen captures go to the back end's frame capture: the window's while the desktop
+// runs (it writes after each drawn frame), else, headless, an offscreen software drawing
+// of the frame, made at the first capture and written at the end of each step.
+class BackEndFrames : public platform::FrameSource {
+  public:
+    BackEndFrames(platform::Engine& engine, bool headless)
+        : engine_(engine), headless_(headless) {}
+
+    bool requestFrame(const std::string& path, std::string& error) override {
+        auto* frames = engine_.extensions().find<platform::FrameCapture>();
+        if (!frames && headless_) {
+            auto offscreen = platform::makeOffscreenCapture(engine_, 720, 1280, error);
+            if (!offscreen) return false;
+            engine_.extensions().install<platform::FrameCapture>(offscreen);
+            engine_.setAfterDraw([&engine = engine_] {
+                auto* c = engine.extensions().find<platform::FrameCapture>();
+                if (c && c->hasPending()) c->performPending(engine.log());
+            });
+            frames = offscreen.get();
+        }
+        if (!frames) {
+            error = "there is no game window to capture";
+            return false;
+        }
+        frames->requestCapture(path);
+        return true;
+    }
+
+  private:
+    platform::Engine& engine_;
+    bool headless_;
+};
+
+void installScreenshotSharing(platform::Engine& engine, bool headless) {
+    platform::installScreenCapture(engine, std::make_shared<BackEndFrames>(engine, headless));
+    // Headless runs record share intents only; the desktop saves and opens the picture.
+    platform::ShareLayer::Handler handler;
+    if (!headless) handler = platform::desktopShareHandler(platform::defaultDesktopShareSettings());
+    platform::installShareLayer(engine, std::move(handler));
+}
+
+}  // namespace
 
 void installPlatformFacilities(platform::Engine& engine, const Options& options) {
     // Headless runs record URLs only; the desktop also hands them to its opener.
     if (!options.headless) engine.app().setOpener(platform::openWithDesktopOpener);
     if (options.headless) platform::headless::installHeadlessAudio(engine);
+    installScreenshotSharing(engine, options.headless);
 }
 
 }  // namespace app

@@ -1,0 +1,10 @@
+// Adds the sharing component types to the registry.
+#pragma once
+
+#include "platform/type_registry.h"
+
+namespace share {
+
+void registerShareTypes(platform::TypeRegistry& registry);
+
+}  // namespace share
