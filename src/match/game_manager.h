@@ -50,9 +50,6 @@ class GameManager : public platform::Component {
     // Match start: profile panels, "isAi", frame rate, die generator, home positions,
     // highlights and screens hidden, the mode's colours, opponents' avatars.
     void start() override;
-    // Keeps the square record of every piece in its yard at "none" (a piece sent home
-    // jumps there and must not keep a square it crossed on the way).
-    void update() override;
 
     // Match end and leave dialogs.
     void ExitMethod();

@@ -1,6 +1,5 @@
 // Match start: what the match scene looks like before the first roll, by mode.
 #include "match/game_manager.h"
-#include "match/square_sensor.h"
 #include "menu/main_menu_manager.h"
 #include "platform/app_services.h"
 #include "platform/log.h"
@@ -69,13 +68,6 @@ void GameManager::start() {
     if (!menuManager)
         throw platform::MissingReference("\"" + kMenuManagerObject + "\" has no MainMenuManager");
     menuManager->setUpProfileImg(1);
-}
-
-void GameManager::update() {
-    for (Colour c : kColours)
-        for (int p = 0; p < kPiecesPerColour; ++p)
-            if (piece_(c, p).steps == 0 && squareRecord(c, p) != kNoSquare)
-                squareRecord(c, p) = kNoSquare;
 }
 
 void GameManager::moveDieTo(Colour c) {

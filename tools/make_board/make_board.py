@@ -19,6 +19,7 @@ Run from anywhere:  python3 tools/make_board/make_board.py [--out PATH]
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the tools folder free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scene_writer import (Scene, button, component, image, label, run_maker, shade,  # noqa: E402
                           text_button)

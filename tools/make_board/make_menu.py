@@ -13,6 +13,7 @@ Run from anywhere:  python3 tools/make_board/make_menu.py [--out PATH]
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the tools folder free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from scene_writer import (Scene, button, component, image, label, run_maker, shade,  # noqa: E402
                           text_button)
@@ -66,7 +67,6 @@ def build():
         ])
         avatar_part(scene, oid + "-part", oid, shape, colour, 64)
 
-    # After the avatar it refers to: a reference to a component needs the component made.
     manager = scene.add("main-menu-manager", "Main Menu Manager", (0, 0), (0, 0), [
         component("MainMenuManager", profileImgs=["avatar-%d" % n for n in range(len(AVATARS))],
                   profileImgsPrfbs=["opponent-%d" % n for n in range(len(AVATARS))],
