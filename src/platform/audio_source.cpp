@@ -65,9 +65,10 @@ bool AudioSource::ownsChannel(const AudioDevice& device) const {
 }
 
 void AudioSource::play() {
-    AudioDevice& device = services().extensions.get<AudioDevice>();
-    if (state_ == AudioSourceState::Paused && clip == playing_ && ownsChannel(device)) {
-        device.resumeMusic();
+    AudioDevice* device = services().extensions.find<AudioDevice>();
+    if (state_ == AudioSourceState::Paused && clip == playing_ &&
+        (!device || ownsChannel(*device))) {
+        if (device) device->resumeMusic();
         state_ = AudioSourceState::Playing;
         return;
     }
@@ -76,26 +77,33 @@ void AudioSource::play() {
         services().log.warning("AudioSource on '" + object().name() + "': no clip to play");
         return;
     }
-    if (!device.playMusic(clip.path)) {
-        services().log.error("AudioSource on '" + object().name() + "': " + device.error());
+    if (!device) {
+        // No sound output in this run: the source keeps its state, in silence.
+        if (!warnedSilent_)
+            services().log.warning("AudioSource on '" + object().name() +
+                                   "': no audio output, playing silently");
+        warnedSilent_ = true;
+    } else if (!device->playMusic(clip.path)) {
+        services().log.error("AudioSource on '" + object().name() + "': " + device->error());
         return;
+    } else {
+        gOwner = {device, weak_from_this()};
     }
-    gOwner = {&device, weak_from_this()};
     playing_ = clip;
     state_ = AudioSourceState::Playing;
 }
 
 void AudioSource::pause() {
     if (state_ != AudioSourceState::Playing) return;
-    AudioDevice& device = services().extensions.get<AudioDevice>();
-    if (ownsChannel(device)) device.pauseMusic();
+    AudioDevice* device = services().extensions.find<AudioDevice>();
+    if (device && ownsChannel(*device)) device->pauseMusic();
     state_ = AudioSourceState::Paused;
 }
 
 void AudioSource::stop() {
     if (state_ == AudioSourceState::Stopped) return;
-    AudioDevice& device = services().extensions.get<AudioDevice>();
-    if (ownsChannel(device)) device.stopMusic();
+    AudioDevice* device = services().extensions.find<AudioDevice>();
+    if (device && ownsChannel(*device)) device->stopMusic();
     state_ = AudioSourceState::Stopped;
 }
 

@@ -3,7 +3,8 @@
 // its end by itself, the source runs its `onEnded` bindings (the same form as a button's
 // click bindings), or starts the clip again when `loop` is set. A pause or a stop is not
 // an end. The device has one music channel: a source that plays takes it over, and a
-// source whose channel was taken counts as stopped from its next frame on.
+// source whose channel was taken counts as stopped from its next frame on. A run without
+// an audio device plays silently.
 #pragma once
 
 #include <string>
@@ -35,7 +36,8 @@ class AudioSource : public Component {
     void setClip(const AudioClip& c) { clip = c; }
     // Resumes a paused clip that was not changed since; otherwise starts `clip` from its
     // beginning. A clip that cannot be played is logged and leaves the source stopped.
-    // Throws MissingReference when no audio device is installed.
+    // Without an audio device the source keeps its state in silence (said once in the
+    // log); its clip then never ends.
     void play();
     // Pauses a playing clip; does nothing otherwise.
     void pause();
@@ -58,6 +60,7 @@ class AudioSource : public Component {
     bool ownsChannel(const AudioDevice& device) const;
     AudioSourceState state_ = AudioSourceState::Stopped;
     AudioClip playing_;  // the clip last started, to tell a resume from a new play
+    bool warnedSilent_ = false;
 };
 
 // Adds AudioSource to the registry.

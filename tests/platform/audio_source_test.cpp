@@ -149,15 +149,21 @@ TEST_F(AudioSourceTest, TheMusicEndsWithItsSource) {
     EXPECT_FALSE(device->musicPlaying());
 }
 
-TEST_F(AudioSourceTest, WithoutADeviceAPlayThrows) {
+TEST_F(AudioSourceTest, WithoutADeviceTheSourcePlaysSilently) {
     platform::Engine bare(testing_support::fixtureTypes(), nullptr, ".");
     auto& obj = bare.graph().createObject("Radio");
     auto& s = obj.addComponent<platform::AudioSource>();
     s.clip = {"x.wav"};
     bare.adopt(obj);
-    EXPECT_THROW(s.play(), platform::MissingReference);
-    bare.step(0.1);  // a frame without a device is no failure
-    EXPECT_TRUE(bare.log().lines().empty());
+    s.play();
+    s.play();
+    EXPECT_TRUE(s.isPlaying());
+    s.pause();
+    EXPECT_EQ(s.state(), AudioSourceState::Paused);
+    for (int f = 0; f < 30; ++f) bare.step(0.1);
+    EXPECT_EQ(bare.log().lines(),
+              std::vector<std::string>{
+                  "warning: AudioSource on 'Radio': no audio output, playing silently"});
 }
 
 }  // namespace
