@@ -133,7 +133,8 @@ TEST(MatchFlowTest, TheChosenAvatarShowsInTheMenu) {
     MatchScenario s;
     s.click("Avatar Choice 3");
     EXPECT_EQ(s.engine().prefs().getInt("ProfileImg"), 2);
-    EXPECT_EQ(s.object("Avatar").getComponent<platform::Image>()->shape, "pawn");
+    EXPECT_EQ(platform::formatColour(s.object("Avatar").getComponent<platform::Image>()->color),
+              "#26A69AFF");
     s.startMatch("4 Players");
     // Each opponent's slot shows one of the avatars carried with the menu manager.
     std::set<std::string> avatars;

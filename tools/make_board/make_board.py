@@ -89,8 +89,14 @@ HOUSE_CORNERS = {
     "green": [(HALF, -HALF), (HALF, HALF), (0, 0)],
     "yellow": [(-HALF, HALF), (HALF, HALF), (0, 0)],
 }
-# Where the arrow into each home column points (degrees, clockwise from "up").
-ARROW_ROTATION = {"red": 90, "blue": 180, "green": 270, "yellow": 0}
+# The arrow into each home column, pointing along the column (corners relative to the
+# square's centre).
+ARROW_POINTS = {
+    "red": [(-9, -12), (12, 0), (-9, 12)],
+    "blue": [(-12, -9), (12, -9), (0, 12)],
+    "green": [(9, -12), (-12, 0), (9, 12)],
+    "yellow": [(-12, 9), (12, 9), (0, -12)],
+}
 
 
 def house_centre(key):
@@ -160,7 +166,8 @@ def add_board(scene):
         if i in arrows:
             key, fill = arrows[i]
             scene.add(oid + "-arrow", "Home Arrow", (0, 0), (CELL - 16, CELL - 16),
-                      [image("triangle", fill, rotation=ARROW_ROTATION[key])], parent=oid)
+                      [image("polygon", fill, points=[[x, y, 0] for x, y in ARROW_POINTS[key]],
+                             outline=shade(fill, 0.7), outlineWidth=1)], parent=oid)
         squares[i] = oid
 
     columns = {}
@@ -204,8 +211,8 @@ def add_panels(scene):
         slot_dx = -52 if key in ("red", "yellow") else 52
         scene.add(key + "-avatar-rim", word + " Avatar Rim", (slot_dx, 0), (92, 92),
                   [image("circle", "#FFFFFF")], parent=panel)
-        scene.add("profileImg" + word, "profileImg" + word, (slot_dx, 0), (80, 80),
-                  [image("circle", shade(fill, 1.4))], parent=panel)
+        scene.add("profileImg" + word, "profileImg" + word, (slot_dx, 0), (64, 70),
+                  [image("pawn", fill)], parent=panel)
         scene.add(key + "-profile-name", word + " Name", (-slot_dx, 0), (110, 40),
                   [label(word.upper(), 28, "#FFFFFF", bold=True)], parent=panel)
         scene.add(key + "-dice-anchor", word + " Dice Anchor", (ANCHOR_X[key], PANEL_Y[key]),
@@ -336,6 +343,9 @@ def build():
     add_pieces(scene)
     add_win_screens(scene)
     add_die(scene)
+    # Controls other parts of the game add to this scene (drop-in files) hang under this
+    # root, so they draw above the board and below the dialogs, which then stop their clicks.
+    scene.add("hud", "HUD", (0, 0), (0, 0))
     add_dialog(scene, "leave-dialog", "Leave Dialog", "Leave the match?",
                "The match will be lost.",
                [("leave-yes", "Leave", "YesMethod", "#C62828"),

@@ -21,8 +21,8 @@ from scene_writer import (Scene, button, component, image, label, run_maker, sha
 WIDTH, HEIGHT = 720, 1280
 AVATAR_PART = "money (1)"
 # The avatars a player can choose, and those drawn for opponents: (shape, colour).
-AVATARS = [("circle", "#FF7043"), ("star", "#AB47BC"), ("pawn", "#26A69A"),
-           ("roundrect", "#5C6BC0"), ("triangle", "#EC407A"), ("ring", "#8D6E63")]
+AVATARS = [("pawn", "#FF7043"), ("pawn", "#AB47BC"), ("pawn", "#26A69A"),
+           ("pawn", "#5C6BC0"), ("pawn", "#EC407A"), ("pawn", "#8D6E63")]
 MODES = [("mode-vs-ai", "Play vs Computer", "VsAi", "#E53935"),
          ("mode-two", "2 Players", "TwoPlayers", "#43A047"),
          ("mode-three", "3 Players", "ThreePlayers", "#1E88E5"),
