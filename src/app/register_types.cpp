@@ -1,5 +1,6 @@
 #include "app/register_types.h"
 
+#include "ads/register_ads_types.h"
 #include "emotes/register_emotes_types.h"
 #include "match/register_match_types.h"
 #include "menu/register_menu_types.h"
@@ -11,6 +12,7 @@ namespace app {
 
 void registerAllTypes(platform::TypeRegistry& registry) {
     platform::registerPlatformTypes(registry);
+    ads::registerAdsTypes(registry);
     emotes::registerEmotesTypes(registry);
     menu::registerMenuTypes(registry);
     match::registerMatchTypes(registry);

@@ -1,0 +1,190 @@
+#include "ads/ads_manager.h"
+
+#include <charconv>
+
+#include "platform/extensions.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/scene_graph.h"
+#include "platform/services.h"
+
+namespace ads {
+
+platform::Handle<AdsManager> AdsManager::instance;
+
+namespace {
+
+// An ad object shown in the dump by its name, or null.
+template <class Ad>
+nlohmann::json adName(const std::shared_ptr<Ad>& ad) {
+    if (!ad) return nullptr;
+    return ad->name();
+}
+
+[[noreturn]] void readOnly(platform::Component&, const nlohmann::json&,
+                           const platform::RefResolver&) {
+    throw platform::InvalidArgument("an ad object is made by the ads layer, not set by name");
+}
+
+}  // namespace
+
+const platform::TypeInfo& AdsManager::typeInfo() {
+    static const platform::TypeInfo info =
+        platform::TypeInfo::of<AdsManager>("AdsManager")
+            .property(
+                "bannerView",
+                [](const platform::Component& c) {
+                    return adName(static_cast<const AdsManager&>(c).bannerView);
+                },
+                readOnly)
+            .property(
+                "interstitial",
+                [](const platform::Component& c) {
+                    return adName(static_cast<const AdsManager&>(c).interstitial);
+                },
+                readOnly)
+            .property(
+                "rewardBasedVideo",
+                [](const platform::Component& c) {
+                    return adName(static_cast<const AdsManager&>(c).rewardBasedVideo);
+                },
+                readOnly)
+            .field("RewardedVideoadUnitId", &AdsManager::RewardedVideoadUnitId)
+            .field("BanneradUnitId", &AdsManager::BanneradUnitId)
+            .field("InterstitialAdID", &AdsManager::InterstitialAdID)
+            .field("appId", &AdsManager::appId)
+            .op("showBannerAd", &AdsManager::showBannerAd)
+            .op("hideBannerAd", &AdsManager::hideBannerAd)
+            .op("showInterstitialAd", &AdsManager::showInterstitialAd)
+            .op("ShowAd", &AdsManager::ShowAd)
+            .op("RequestRewardedVideo", &AdsManager::RequestRewardedVideo)
+            .op("RequestInterstitialAds", &AdsManager::RequestInterstitialAds);
+    return info;
+}
+
+platform::AdsSdk* AdsManager::sdk() const {
+    return services().extensions.find<platform::AdsSdk>();
+}
+
+void AdsManager::wake() {
+    if (AdsManager* older = instance.get(); older && older != this) {
+        // The older component goes with its object; its tag is dropped at once, so a
+        // look-up in this frame already finds the newer component.
+        platform::GameObject& olderObject = older->object();
+        if (&olderObject == &object()) {
+            services().graph.destroy(*older);
+        } else {
+            olderObject.setTag("Untagged");
+            services().graph.destroy(olderObject);
+        }
+    }
+    instance = handleAs<AdsManager>();
+    services().graph.markSurvive(object());
+}
+
+void AdsManager::start() {
+    platform::AdsSdk* ads = sdk();
+    if (!ads) {
+        services().log.info("Ads are turned off: no ads are requested or shown");
+        return;
+    }
+    ads->initialize([](const platform::AdsInitStatus&) {});
+    rewardBasedVideo = ads->rewardedVideo();
+    rewardSubscription_ = rewardBasedVideo->subscribeRewarded(
+        [self = handleAs<AdsManager>()](platform::RewardedVideo& sender,
+                                        const platform::Reward& reward) {
+            if (AdsManager* m = self.get()) m->HandleRewardBasedVideoRewarded(sender, reward);
+        });
+    RequestRewardedVideo();
+    RequestInterstitialAds();
+    invokeRepeating("showBannerAd", 5, 10);
+    invokeRepeating("showInterstitialAd", 10, 40);
+    invokeRepeating("ShowAd", 15, 60);
+    showBannerAd();
+}
+
+void AdsManager::onDestroy() {
+    if (rewardBasedVideo && rewardSubscription_)
+        rewardBasedVideo->unsubscribeRewarded(rewardSubscription_);
+    rewardSubscription_ = 0;
+    if (bannerView) bannerView->destroy();
+    if (interstitial) interstitial->destroy();
+}
+
+void AdsManager::showBannerAd() {
+    platform::AdsSdk* ads = sdk();
+    if (!ads) return;
+    const platform::AdRequest request = ads->buildRequest();
+    auto view = ads->createBanner(BanneradUnitId, platform::AdSize::SmartBanner,
+                                  platform::AdPosition::Bottom);
+    // The replaced view is released, so old strips do not pile up on screen.
+    if (bannerView) bannerView->destroy();
+    bannerView = std::move(view);
+    bannerView->loadAd(request);
+}
+
+void AdsManager::hideBannerAd() {
+    if (!sdk()) return;
+    if (!bannerView) throw platform::MissingReference("there is no banner view to hide yet");
+    bannerView->hide();
+}
+
+void AdsManager::showInterstitialAd() {
+    if (!sdk()) return;
+    if (interstitial && interstitial->isLoaded())
+        interstitial->show();
+    else
+        RequestInterstitialAds();
+}
+
+void AdsManager::ShowAd() {
+    if (!sdk()) return;
+    if (rewardBasedVideo && rewardBasedVideo->isLoaded())
+        rewardBasedVideo->show();
+    else
+        RequestRewardedVideo();
+}
+
+void AdsManager::RequestRewardedVideo() {
+    platform::AdsSdk* ads = sdk();
+    if (!ads) return;
+    if (!rewardBasedVideo)
+        throw platform::MissingReference("the rewarded video is taken when the ads start");
+    rewardBasedVideo->loadAd(ads->buildRequest(), RewardedVideoadUnitId);
+}
+
+void AdsManager::RequestInterstitialAds() {
+    platform::AdsSdk* ads = sdk();
+    if (!ads) return;
+    auto ad = ads->createInterstitial(InterstitialAdID);
+    // The replaced interstitial is released (an overlay it shows stays until closed).
+    if (interstitial) interstitial->destroy();
+    interstitial = std::move(ad);
+    interstitial->loadAd(ads->buildRequest());
+    services().log.info("AD LOADED XXX");
+}
+
+void AdsManager::HandleRewardBasedVideoRewarded(platform::RewardedVideo&,
+                                                const platform::Reward& args) {
+    services().log.info("HandleRewardBasedVideoRewarded event received for " +
+                        defaultDecimalText(args.amount) + " " + args.type);
+}
+
+AdsManager& findAdsManager(platform::Services& services) {
+    auto tagged = services.graph.findWithTag(kAdsManagerTag);
+    if (!tagged) throw platform::MissingReference("no object tagged \"" + kAdsManagerTag + "\"");
+    auto* ads = tagged->getComponent<AdsManager>();
+    if (!ads)
+        throw platform::MissingReference("the object \"" + tagged->name() + "\" tagged \"" +
+                                         kAdsManagerTag + "\" has no AdsManager");
+    return *ads;
+}
+
+std::string defaultDecimalText(double value) {
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    if (ec != std::errc()) return std::to_string(value);
+    return std::string(buf, end);
+}
+
+}  // namespace ads
