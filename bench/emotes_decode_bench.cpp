@@ -2,9 +2,15 @@
 // on the logical screen, copied into its own texture and uploaded), side by side with
 // giflib's own whole-file decode (DGifSlurp, which only unpacks the colour indices) of
 // the same files held in memory. Also reports the memory the decoded frames take.
+//
+// Most of the frames' cost is the first touch of their fresh memory (8.5 MiB for the
+// eight emotes). glibc gives a large free back to the system, so every iteration pays it
+// again; MALLOC_TRIM_THRESHOLD_=4000000000 in the environment measures with the memory
+// kept instead.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -98,21 +104,20 @@ void BM_DecodeEightEmotes(benchmark::State& state) {
     const auto& files = emoteFiles();
     size_t frames = 0, pixelBytes = 0;
     for (auto _ : state) {
+        // All eight lists live until the end, as in the match scene after LoadGifImage.
+        std::array<emotes::FrameList, emotes::kEmoteCount> lists;
+        std::array<emotes::DelayList, emotes::kEmoteCount> delays;
+        for (size_t k = 0; k < files.size(); ++k)
+            emotes::decodeGifInto(files[k], lists[k], delays[k]);
         frames = pixelBytes = 0;
-        for (const auto& bytes : files) {
-            emotes::FrameList list;
-            emotes::DelayList delays;
-            emotes::decodeGifInto(bytes, list, delays);
+        for (const auto& list : lists) {
             frames += list.size();
-            for (const auto& t : list)
-                pixelBytes += static_cast<size_t>(t->width()) * t->height() * 4;
-            benchmark::DoNotOptimize(list.data());
+            for (const auto& t : list) pixelBytes += t->pixels().size() * sizeof(platform::Rgba);
         }
+        benchmark::DoNotOptimize(lists.data());
     }
     state.counters["frames"] = static_cast<double>(frames);
-    // One RGBA copy of every frame; a Texture keeps its pending copy besides the uploaded one.
     state.counters["frameMiB"] = static_cast<double>(pixelBytes) / (1024.0 * 1024.0);
-    state.counters["textureMiB"] = 2.0 * static_cast<double>(pixelBytes) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_DecodeEightEmotes)->Unit(benchmark::kMillisecond);
 
