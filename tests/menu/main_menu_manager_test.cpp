@@ -95,3 +95,34 @@ TEST(MainMenuManagerTest, SurvivesLoadsAndEachVisitKeepsOnlyTheNewestCopy) {
 
 }  // namespace
 }  // namespace menu_test
+
+namespace menu_test {
+namespace {
+
+// Stands in for the app-wide ads component: counts banner requests.
+class BannerProbe : public platform::Component {
+  public:
+    static const platform::TypeInfo& typeInfo() {
+        static const platform::TypeInfo info = platform::TypeInfo::of<BannerProbe>("BannerProbe")
+                                                   .op("showBannerAd", &BannerProbe::showBannerAd);
+        return info;
+    }
+    const platform::TypeInfo& type() const override { return typeInfo(); }
+    void showBannerAd() { ++requests; }
+    int requests = 0;
+};
+
+TEST(MainMenuManagerTest, TheBannerRequestGoesToTheObjectTaggedAdsManager) {
+    MenuFixture f;
+    f.load("Main Menu");
+    EXPECT_THROW(f.manager().showBannerAds(), platform::MissingReference);
+    auto& ads = f.engine().graph().createObject("Ads");
+    ads.setTag("AdsManager");
+    auto& probe = ads.addComponent<BannerProbe>();
+    f.engine().adopt(ads);
+    f.manager().showBannerAds();
+    EXPECT_EQ(probe.requests, 1);
+}
+
+}  // namespace
+}  // namespace menu_test
