@@ -57,6 +57,17 @@ TEST_F(EmoteTables, LoadGifImageDecodesEveryEmoteAtTheScreenSize) {
     }
 }
 
+TEST_F(EmoteTables, DecodeGifAppendsEachFrameWithItsDelay) {
+    frame();
+    controller->index[2] = 1;
+    controller->DecodeGif(emote_test::gifBytes({0, 1, 2, 5, 10}), 2);
+    EXPECT_EQ(controller->index[2], 0);
+    EXPECT_EQ(*controller->frameDelays[2], (emotes::DelayList{0.1f, 0.1f, 0.02f, 0.05f, 0.1f}));
+    controller->DecodeGif(emote_test::gifBytes({3}), 2);  // appended, nothing cleared
+    EXPECT_EQ(controller->frames[2]->size(), 6u);
+    EXPECT_FLOAT_EQ(controller->frameDelays[2]->back(), 0.03f);
+}
+
 TEST_F(EmoteTables, ASecondLoadDoublesEveryListAndResetsTheIndex) {
     writeEmotes({3, 2, 2, 2, 2, 2, 2, 2});
     frame();
