@@ -10,6 +10,8 @@
 
 #include "platform/sdl/desktop_input.h"
 #include "platform/sdl/frame_capture.h"
+#include "platform/sdl/frame_painter.h"
+#include "platform/sdl/frame_recorder.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/render_readback.h"
 #include "platform/sdl/sdl_canvas.h"
@@ -252,10 +254,20 @@ int runDesktop(Engine& engine, const DesktopConfig& config) {
         SDL_StopTextInput();  // until a text input has the focus
         FramePacer pacer(renderer);
 
-        engine.setCanvas(&canvas);
+        FrameRecorder recorder;
+        SDL_RendererInfo info;
+        const bool software =
+            SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        FramePainter painter(canvas, recorder, software);
+        bool present = false;
+        engine.setCanvas(&recorder);
         engine.setAfterDraw([&] {
+            const bool shotNow =
+                screenshotDue && engine.clock().time - start >= config.screenshotAfter;
+            // A capture reads the whole frame back, so it is drawn whole.
+            present = painter.paint(shotNow || capture->hasPending());
             capture->performPending(engine.log());
-            if (screenshotDue && engine.clock().time - start >= config.screenshotAfter) {
+            if (shotNow) {
                 screenshotDue = false;
                 running = false;
                 std::string error;
@@ -273,8 +285,10 @@ int runDesktop(Engine& engine, const DesktopConfig& config) {
             while (nextStep < config.timeline.size() && config.timeline[nextStep].at <= elapsed)
                 play(config.timeline[nextStep++], window, *capture);
             SDL_Event event;
-            while (SDL_PollEvent(&event))
+            while (SDL_PollEvent(&event)) {
+                if (event.type == SDL_WINDOWEVENT) painter.wholeNext();
                 if (!input.handle(event)) running = false;
+            }
             if (!running) break;
             input.followFocus();
             pacer.follow(engine.clock());
@@ -282,10 +296,9 @@ int runDesktop(Engine& engine, const DesktopConfig& config) {
             const double now = seconds();
             const double dt = std::clamp(now - last, 0.0, kLongestFrame);
             last = now;
-            canvas.beginFrame(engine.clock().time);
-            engine.step(dt);  // draws on the canvas, then captures
-            canvas.endFrame();
-            SDL_RenderPresent(renderer);
+            recorder.begin();
+            engine.step(dt);  // records the frame; the after-draw step paints and captures
+            if (present) SDL_RenderPresent(renderer);
             if (engine.app().quitRequested()) running = false;
             pacer.waitForNextFrame(engine.clock());
         }

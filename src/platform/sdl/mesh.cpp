@@ -128,6 +128,30 @@ std::vector<int> earClip(const Outline& outline) {
     return result;
 }
 
+std::vector<int> stripTriangles(const Outline& outline) {
+    // From the top corner down both sides at once, always stepping the side whose next
+    // corner is higher: every triangle spans the shape at about one height.
+    std::vector<int> result;
+    const int n = static_cast<int>(outline.size());
+    if (n < 3) return result;
+    int top = 0;
+    for (int i = 1; i < n; ++i)
+        if (outline[i].y < outline[top].y) top = i;
+    int left = (top + 1) % n, right = (top + n - 1) % n;
+    result.insert(result.end(), {top, left, right});
+    while ((left + 1) % n != right) {
+        const int nextLeft = (left + 1) % n, nextRight = (right + n - 1) % n;
+        if (outline[nextLeft].y <= outline[nextRight].y) {
+            result.insert(result.end(), {left, nextLeft, right});
+            left = nextLeft;
+        } else {
+            result.insert(result.end(), {left, nextRight, right});
+            right = nextRight;
+        }
+    }
+    return result;
+}
+
 int Mesh::add(Vec2 at, Rgba colour) {
     vertices_.push_back({at, colour});
     return static_cast<int>(vertices_.size()) - 1;
@@ -160,7 +184,7 @@ void Mesh::fill(const Outline& raw, Rgba colour, bool convex, float feather) {
     const float half = feather > 0 ? feather / 2 : 0;
     const int inner = ring(outline, miters, -half, colour);
     if (convex) {
-        for (int i = 1; i + 1 < count; ++i) triangle(inner, inner + i, inner + i + 1);
+        for (int index : stripTriangles(outline)) indices_.push_back(inner + index);
     } else {
         for (int index : earClip(outline)) indices_.push_back(inner + index);
     }
@@ -177,6 +201,15 @@ void Mesh::fillFan(Vec2 centre, Rgba centreColour, const Outline& raw, Rgba colo
     const int inner = ring(outline, miters, -half, colour);
     for (int i = 0; i < count; ++i) triangle(middle, inner + i, inner + (i + 1) % count);
     if (half > 0) band(inner, ring(outline, miters, half, transparent(colour)), count);
+}
+
+void Mesh::fringe(const Outline& raw, Rgba colour, float feather) {
+    const Outline outline = cleaned(raw);
+    if (!drawable(outline) || colour.a == 0 || feather <= 0) return;
+    const auto miters = outwardMiters(outline);
+    const int count = static_cast<int>(outline.size());
+    const int inner = ring(outline, miters, -feather / 2, colour);
+    band(inner, ring(outline, miters, feather / 2, transparent(colour)), count);
 }
 
 void Mesh::stroke(const Outline& raw, float width, Rgba colour, float feather) {

@@ -20,8 +20,8 @@ using Outline = std::vector<Vec2>;
 
 class Mesh {
   public:
-    // Fills the outline. `convex` allows a fan from the first point (circles, rounded
-    // rectangles, triangles); otherwise the outline is split into triangles by ear
+    // Fills the outline. `convex` allows strips (circles, rounded rectangles, triangles);
+    // otherwise the outline is split into triangles by ear
     // clipping (any simple polygon, concave too). `feather` pixels of edge fade from the
     // colour to transparent, centred on the outline.
     void fill(const Outline& outline, Rgba colour, bool convex, float feather = 1.0f);
@@ -29,6 +29,9 @@ class Mesh {
     // with a fan from it; the colour blends from `centreColour` to `edgeColour`.
     void fillFan(Vec2 centre, Rgba centreColour, const Outline& outline, Rgba edgeColour,
                  float feather = 1.0f);
+    // Only the feathered edge of a fill: `feather` pixels centred on the outline, fading
+    // from the colour inside to transparent outside (for fills built of pieces).
+    void fringe(const Outline& outline, Rgba colour, float feather = 1.0f);
     // A band of `width` pixels lying inside the outline along its edge.
     void stroke(const Outline& outline, float width, Rgba colour, float feather = 1.0f);
 
@@ -56,6 +59,10 @@ class Mesh {
 std::vector<Vec2> outwardMiters(const Outline& outline);
 // Twice the signed area (positive when clockwise on a y-down screen).
 float signedArea2(const Outline& outline);
+// Triangles (index triples into `outline`) covering a convex outline in strips from its
+// top corner down, so each triangle spans the shape at about one height: a software
+// rasteriser then tests little more than the shape's own area.
+std::vector<int> stripTriangles(const Outline& outline);
 // Triangles (index triples into `outline`) covering a simple polygon; empty when the
 // outline is degenerate.
 std::vector<int> earClip(const Outline& outline);

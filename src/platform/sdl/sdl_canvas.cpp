@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/game_object.h"
 #include "platform/sdl/shape_painter.h"
@@ -39,10 +40,7 @@ SDL_Rect contentRectOf(const Letterbox& box) {
 }
 
 void SdlCanvas::beginFrame(double gameTime) {
-    time = gameTime;
-    int w = 0, h = 0;
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
-    box_ = Letterbox::fit(w, h);
+    fitTo(gameTime);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     setColour(renderer_, kMarginColour);
@@ -50,6 +48,80 @@ void SdlCanvas::beginFrame(double gameTime) {
     const SDL_Rect content = contentRect();
     if (content.w > 0 && content.h > 0) SDL_RenderSetClipRect(renderer_, &content);
     clear(kBackdropColour);
+}
+
+void SdlCanvas::beginArea(const Rect& px) {
+    const SDL_Rect content = contentRect();
+    const SDL_Rect wanted{
+        static_cast<int>(std::floor(px.x)), static_cast<int>(std::floor(px.y)),
+        static_cast<int>(std::ceil(px.x + px.w)) - static_cast<int>(std::floor(px.x)),
+        static_cast<int>(std::ceil(px.y + px.h)) - static_cast<int>(std::floor(px.y))};
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&content, &wanted, &area)) area = {0, 0, 0, 0};
+    SDL_RenderSetClipRect(renderer_, &area);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    setColour(renderer_, kBackdropColour);
+    SDL_RenderFillRect(renderer_, &area);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlCanvas::fitTo(double gameTime) {
+    time = gameTime;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    box_ = Letterbox::fit(w, h);
+}
+
+void SdlCanvas::measure(DrawCall& call) {
+    const Rect px = toPixels(call.rect);
+    constexpr float kEdge = 2;  // anti-aliased edges reach a pixel beyond the outline
+    auto padded = [](const Rect& r, float pad) {
+        return Rect{r.x - pad, r.y - pad, r.w + 2 * pad, r.h + 2 * pad};
+    };
+    call.hollow = 0;
+    switch (call.kind) {
+        case DrawCall::Kind::Clear:
+            call.area = {0, 0, static_cast<float>(box_.outputWidth),
+                         static_cast<float>(box_.outputHeight)};
+            return;
+        case DrawCall::Kind::Label: {
+            auto placed = placeLabel(*static_cast<const Label*>(call.widget), call.rect);
+            call.area = placed ? padded(placed->at, 1) : Rect{};
+            return;
+        }
+        case DrawCall::Kind::TextInput:
+            call.area = padded(px, kEdge);
+            return;
+        case DrawCall::Kind::Image:
+            break;
+    }
+    const Image& image = *static_cast<const Image*>(call.widget);
+    const bool turned = std::fmod(std::abs(image.rotation), 90.0f) > 0.01f;
+    // Half sizes of what the shape covers at rest, before pulsing or shadows.
+    float hw = px.w / 2, hh = px.h / 2;
+    if (turned) hw = hh = std::hypot(px.w, px.h) / 2;
+    if (image.shape == "polygon") {
+        for (const Vec3& p : image.points) {
+            const float r = std::hypot(p.x, p.y) * box_.scale;
+            hw = std::max(hw, r);
+            hh = std::max(hh, r);
+        }
+    }
+    float grow = 1;
+    if (image.pulse) grow = image.shape == "ring" ? 1.45f : 1.1f;  // ripple, breathing
+    if (image.shape == "pawn") grow = std::max(grow, 1.08f);       // its shadow
+    const float cx = px.x + px.w / 2, cy = px.y + px.h / 2;
+    const float aw = hw * grow + kEdge, ah = hh * grow + kEdge;
+    call.area = {cx - aw, cy - ah, 2 * aw, 2 * ah};
+    // An empty frame (no fill, only its outline) paints a band along its edge.
+    const bool frame = (image.shape == "rect" || image.shape == "roundrect") && !turned &&
+                       image.color.a == 0 && !image.texture && image.picture.empty();
+    if (frame) {
+        const float line = image.outlineWidth * box_.scale;
+        const float corner =
+            image.shape == "roundrect" ? 0.3f * image.cornerRadius * box_.scale * grow : 0;
+        call.hollow = (aw - hw) + line + corner + 1;
+    }
 }
 
 void SdlCanvas::endFrame() {
@@ -77,9 +149,41 @@ void SdlCanvas::flush() {
     for (const MeshVertex& v : mesh_.vertices())
         vertices_.push_back(
             {{v.at.x, v.at.y}, {v.colour.r, v.colour.g, v.colour.b, v.colour.a}, {0, 0}});
+    // Triangles wholly outside the clip (a partial redraw) are left out here: the
+    // software renderer would still set up each one.
+    SDL_Rect clip{0, 0, 0, 0};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const bool clipped = clip.w > 0 && clip.h > 0;
+    indices_.clear();
+    const auto& all = mesh_.indices();
+    for (size_t t = 0; t + 2 < all.size(); t += 3) {
+        if (clipped) {
+            const SDL_FPoint& a = vertices_[all[t]].position;
+            const SDL_FPoint& b = vertices_[all[t + 1]].position;
+            const SDL_FPoint& c = vertices_[all[t + 2]].position;
+            if (std::max({a.x, b.x, c.x}) < clip.x || std::min({a.x, b.x, c.x}) > clip.x + clip.w ||
+                std::max({a.y, b.y, c.y}) < clip.y || std::min({a.y, b.y, c.y}) > clip.y + clip.h)
+                continue;
+        }
+        indices_.insert(indices_.end(), {all[t], all[t + 1], all[t + 2]});
+    }
+    // Opaque triangles are written straight; only see-through ones (edges, shadows) are
+    // blended, which the software renderer does through a scratch surface per triangle.
+    // Runs keep the order in which the parts were added.
+    auto opaque = [&](size_t t) {
+        return vertices_[indices_[t]].color.a == 255 && vertices_[indices_[t + 1]].color.a == 255 &&
+               vertices_[indices_[t + 2]].color.a == 255;
+    };
+    for (size_t start = 0; start < indices_.size();) {
+        const bool solid = opaque(start);
+        size_t end = start + 3;
+        while (end < indices_.size() && opaque(end) == solid) end += 3;
+        SDL_SetRenderDrawBlendMode(renderer_, solid ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
+                           indices_.data() + start, static_cast<int>(end - start));
+        start = end;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()),
-                       mesh_.indices().data(), static_cast<int>(mesh_.indices().size()));
     mesh_.clear();
 }
 
@@ -108,12 +212,40 @@ void SdlCanvas::drawImage(const Image& image, const Rect& rect) {
         }
         // An unreadable picture falls back to the shape, so the widget still shows.
     }
-    paintShape(mesh_, image, px, box_.scale, time);
-    flush();
+    if (!fillPlainRect(image, px)) {
+        paintShape(mesh_, image, px, box_.scale, time);
+        flush();
+    }
 }
 
-void SdlCanvas::drawLabel(const Label& label, const Rect& rect) {
-    if (label.text.empty() || label.color.a == 0 || box_.scale <= 0) return;
+void SdlCanvas::fillRect(const SDL_FRect& r, Rgba colour) {
+    if (colour.a == 0 || r.w <= 0 || r.h <= 0) return;
+    SDL_SetRenderDrawBlendMode(renderer_,
+                               colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    setColour(renderer_, colour);
+    SDL_RenderFillRectF(renderer_, &r);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+bool SdlCanvas::fillPlainRect(const Image& image, const Rect& px) {
+    // An upright rectangle needs no triangles: filled spans are far cheaper to draw.
+    if (image.shape != "rect" || std::fmod(std::abs(image.rotation), 180.0f) > 0.01f) return false;
+    const Pulse pulse = pulseOf(image, time);
+    const float w = px.w * pulse.grow, h = px.h * pulse.grow;
+    const SDL_FRect r{px.x + (px.w - w) / 2, px.y + (px.h - h) / 2, w, h};
+    fillRect(r, faded(image.color, pulse.alpha));
+    const float line = std::min({image.outlineWidth * box_.scale, w / 2, h / 2});
+    const Rgba lineColour = faded(image.outline, pulse.alpha);
+    if (line <= 0 || lineColour.a == 0) return true;
+    fillRect({r.x, r.y, r.w, line}, lineColour);
+    fillRect({r.x, r.y + r.h - line, r.w, line}, lineColour);
+    fillRect({r.x, r.y + line, line, r.h - 2 * line}, lineColour);
+    fillRect({r.x + r.w - line, r.y + line, line, r.h - 2 * line}, lineColour);
+    return true;
+}
+
+std::optional<SdlCanvas::Placed> SdlCanvas::placeLabel(const Label& label, const Rect& rect) {
+    if (label.text.empty() || label.color.a == 0 || box_.scale <= 0) return std::nullopt;
     const Rect px = toPixels(rect);
     TextRequest request;
     request.text = label.text;
@@ -123,15 +255,18 @@ void SdlCanvas::drawLabel(const Label& label, const Rect& rect) {
     request.align = parseAlign(label.align);
     request.maxHeight = std::max(0, static_cast<int>(px.h));
     const RenderedText* text = text_.render(request);
-    if (!text) return;
+    if (!text) return std::nullopt;
     float x = px.x + (px.w - text->width) / 2;
     if (request.align == TextAlign::Left) x = px.x;
     if (request.align == TextAlign::Right) x = px.x + px.w - text->width;
     const float y = px.y + (px.h - text->height) / 2;
-    copy(text->texture,
-         {std::round(x), std::round(y), static_cast<float>(text->width),
-          static_cast<float>(text->height)},
-         label.color, 0, false);
+    return Placed{text, Rect{std::round(x), std::round(y), static_cast<float>(text->width),
+                             static_cast<float>(text->height)}};
+}
+
+void SdlCanvas::drawLabel(const Label& label, const Rect& rect) {
+    if (auto placed = placeLabel(label, rect))
+        copy(placed->text->texture, placed->at, label.color, 0, false);
 }
 
 void SdlCanvas::drawTextInput(const TextInput& input, const Rect& rect, bool focused) {

@@ -5,11 +5,13 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <vector>
 
 #include "platform/canvas.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "platform/sdl/frame_recorder.h"
 #include "platform/sdl/image_cache.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/mesh.h"
@@ -32,6 +34,13 @@ class SdlCanvas : public Canvas {
     // Starts a frame: fits the letterbox to the renderer's output, clears the margins
     // and the design area, and clips drawing to the design area.
     void beginFrame(double gameTime);
+    // Fits the letterbox to the renderer's output without drawing anything.
+    void fitTo(double gameTime);
+    // Starts redrawing only `pixels` (after fitTo): clips to it and clears it.
+    void beginArea(const Rect& pixels);
+    // Sets the pixels a recorded call may paint, `area` and `hollow` (after fitTo; only
+    // during its frame).
+    void measure(DrawCall& call);
     // Ends a frame: drops cached text and uploads that are no longer used.
     void endFrame();
     const Letterbox& letterbox() const { return box_; }
@@ -45,8 +54,15 @@ class SdlCanvas : public Canvas {
     size_t cachedTextCount() const { return text_.cachedCount(); }
 
   private:
+    struct Placed {
+        const RenderedText* text;
+        Rect at;  // pixels
+    };
+    std::optional<Placed> placeLabel(const Label& label, const Rect& rect);
     Rect toPixels(const Rect& design) const;
     void flush();
+    void fillRect(const SDL_FRect& r, Rgba colour);
+    bool fillPlainRect(const Image& image, const Rect& pixels);
     void copy(SDL_Texture* texture, const Rect& pixels, Rgba tint, float rotation,
               bool flipVertical);
 
@@ -54,6 +70,7 @@ class SdlCanvas : public Canvas {
     Letterbox box_;
     Mesh mesh_;
     std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
     ImageCache images_;
     TextRenderer text_;
 };

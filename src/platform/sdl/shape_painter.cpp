@@ -26,8 +26,10 @@ struct Placement {
 };
 
 int segmentsFor(float radius) {
-    // About one segment per three pixels of circumference keeps curves smooth.
-    return std::clamp(static_cast<int>(std::ceil(2 * kPi * radius / 3)), 12, 360);
+    // Segments as long as keeps the straight chords within 0.15 pixel of the true curve
+    // (chord sag = length^2 / 8r): smooth to the eye, and few triangles to draw.
+    const float length = std::max(2.0f, std::sqrt(8 * 0.15f * radius));
+    return std::clamp(static_cast<int>(std::ceil(2 * kPi * radius / length)), 12, 256);
 }
 
 Outline ellipse(float rx, float ry, Vec2 at = {0, 0}) {
@@ -47,7 +49,7 @@ Outline rectangle(float w, float h) {
 Outline roundRect(float w, float h, float radius) {
     const float r = std::clamp(radius, 0.0f, std::min(w, h) / 2);
     if (r < 0.5f) return rectangle(w, h);
-    const int n = std::clamp(static_cast<int>(std::ceil(kPi / 2 * r / 3)), 2, 64);
+    const int n = std::max(2, segmentsFor(r) / 4);
     const Vec2 corners[4] = {{w / 2 - r, -h / 2 + r},
                              {w / 2 - r, h / 2 - r},
                              {-w / 2 + r, h / 2 - r},
@@ -62,6 +64,33 @@ Outline roundRect(float w, float h, float radius) {
         }
     }
     return out;
+}
+
+// The inside of a rounded rectangle as pieces that a software rasteriser draws well:
+// the middle and two side rectangles, and a quarter disc in each corner.
+std::vector<Outline> roundRectPieces(float w, float h, float radius) {
+    const float r = std::clamp(radius, 0.0f, std::min(w, h) / 2);
+    if (r < 0.5f) return {rectangle(w, h)};
+    const float x0 = -w / 2, x1 = -w / 2 + r, x2 = w / 2 - r, x3 = w / 2;
+    const float y0 = -h / 2, y1 = -h / 2 + r, y2 = h / 2 - r, y3 = h / 2;
+    std::vector<Outline> pieces;
+    if (x2 > x1) pieces.push_back({{x1, y0}, {x2, y0}, {x2, y3}, {x1, y3}});
+    if (y2 > y1) {
+        pieces.push_back({{x0, y1}, {x1, y1}, {x1, y2}, {x0, y2}});
+        pieces.push_back({{x2, y1}, {x3, y1}, {x3, y2}, {x2, y2}});
+    }
+    const int n = std::max(2, segmentsFor(r) / 4);
+    const Vec2 corners[4] = {{x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
+    for (int c = 0; c < 4; ++c) {
+        Outline quarter{corners[c]};
+        const float start = -kPi / 2 + c * kPi / 2;
+        for (int i = 0; i <= n; ++i) {
+            const float a = start + (kPi / 2) * i / n;
+            quarter.push_back({corners[c].x + r * std::cos(a), corners[c].y + r * std::sin(a)});
+        }
+        pieces.push_back(std::move(quarter));
+    }
+    return pieces;
 }
 
 Outline star(float outer, float inner) {
@@ -109,8 +138,8 @@ void paintPawn(Mesh& mesh, const Placement& to, float w, float h, Rgba colour, R
 
     // The base: a flat disc.
     const Outline base = to.place(ellipse(0.40f * w, 0.11f * h, {0, 0.34f * h}));
-    mesh.fillFan(to.at({-0.1f * w, 0.31f * h}), shade(colour, 1.1f), base, shade(colour, 0.8f),
-                 kFeather);
+    // Each part's rim smooths its edge, so the fills need no feather of their own.
+    mesh.fillFan(to.at({-0.1f * w, 0.31f * h}), shade(colour, 1.1f), base, shade(colour, 0.8f), 0);
     rim(mesh, base, rimColour, rimWidth);
 
     // The body flares from the collar down to the base.
@@ -119,7 +148,7 @@ void paintPawn(Mesh& mesh, const Placement& to, float w, float h, Rgba colour, R
     curve(body, body.back(), {0, 0.40f * h}, {0.31f * w, 0.32f * h}, 6);
     curve(body, body.back(), {0.13f * w, 0.18f * h}, {0.11f * w, -0.10f * h}, 8);
     const Outline placedBody = to.place(body);
-    mesh.fill(placedBody, colour, false, kFeather);
+    mesh.fill(placedBody, colour, false, 0);
     rim(mesh, placedBody, rimColour, rimWidth);
     // A gloss along the left of the body.
     const Vec2 glossCentre{-0.13f * w, 0.14f * h};
@@ -127,7 +156,7 @@ void paintPawn(Mesh& mesh, const Placement& to, float w, float h, Rgba colour, R
                  to.place(ellipse(0.05f * w, 0.13f * h, glossCentre)), {255, 255, 255, 0}, 0);
 
     const Outline collar = to.place(ellipse(0.19f * w, 0.055f * h, {0, -0.10f * h}));
-    mesh.fill(collar, shade(colour, 0.9f), true, kFeather);
+    mesh.fill(collar, shade(colour, 0.9f), true, 0);
     rim(mesh, collar, rimColour, rimWidth);
 
     // The head, lit from the upper left.
@@ -135,7 +164,7 @@ void paintPawn(Mesh& mesh, const Placement& to, float w, float h, Rgba colour, R
     const Vec2 headCentre{0, -0.27f * h};
     const Outline head = to.place(ellipse(headRadius, headRadius, headCentre));
     mesh.fillFan(to.at({headCentre.x - 0.35f * headRadius, headCentre.y - 0.35f * headRadius}),
-                 shade(colour, 1.3f), head, shade(colour, 0.92f), kFeather);
+                 shade(colour, 1.3f), head, shade(colour, 0.92f), 0);
     rim(mesh, head, rimColour, rimWidth);
     const Vec2 spot{headCentre.x - 0.38f * headRadius, headCentre.y - 0.42f * headRadius};
     mesh.fillFan(to.at(spot), faded({255, 255, 255, 255}, 0.85f * alpha),
@@ -157,11 +186,19 @@ Rgba faded(Rgba c, float alpha) {
     return {c.r, c.g, c.b, static_cast<uint8_t>(std::clamp(c.a * alpha, 0.0f, 255.0f))};
 }
 
+Pulse pulseOf(const Image& image, double time) {
+    if (!image.pulse) return {};
+    const float phase = static_cast<float>(0.5 - 0.5 * std::cos(2 * kPi * time / kPulsePeriod));
+    return {1 + 0.08f * phase, 1 - 0.35f * phase};
+}
+
 void paintBox(Mesh& mesh, const Rect& pixelRect, float radius, Rgba fill, Rgba border,
               float borderWidth) {
     const Placement to{{pixelRect.x + pixelRect.w / 2, pixelRect.y + pixelRect.h / 2}};
+    for (const Outline& piece : roundRectPieces(pixelRect.w, pixelRect.h, radius))
+        mesh.fill(to.place(piece), fill, true, 0);
     const Outline placed = to.place(roundRect(pixelRect.w, pixelRect.h, radius));
-    mesh.fill(placed, fill, true, kFeather);
+    if (!(visible(border) && borderWidth > 0)) mesh.fringe(placed, fill, kFeather);
     rim(mesh, placed, border, borderWidth);
 }
 
@@ -169,12 +206,7 @@ void paintShape(Mesh& mesh, const Image& image, const Rect& pixelRect, float sca
     const std::string& shape = image.shape;
     if (shape == "none" || pixelRect.w <= 0 || pixelRect.h <= 0) return;
 
-    float grow = 1, alpha = 1;
-    if (image.pulse) {
-        const float phase = static_cast<float>(0.5 - 0.5 * std::cos(2 * kPi * time / kPulsePeriod));
-        grow = 1 + 0.08f * phase;
-        alpha = 1 - 0.35f * phase;
-    }
+    const auto [grow, alpha] = pulseOf(image, time);
     const float radians = image.rotation * kPi / 180;
     const Placement to{{pixelRect.x + pixelRect.w / 2, pixelRect.y + pixelRect.h / 2},
                        std::cos(radians),
@@ -185,14 +217,22 @@ void paintShape(Mesh& mesh, const Image& image, const Rect& pixelRect, float sca
     const float lineWidth = image.outlineWidth * scale;
     const bool rotated = std::fmod(std::abs(image.rotation), 90.0f) > 0.01f;
 
+    const bool rimmed = visible(line) && lineWidth > 0;
     auto fillAndRim = [&](const Outline& local, bool convex) {
         const Outline placed = to.place(local);
-        mesh.fill(placed, fill, convex, convex && !rotated && local.size() == 4 ? 0.0f : kFeather);
+        // A rim covers the edge of the fill and smooths it itself.
+        const bool sharp = rimmed || (convex && !rotated && local.size() == 4);
+        mesh.fill(placed, fill, convex, sharp ? 0.0f : kFeather);
         rim(mesh, placed, line, lineWidth);
     };
 
     if (shape == "roundrect") {
-        fillAndRim(roundRect(w, h, image.cornerRadius * scale * grow), true);
+        const float radius = image.cornerRadius * scale * grow;
+        for (const Outline& piece : roundRectPieces(w, h, radius))
+            mesh.fill(to.place(piece), fill, true, 0);
+        const Outline placed = to.place(roundRect(w, h, radius));
+        if (!rimmed) mesh.fringe(placed, fill, kFeather);
+        rim(mesh, placed, line, lineWidth);
     } else if (shape == "circle") {
         fillAndRim(ellipse(w / 2, h / 2), true);
     } else if (shape == "ring") {
@@ -207,7 +247,7 @@ void paintShape(Mesh& mesh, const Image& image, const Rect& pixelRect, float sca
     } else if (shape == "star") {
         const float outer = std::min(w, h) / 2;
         const Outline placed = to.place(star(outer, 0.45f * outer));
-        mesh.fillFan(to.centre, fill, placed, fill, kFeather);
+        mesh.fillFan(to.centre, fill, placed, fill, rimmed ? 0.0f : kFeather);
         rim(mesh, placed, line, lineWidth);
     } else if (shape == "triangle") {
         fillAndRim(triangle(w, h), true);

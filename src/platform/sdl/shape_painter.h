@@ -34,6 +34,12 @@ inline constexpr double kPulsePeriod = 1.2;
 // game time in seconds (for pulsing).
 void paintShape(Mesh& mesh, const Image& image, const Rect& pixelRect, float scale, double time);
 
+// How much a pulsing image is grown and faded at `time` (1 and 1 when it does not pulse).
+struct Pulse {
+    float grow = 1, alpha = 1;
+};
+Pulse pulseOf(const Image& image, double time);
+
 // A rounded box in pixels with a border inside its edge (text input fields).
 void paintBox(Mesh& mesh, const Rect& pixelRect, float radius, Rgba fill, Rgba border,
               float borderWidth);

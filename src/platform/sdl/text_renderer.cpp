@@ -76,6 +76,32 @@ SDL_Surface* TextRenderer::renderSurface(const TextRequest& request, int pixelSi
                                           static_cast<Uint32>(std::max(request.wrapWidth, 0)));
 }
 
+SDL_Surface* TextRenderer::renderFitting(const TextRequest& request, int& size) {
+    size = std::clamp(request.pixelSize, kMinPixelSize, kMaxPixelSize);
+    const int smallest = std::max(kMinPixelSize, size / 2);
+    const SDL_Color white{255, 255, 255, 255};
+    const bool breaks = request.text.find('\n') != std::string::npos;
+    for (;;) {
+        TTF_Font* f = font(size, request.bold);
+        if (!f) return nullptr;
+        // One line that fits the width shows at its size (measuring costs no drawing);
+        // like a phone's text, a line may stand a little taller than its box.
+        int w = 0, h = 0;
+        if (!breaks && TTF_SizeUTF8(f, request.text.c_str(), &w, &h) == 0 &&
+            (request.wrapWidth <= 0 || w <= request.wrapWidth))
+            return TTF_RenderUTF8_Blended(f, request.text.c_str(), white);
+        // Several lines: shrink step by step while they are too tall for the box, or a
+        // word is wider than it.
+        SDL_Surface* surface = renderSurface(request, size);
+        if (!surface || size <= smallest) return surface;
+        if ((request.maxHeight <= 0 || surface->h <= request.maxHeight) &&
+            (request.wrapWidth <= 0 || surface->w <= request.wrapWidth))
+            return surface;
+        SDL_FreeSurface(surface);
+        size = std::max(smallest, size * 9 / 10);
+    }
+}
+
 const RenderedText* TextRenderer::render(const TextRequest& request) {
     if (request.text.empty() || request.pixelSize <= 0) return nullptr;
     const std::string key = keyOf(request);
@@ -83,17 +109,8 @@ const RenderedText* TextRenderer::render(const TextRequest& request) {
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    int size = std::clamp(request.pixelSize, kMinPixelSize, kMaxPixelSize);
-    const int smallest = std::max(kMinPixelSize, size / 2);
-    SDL_Surface* surface = renderSurface(request, size);
-    // Too tall for its box, or a word wider than the box: shrink step by step.
-    while (surface && size > smallest &&
-           ((request.maxHeight > 0 && surface->h > request.maxHeight) ||
-            (request.wrapWidth > 0 && surface->w > request.wrapWidth))) {
-        SDL_FreeSurface(surface);
-        size = std::max(smallest, size * 9 / 10);
-        surface = renderSurface(request, size);
-    }
+    int size = 0;
+    SDL_Surface* surface = renderFitting(request, size);
     if (!surface) return nullptr;
     RenderedText entry;
     entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);

@@ -51,6 +51,9 @@ class TextRenderer {
   private:
     TTF_Font* font(int pixelSize, bool bold);
     SDL_Surface* renderSurface(const TextRequest& request, int pixelSize);
+    // Renders the text at its size, or smaller when it takes several lines that do not
+    // fit its box; `size` is set to the size used.
+    SDL_Surface* renderFitting(const TextRequest& request, int& size);
 
     SDL_Renderer* renderer_;
     Log& log_;

@@ -129,6 +129,41 @@ TEST_F(CanvasTest, DrawsEveryShapeKindInsideItsRectangle) {
     }
 }
 
+TEST_F(CanvasTest, LargeFillsHaveNoGaps) {
+    // Big shapes are drawn as many triangles: every pixel well inside must be covered.
+    const Rgba colour{30, 136, 229, 255};
+    struct Big {
+        const char* shape;
+        Vec2 centre, size;
+        float inset;  // how far from the edge the check starts
+    };
+    const Big shapes[] = {{"roundrect", {360, 250}, {600, 200}, 30},
+                          {"circle", {200, 700}, {300, 300}, 0},
+                          {"triangle", {540, 700}, {300, 260}, 0}};
+    for (const Big& b : shapes) {
+        Image& img = image(b.shape, b.centre, b.size, b.shape, colour);
+        img.cornerRadius = 40;
+        img.outline = {13, 71, 161, 255};
+        img.outlineWidth = 5;
+    }
+    const sdl::PixelImage frame = capture();
+    int holes = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x) {
+            const float px = x + 0.5f, py = y + 0.5f;
+            bool inside = false;
+            if (px > 60 + 30 && px < 660 - 30 && py > 150 + 8 && py < 350 - 8)
+                inside = true;  // roundrect
+            const float dx = (px - 200) / 140, dy = (py - 700) / 140;
+            if (dx * dx + dy * dy < 1) inside = true;  // circle, inside its rim
+            // triangle: apex (540, 570), base y = 830 from 390 to 690; shrunk by 12 pixels
+            const float t = (py - 570) / 260;
+            if (py > 590 && py < 818 && std::abs(px - 540) < t * 150 - 12) inside = true;
+            if (inside && !near(frame.at(x, y), colour)) ++holes;
+        }
+    EXPECT_EQ(holes, 0);
+}
+
 TEST_F(CanvasTest, OutlinesAreDrawnInsideTheEdgeAndEdgesAreSmooth) {
     Image& box = image("box", {200, 200}, {200, 200}, "rect", {0, 0, 255, 255});
     box.outline = {0, 0, 0, 255};

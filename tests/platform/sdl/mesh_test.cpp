@@ -51,6 +51,32 @@ TEST(Mesh, EarClippingCoversSimplePolygonsExactly) {
     }
 }
 
+TEST(Mesh, StripsCoverConvexOutlinesExactly) {
+    Outline circle;
+    for (int i = 0; i < 40; ++i)
+        circle.push_back({50 * std::cos(i * 6.2831853f / 40), 30 * std::sin(i * 6.2831853f / 40)});
+    const PolygonCase cases[] = {
+        {"triangle", {{0, -5}, {5, 5}, {-5, 5}}},
+        {"square", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}},
+        {"flat top", {{0, 0}, {4, 0}, {8, 0}, {8, 3}, {0, 3}}},
+        {"ellipse", circle},
+    };
+    for (const auto& c : cases) {
+        for (const Outline& o : {c.outline, reversed(c.outline)}) {
+            const auto tris = stripTriangles(o);
+            ASSERT_EQ(tris.size(), 3 * (o.size() - 2)) << c.name;
+            float area = 0;
+            for (size_t i = 0; i < tris.size(); i += 3) {
+                EXPECT_TRUE(tris[i] != tris[i + 1] && tris[i + 1] != tris[i + 2] &&
+                            tris[i] != tris[i + 2])
+                    << c.name;
+                area += triangleArea(o[tris[i]], o[tris[i + 1]], o[tris[i + 2]]);
+            }
+            EXPECT_NEAR(area, std::abs(signedArea2(o)) / 2, 1e-2) << c.name;
+        }
+    }
+}
+
 TEST(Mesh, DegenerateOutlinesDrawNothing) {
     Mesh mesh;
     mesh.fill({{0, 0}, {1, 1}}, {255, 0, 0, 255}, true);
