@@ -4,6 +4,7 @@
 #include "emotes/register_emotes_types.h"
 #include "match/register_match_types.h"
 #include "menu/register_menu_types.h"
+#include "profile/register_profile_types.h"
 #include "share/register_share_types.h"
 
 // Each game folder adds its own types with one line below.
@@ -16,6 +17,7 @@ void registerAllTypes(platform::TypeRegistry& registry) {
     emotes::registerEmotesTypes(registry);
     menu::registerMenuTypes(registry);
     match::registerMatchTypes(registry);
+    profile::registerProfileTypes(registry);
     share::registerShareTypes(registry);
 }
 

@@ -1,0 +1,125 @@
+// The profile operations of the shell: user name, base profile, rewards, tracks.
+#include "ads/ads_manager.h"
+#include "platform/errors.h"
+#include "platform/prefs_store.h"
+#include "platform/services.h"
+#include "profile/money_text.h"
+#include "profile/profile_keys.h"
+#include "profile/vexa_game_manager.h"
+
+namespace profile {
+
+namespace {
+
+// The tracks that get defaults, in the order they are processed: the field that holds
+// the track's position in the key list, and the display name stored under its key.
+struct TrackDefault {
+    int32_t VexaGameManager::*position;
+    const char* displayName;
+};
+
+}  // namespace
+
+// Reaches the private position fields for the table below.
+struct ProfileFields {
+    static const std::array<TrackDefault, 12>& trackDefaults() {
+        using V = VexaGameManager;
+        static const std::array<TrackDefault, 12> table{{{&V::UPNbr, "Up"},
+                                                         {&V::ShapeOfYouNbr, "Shape of You"},
+                                                         {&V::DespacitoNbr, "Despacito"},
+                                                         {&V::DetectiveConanNbr, "DetectiveConan"},
+                                                         {&V::UptownFunkNbr, "Up town Funk"},
+                                                         {&V::GANGNAMSTYLENbr, "GANGNAM STYLE"},
+                                                         {&V::RoarNbr, "Roar"},
+                                                         {&V::CountingStarsNbr, "Counting Stars"},
+                                                         {&V::FadedNbr, "Faded"},
+                                                         {&V::ShakeItOffNbr, "Shake It Off"},
+                                                         {&V::LeanOnNbr, "Lean On"},
+                                                         {&V::CheapThrillsNbr, "Cheap Thrills"}}};
+        return table;
+    }
+};
+
+const std::string& VexaGameManager::trackKey(int position) const {
+    if (position < 0 || static_cast<size_t>(position) >= MusicNames.size())
+        throw platform::IndexOutOfRange("there is no track at position " +
+                                        std::to_string(position) + " (of " +
+                                        std::to_string(MusicNames.size()) + ")");
+    return MusicNames[static_cast<size_t>(position)];
+}
+
+void VexaGameManager::saveUserName() {
+    services().prefs.setString(kUserNameKey, userNameInputField->text);
+    printKey();
+}
+
+void VexaGameManager::printKey() {
+    userName->text = services().prefs.getString(kUserNameKey);
+}
+
+void VexaGameManager::saveChosenPlayerMusic(int musicNmbr) {
+    currentMusic = musicNmbr;
+    services().prefs.setInt(kChosenMusicKey, musicNmbr);
+    LoadXScene(kTrackScene);
+}
+
+void VexaGameManager::savePlayerMusicStats() {
+    platform::PrefsStore& prefs = services().prefs;
+    prefs.setInt(kChosenMusicKey, currentMusic);
+    // A best score is only ever started at 0, never lowered to it.
+    const std::string bestKey = kBestPrefix + trackKey(0);
+    if (!prefs.hasKey(bestKey)) prefs.setInt(bestKey, 0);
+}
+
+void VexaGameManager::addReward(const std::string& key) {
+    platform::PrefsStore& prefs = services().prefs;
+    prefs.setInt(key, saturatingAdd(prefs.getInt(key), kRewardStep));
+    askForInterstitial();
+}
+
+void VexaGameManager::addGems() {
+    addReward(kGemsKey);
+}
+
+void VexaGameManager::addMoney() {
+    addReward(kMoneyKey);
+}
+
+void VexaGameManager::askForInterstitial() {
+    ads::findAdsManager(services()).showInterstitialAd();
+}
+
+void VexaGameManager::PlayerBaseInfoSaver() {
+    platform::PrefsStore& prefs = services().prefs;
+    if (!prefs.hasKey(kFirstRunKey)) {
+        for (const BaseValue& v : kBaseProfile) prefs.setInt(v.key, v.value);
+        prefs.setInt(kFirstRunKey, kFirstRunDone);
+    }
+    LevelTxt->text = std::to_string(prefs.getInt(kLevelKey));
+    moneyTxt->text = std::to_string(prefs.getInt(kMoneyKey));
+    GemsTxt->text = std::to_string(prefs.getInt(kGemsKey));
+}
+
+void VexaGameManager::MusicBaseInfoSaver() {
+    platform::PrefsStore& prefs = services().prefs;
+    for (const TrackDefault& track : ProfileFields::trackDefaults()) {
+        const std::string& key = trackKey(this->*track.position);
+        if (prefs.hasKey(key)) continue;  // a present track is never corrected
+        prefs.setString(key, track.displayName);
+        prefs.setInt(kBestPrefix + key, 0);
+        prefs.setInt(kFavoritePrefix + key, 0);
+    }
+    for (size_t j = 0; j < MusicBestTxts.size(); ++j) {
+        platform::Label* label = MusicBestTxts[j].get();
+        if (!label) continue;
+        label->text =
+            "Best: " + std::to_string(prefs.getInt(kBestPrefix + trackKey(static_cast<int>(j))));
+    }
+}
+
+void VexaGameManager::GetMoneyTxt() {
+    money = services().prefs.getInt(kMoneyKey);
+    if (platform::Label* label = moneyTxt.get()) label->text = moneyText(money);
+}
+
+}  // namespace profile

@@ -1,0 +1,76 @@
+// The profile outlives the process: the binary runs twice on one data folder.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string runLudo(const std::string& dataDir, const std::string& script) {
+    const std::string path = dataDir + "/script.txt";
+    std::ofstream(path) << script;
+    const std::string command = std::string("'") + LUDO_BINARY_FOR_TESTS +
+                                "' --headless --data-dir '" + dataDir + "' --script '" + path +
+                                "' 2>&1";
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+std::vector<nlohmann::json> jsonLines(const std::string& out) {
+    std::vector<nlohmann::json> found;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line[0] == '{')
+            found.push_back(nlohmann::json::parse(line, nullptr, false));
+    return found;
+}
+
+TEST(ProfileRestartTest, NameMoneyAndTrackChoiceSurviveARestartAndAreNotRewritten) {
+    const std::string dir = ::testing::TempDir() + "profile_restart";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+
+    const std::string first = runLudo(dir,
+                                      "type \"User Name Input\" Ann\n"
+                                      "wait 3.5\n"
+                                      "call \"App Shell\" addMoney\n"
+                                      "call \"App Shell\" saveChosenPlayerMusic 3\n"
+                                      "frames 2\n"
+                                      "prefs\n");
+    auto j1 = jsonLines(first);
+    ASSERT_EQ(j1.size(), 1u) << first;
+    EXPECT_EQ(j1[0]["money"], 10);
+    EXPECT_EQ(j1[0]["PlayerUserName"], "Ann");
+
+    const std::string second = runLudo(dir,
+                                       "wait 3.5\n"
+                                       "dump \"User Name\"\n"
+                                       "dump \"Money Value\"\n"
+                                       "prefs\n"
+                                       "dump\n");
+    auto j2 = jsonLines(second);
+    ASSERT_EQ(j2.size(), 4u) << second;
+    EXPECT_EQ(j2[0]["components"]["Label"]["text"], "Ann");
+    EXPECT_EQ(j2[1]["components"]["Label"]["text"], "10");
+    EXPECT_EQ(j2[2], j1[0]);  // nothing rewritten, nothing lost
+    EXPECT_EQ(j2[2]["ChosenPlayerMusic"], 3);
+    // The dump shows what the ads layer was asked and what it showed.
+    const auto ads = j2[3]["platform"]["ads"];
+    EXPECT_EQ(ads["enabled"], true);
+    EXPECT_EQ(ads["requested"]["banner"], 1);
+    EXPECT_EQ(ads["shown"]["banner"], 1);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace

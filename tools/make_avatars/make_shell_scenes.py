@@ -1,0 +1,182 @@
+#!/usr/bin/env python3
+"""Writes the app shell's scenes and the menu's avatar pictures:
+
+- Assets/Scenes/MainMenu.json: the first scene. The app shell (VexaGameManager) and the
+  ads component (on the object tagged "AdsManager"), both carried across scene loads;
+  the profile hub (user name, level, money, gems, rewards, store links, the fifteen
+  tracks with their best scores) with a Play control that opens the menu "Main Menu";
+  and the splash canvas, shown by the About control.
+- Assets/Scenes/Zentor 1.json: the scene a chosen track opens. That title is not part
+  of this game; the scene says so and returns to "MainMenu" (Back control or back key).
+- Assets/Scenes/Main Menu.d/avatars.json: the avatar choices of the menu with our own
+  pictures, and the opponents' avatar templates carried with the "Main Menu Manager".
+
+Run from anywhere:  python3 tools/make_avatars/make_shell_scenes.py
+"""
+
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(ROOT, "tools", "make_board"))
+from art import AVATARS  # noqa: E402
+from scene_writer import Scene, button, component, image, label, text_button  # noqa: E402
+
+WIDTH, HEIGHT = 720, 1280
+SHELL = "shell"
+# Track keys by position, with the caption each track's control shows.
+TRACKS = [("CONAN", "Conan"), ("UP", "Up"), ("Despacito", "Despacito"), ("ShapeOfYou", "Shape of You"),
+          ("UptownFunk", "Uptown Funk"), ("GANGNAMSTYLE", "Gangnam Style"), ("Roar", "Roar"),
+          ("CountingStars", "Counting Stars"), ("Faded", "Faded"), ("ShakeItOff", "Shake It Off"),
+          ("LeanOn", "Lean On"), ("CheapThrills", "Cheap Thrills"), ("Mustang", "Mustang"),
+          ("Pagani Huayra", "Pagani Huayra"), ("Megalovania", "Megalovania")]
+AVATAR_PART = "money (1)"
+PANEL = "#263445"
+TEXT, DIM = "#FFFFFF", "#B0BEC5"
+
+
+def avatar_picture(name):
+    return "Assets/Pictures/avatars/%s.png" % name
+
+
+def columns(n):
+    return 130 + 230 * (n % 3)
+
+
+def profile_hub(scene):
+    scene.add("header", "Header", (WIDTH / 2, 70), (600, 80), [label("LUDO", 64, TEXT, bold=True)])
+    scene.add("header-sub", "Header Caption", (WIDTH / 2, 122), (600, 36), [label("Your profile", 26, DIM)])
+
+    scene.add("name-input", "User Name Input", (250, 200), (420, 70), [
+        component("TextInput", placeholder="Type your name", characterLimit=16, fontSize=30,
+                  onEndEdit=[{"target": SHELL, "op": "saveUserName"}]),
+    ])
+    text_button(scene, "name-save", "Save Name", (580, 200), (180, 70), "Save",
+                [(SHELL, "saveUserName")], "#43A047", font_size=28)
+    scene.add("user-name", "User Name", (WIDTH / 2, 268), (640, 46), [label("", 34, TEXT, bold=True)])
+
+    for n, (oid, caption) in enumerate([("level", "Level"), ("money", "Money"), ("gems", "Gems")]):
+        box = scene.add(oid + "-box", caption + " Box", (columns(n), 352), (210, 100),
+                        [image("roundrect", PANEL, cornerRadius=18)])
+        scene.add(oid + "-caption", caption + " Caption", (0, -24), (200, 30), [label(caption, 22, DIM)],
+                  parent=box)
+        scene.add(oid + "-value", caption + " Value", (0, 16), (200, 50), [label("", 36, TEXT, bold=True)],
+                  parent=box)
+
+    # Money and gems refresh their labels after the reward (the rewards do not).
+    actions = [("add-money", "+5 Money", [(SHELL, "addMoney"), (SHELL, "GetMoneyTxt")], "#F9A825"),
+               ("add-gems", "+5 Gems", [(SHELL, "addGems"), (SHELL, "PlayerBaseInfoSaver")], "#8E24AA"),
+               ("show-ad", "Watch an Ad", [(SHELL, "showAds")], "#00897B"),
+               ("rate-us", "Rate Us", [(SHELL, "RateUs")], "#6D4C41"),
+               ("more-games", "More Games", [(SHELL, "openUrl", 1)], "#3949AB"),
+               ("about", "About", [(SHELL, "splashOrMENU")], "#455A64")]
+    for n, (oid, caption, bindings, fill) in enumerate(actions):
+        text_button(scene, oid, caption, (columns(n), 462 + 88 * (n // 3)), (210, 72), caption, bindings,
+                    fill, font_size=26)
+
+    scene.add("tracks-caption", "Tracks Caption", (WIDTH / 2, 628), (600, 40),
+              [label("Tracks", 30, TEXT, bold=True)])
+    best = []
+    for n, (key, caption) in enumerate(TRACKS):
+        oid = "track-%d" % n
+        scene.add(oid, "Track " + key, (columns(n), 694 + 80 * (n // 3)), (210, 70), [
+            image("roundrect", PANEL, cornerRadius=16, outline="#3D5068", outlineWidth=2),
+            button([(SHELL, "saveChosenPlayerMusic", n)]),
+        ])
+        scene.add(oid + "-caption", "Track %s Caption" % key, (0, -13), (200, 30),
+                  [label(caption, 22, TEXT, bold=True)], parent=oid)
+        best.append(scene.add(oid + "-best", "Track %s Best" % key, (0, 16), (200, 26),
+                              [label("Best: 0", 20, DIM)], parent=oid))
+
+    text_button(scene, "play", "Play", (WIDTH / 2, 1110), (480, 92), "Play",
+                [(SHELL, "LoadXScene", "Main Menu")], "#E53935", font_size=36)
+    return best
+
+
+def splash(scene):
+    """The splash canvas: the title card, hidden until About shows it; a tap hides it."""
+    scene.add("splash", "Splash Canvas", (WIDTH / 2, HEIGHT / 2), (WIDTH, HEIGHT), [
+        image("rect", "#0F1A2A", blocksClicks=True),
+        button([("splash-switch", "Hide")]),
+    ], active=False)
+    scene.add("splash-title", "Splash Title", (0, -330), (640, 150), [label("LUDO", 120, TEXT, bold=True)],
+              parent="splash")
+    scene.add("splash-sub", "Splash Caption", (0, -230), (640, 50),
+              [label("Four colours, one device", 32, DIM)], parent="splash")
+    for n, (name, _, _) in enumerate(AVATARS):
+        scene.add("splash-avatar-%d" % n, "Splash Avatar %d" % (n + 1), ((n - 2.5) * 104, -60), (96, 96),
+                  [image("circle", "#FFFFFF", picture=avatar_picture(name))], parent="splash")
+    scene.add("splash-about", "Splash Text", (0, 120), (600, 140), [
+        label("Two to four people on one phone, or you against the computer. "
+              "Roll a six to leave the yard and race your four pieces home.", 28, TEXT)], parent="splash")
+    scene.add("splash-tap", "Splash Hint", (0, 420), (600, 44), [label("Tap to continue", 28, DIM)],
+              parent="splash")
+    scene.add("splash-switch", "Splash Switch", (0, 0), (0, 0), [component("PanelSwitch", panel="splash")])
+
+
+def main_menu_scene():
+    scene = Scene()
+    scene.add("background", "Background", (WIDTH / 2, HEIGHT / 2), (WIDTH, HEIGHT), [image("rect", "#1B2838")])
+    best = profile_hub(scene)
+    splash(scene)
+    # After the labels and the input it refers to: a reference to a component needs the
+    # component made.
+    scene.add(SHELL, "App Shell", (0, 0), (0, 0), [
+        component("VexaGameManager", userNameInputField="name-input", userName="user-name",
+                  LevelTxt="level-value", moneyTxt="money-value", GemsTxt="gems-value", MusicBestTxts=best,
+                  canvasSplash="splash"),
+    ])
+    scene.add("ads", "Ads Manager", (0, 0), (0, 0), [component("AdsManager")], tag="AdsManager")
+    return scene
+
+
+def zentor_scene():
+    scene = Scene()
+    scene.add("background", "Background", (WIDTH / 2, HEIGHT / 2), (WIDTH, HEIGHT), [image("rect", "#1B2838")])
+    scene.add("title", "Title", (WIDTH / 2, 420), (640, 100), [label("Zentor 1", 72, TEXT, bold=True)])
+    scene.add("message", "Message", (WIDTH / 2, 560), (600, 120), [
+        label("This title is not part of this game. Your track choice is saved.", 32, DIM)])
+    scene.add("nav", "Navigation", (0, 0), (0, 0), [component("SceneLink")])
+    text_button(scene, "back", "Back", (WIDTH / 2, 760), (360, 92), "Back", [("nav", "Load", "MainMenu")],
+                "#455A64", font_size=34)
+    scene.add("hint", "Hint", (WIDTH / 2, 860), (600, 40), [label("or press the back key", 26, DIM)])
+    return scene
+
+
+def menu_avatars():
+    """Drop-in of the menu scene: picture avatars over the menu's avatar row, bound to
+    setUpProfile(n), and the opponents' templates under the menu manager's object."""
+    scene = Scene()
+    n_avatars = len(AVATARS)
+    for n, (name, _, _) in enumerate(AVATARS):
+        oid = "avatar-picture-%d" % n
+        x = WIDTH / 2 + (n - (n_avatars - 1) / 2) * 100
+        scene.add(oid, "Avatar Picture %d" % (n + 1), (x, 555), (84, 84), [
+            image("circle", "#FFFFFF"),
+            button([("main-menu-manager", "setUpProfile", n)]),
+        ])
+        scene.add(oid + "-part", AVATAR_PART, (0, 0), (78, 78),
+                  [image("circle", "#FFFFFF", picture=avatar_picture(name))], parent=oid)
+    scene.add("opponent-pictures", "Opponent Avatar Pictures", (0, 0), (0, 0), parent="main-menu-manager",
+              active=False)
+    for n, (name, _, _) in enumerate(AVATARS):
+        oid = "opponent-picture-%d" % n
+        scene.add(oid, "Opponent Avatar Picture %d" % (n + 1), (0, 0), (80, 80), parent="opponent-pictures")
+        scene.add(oid + "-part", AVATAR_PART, (0, 0), (80, 80),
+                  [image("circle", "#FFFFFF", picture=avatar_picture(name))], parent=oid)
+    return scene
+
+
+def main():
+    scenes = os.path.join(ROOT, "Assets", "Scenes")
+    os.makedirs(os.path.join(scenes, "Main Menu.d"), exist_ok=True)
+    main_menu_scene().write(os.path.join(scenes, "MainMenu.json"))
+    zentor_scene().write(os.path.join(scenes, "Zentor 1.json"))
+    menu_avatars().write(os.path.join(scenes, "Main Menu.d", "avatars.json"))
+    print("wrote MainMenu.json, Zentor 1.json and Main Menu.d/avatars.json")
+
+
+if __name__ == "__main__":
+    main()
