@@ -101,6 +101,28 @@ SDL_Renderer* makeRenderer(SDL_Window* window, bool software) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
+// The window's icon: the four yards of the board around a white centre, drawn here.
+void setWindowIcon(SDL_Window* window) {
+    constexpr int kSize = 64;
+    SDL_Surface* icon =
+        SDL_CreateRGBSurfaceWithFormat(0, kSize, kSize, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon) return;
+    const struct {
+        int x, y;
+        Uint8 r, g, b;
+    } yards[] = {
+        {0, 0, 229, 57, 53}, {1, 0, 30, 136, 229}, {0, 1, 253, 216, 53}, {1, 1, 67, 160, 71}};
+    SDL_FillRect(icon, nullptr, SDL_MapRGBA(icon->format, 0, 0, 0, 0));
+    for (const auto& y : yards) {
+        const SDL_Rect r{4 + y.x * 30, 4 + y.y * 30, 26, 26};
+        SDL_FillRect(icon, &r, SDL_MapRGBA(icon->format, y.r, y.g, y.b, 255));
+    }
+    const SDL_Rect centre{22, 22, 20, 20};
+    SDL_FillRect(icon, &centre, SDL_MapRGBA(icon->format, 255, 255, 255, 255));
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 WindowSize windowSizeFor(const DesktopConfig& config) {
     if (config.windowWidth > 0 && config.windowHeight > 0)
         return {config.windowWidth, config.windowHeight};
@@ -240,6 +262,7 @@ int runDesktop(Engine& engine, const DesktopConfig& config) {
         return 1;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    setWindowIcon(window);
 
     int status = 0;
     bool running = true;
@@ -259,6 +282,11 @@ int runDesktop(Engine& engine, const DesktopConfig& config) {
         const bool software =
             SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
         FramePainter painter(canvas, recorder, software);
+        int outW = 0, outH = 0;
+        SDL_GetRendererOutputSize(renderer, &outW, &outH);
+        engine.log().info("desktop window " + std::to_string(outW) + " x " + std::to_string(outH) +
+                          " pixels, " + info.name + " renderer, " + SDL_GetCurrentVideoDriver() +
+                          " video");
         bool present = false;
         engine.setCanvas(&recorder);
         engine.setAfterDraw([&] {
