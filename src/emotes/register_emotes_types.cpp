@@ -13,7 +13,6 @@ void registerEmotesTypes(platform::TypeRegistry& registry) {
     registry.add(CallAfterStart::typeInfo());
     registry.add(ActiveToggle::typeInfo());
     // The engine's audio source, until the engine's own registration lists it.
-    platform::registerAudioTypes(registry);
 }
 
 }  // namespace emotes

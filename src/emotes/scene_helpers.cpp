@@ -18,13 +18,7 @@ void CallAfterStart::start() {
 }
 
 void CallAfterStart::RunCalls() {
-    for (auto& b : calls) {
-        if (platform::GameObject* target = b.target.get())
-            platform::callOperation(*target, b.op, b.arg);
-        else
-            services().log.error("A start call of '" + object().name() +
-                                 "' names an object that is gone (operation " + b.op + ")");
-    }
+    platform::runBindings(calls, *this, "start call");
 }
 
 const platform::TypeInfo& ActiveToggle::typeInfo() {

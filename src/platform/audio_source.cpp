@@ -128,16 +128,7 @@ void AudioSource::update() {
         play();
         return;
     }
-    auto bindings = onEnded;  // a binding may change the list
-    for (auto& b : bindings) {
-        GameObject* target = b.target.get();
-        if (!target) {
-            services().log.error("An ended binding of '" + object().name() +
-                                 "' names an object that is gone (operation " + b.op + ")");
-            continue;
-        }
-        callOperation(*target, b.op, b.arg);
-    }
+    runBindings(onEnded, *this, "ended");
 }
 
 void AudioSource::onDestroy() {

@@ -10,6 +10,12 @@ void Log::write(LogLevel level, std::string_view line) {
     if (level == LogLevel::Error) text = "error: ";
     if (level == LogLevel::Warning) text = "warning: ";
     text += line;
+    if (lines_.size() >= kKeptLines) {
+        // Drop the older half at once; lines not yet taken by takeNew go with it.
+        const size_t drop = kKeptLines / 2;
+        lines_.erase(lines_.begin(), lines_.begin() + static_cast<long>(drop));
+        taken_ = taken_ > drop ? taken_ - drop : 0;
+    }
     lines_.push_back(text);
     for (auto& [id, sink] : sinks_) {
         try {

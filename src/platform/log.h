@@ -25,8 +25,10 @@ class Log {
     int addSink(Sink sink);
     void removeSink(int id);
 
-    // Every line written so far (errors and warnings carry their prefix), oldest first.
+    // The lines kept (errors and warnings carry their prefix), oldest first. The log keeps
+    // the latest kKeptLines lines, so a long run does not grow without end.
     const std::vector<std::string>& lines() const { return lines_; }
+    static constexpr size_t kKeptLines = 20000;
     // Lines written since the previous call of takeNew.
     std::vector<std::string> takeNew();
     bool contains(std::string_view line) const;

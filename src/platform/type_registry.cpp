@@ -1,5 +1,6 @@
 #include "platform/type_registry.h"
 
+#include "platform/audio_source.h"
 #include "platform/scene_link.h"
 #include "platform/trigger_area.h"
 #include "platform/ui_widgets.h"
@@ -13,6 +14,7 @@ void registerPlatformTypes(TypeRegistry& r) {
     r.add(TextInput::typeInfo());
     r.add(TriggerArea::typeInfo());
     r.add(SceneLink::typeInfo());
+    registerAudioTypes(r);
 }
 
 }  // namespace platform

@@ -89,17 +89,22 @@ bool Button::acceptsClicks() const {
     return obj && obj->shown() && enabled() && interactable && !isDestroyed();
 }
 
-void Button::click() {
-    auto bindings = onClick;  // a binding may change the list
-    for (auto& b : bindings) {
+void runBindings(const std::vector<ClickBinding>& bindings, const Component& owner,
+                 const std::string& what) {
+    const auto copy = bindings;
+    for (auto& b : copy) {
         GameObject* target = b.target.get();
         if (!target) {
-            services().log.error("A click binding of '" + object().name() +
-                                 "' names an object that is gone (operation " + b.op + ")");
+            owner.services().log.error("A " + what + " binding of '" + owner.object().name() +
+                                       "' names an object that is gone (operation " + b.op + ")");
             continue;
         }
         callOperation(*target, b.op, b.arg);
     }
+}
+
+void Button::click() {
+    runBindings(onClick, *this, "click");
 }
 
 const TypeInfo& TextInput::typeInfo() {
@@ -125,8 +130,7 @@ void TextInput::submit(const std::string& value) {
         }
         text.resize(std::min(i, text.size()));
     }
-    for (auto& b : onEndEdit)
-        if (GameObject* target = b.target.get()) callOperation(*target, b.op, b.arg);
+    runBindings(onEndEdit, *this, "end-edit");
 }
 
 }  // namespace platform

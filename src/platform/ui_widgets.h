@@ -54,6 +54,12 @@ struct ClickBinding {
     Arg arg;
 };
 
+// Runs every binding in order (on a copy: a binding may change the list), each inside
+// the callback boundary. A binding whose target is gone is logged, naming `owner` and
+// what kind of binding (`what`, e.g. "click") it was.
+void runBindings(const std::vector<ClickBinding>& bindings, const Component& owner,
+                 const std::string& what);
+
 template <>
 struct FieldCodec<ClickBinding> {
     static nlohmann::json toJson(const ClickBinding& b);
