@@ -15,7 +15,8 @@ namespace app {
 void installDesktopFacilities(platform::Engine& engine) {
     if (engine.extensions().find<platform::AudioDevice>()) return;
     engine.extensions().install<platform::AudioDevice>(
-        platform::sdl::openAudioDevice(engine.files(), engine.log()));
+        std::make_shared<platform::sdl::DeferredAudioDevice>(
+            [&engine] { return platform::sdl::openAudioDevice(engine.files(), engine.log()); }));
 }
 
 int runDesktopApp(const Options& options, platform::Engine& engine) {

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <memory>
 
+#include "platform/sdl/audio_output.h"
 #include "platform/sdl/desktop_input.h"
 #include "platform/sdl/frame_capture.h"
 #include "platform/sdl/frame_painter.h"
@@ -307,6 +308,7 @@ int runDesktop(Engine& engine, const DesktopConfig& config) {
         });
 
         size_t nextStep = 0;
+        bool soundStarted = false;
         double last = seconds();
         while (running) {
             const double elapsed = engine.clock().time - start;
@@ -326,7 +328,15 @@ int runDesktop(Engine& engine, const DesktopConfig& config) {
             last = now;
             recorder.begin();
             engine.step(dt);  // records the frame; the after-draw step paints and captures
-            if (present) SDL_RenderPresent(renderer);
+            if (present) {
+                SDL_RenderPresent(renderer);
+                // The first picture is up: now start the sound, which may take a while.
+                if (!soundStarted)
+                    if (auto* audio = dynamic_cast<DeferredAudioDevice*>(
+                            engine.extensions().find<AudioDevice>()))
+                        audio->open();
+                soundStarted = true;
+            }
             if (engine.app().quitRequested()) running = false;
             pacer.waitForNextFrame(engine.clock());
         }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
 
 namespace platform::sdl {
 
@@ -31,6 +33,22 @@ bool openMixer(std::string& error) {
         return false;
     }
     return true;
+}
+
+// Whether a sound card or a sound server may be there. When neither is, trying costs
+// about a tenth of a second for nothing (SDL's ALSA driver starts, finds no device, and
+// winds down), so the silent driver is taken at once.
+bool soundMayWork() {
+    if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/snd", ec) && !std::filesystem::is_empty("/dev/snd", ec))
+        return true;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+        const std::filesystem::path dir(runtime);
+        for (const char* socket : {"pulse/native", "pipewire-0"})
+            if (std::filesystem::exists(dir / socket, ec)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -149,8 +167,8 @@ bool SilentAudioDevice::playClip(const std::string& path) {
 
 std::shared_ptr<AudioDevice> openAudioDevice(const Files& files, Log& log) {
     SDL_SetHint("SDL_APP_NAME", "Ludo");  // the name sound servers show for the game
-    std::string error;
-    if (openMixer(error)) return std::make_shared<SdlAudioDevice>(files, false);
+    std::string error = "no sound card or sound server found";
+    if (soundMayWork() && openMixer(error)) return std::make_shared<SdlAudioDevice>(files, false);
     // Without a sound device SDL does not fall back by itself: the dummy driver keeps the
     // time of tracks, so the radio still moves on, in silence.
     log.warning("no sound device (" + error + "); the game plays without sound");

@@ -106,6 +106,42 @@ TEST_F(AudioDeviceTest, ClipsAndLengthsAndUnreadableFiles) {
     EXPECT_EQ(device_->lengthOf("missing.ogg"), 0);
 }
 
+TEST(DeferredAudio, OpensTheOutputOnFirstUseOrWhenAskedAndOnlyOnce) {
+    struct Quiet : AudioDevice {
+        bool playing = false;
+        bool playMusic(const std::string&) override { return playing = true; }
+        void pauseMusic() override {}
+        void resumeMusic() override {}
+        void stopMusic() override {}
+        bool musicPlaying() const override { return playing; }
+        bool takeMusicEnded() override { return false; }
+        bool playClip(const std::string&) override { return true; }
+        double lengthOf(const std::string&) override { return 2; }
+        std::string error() const override { return ""; }
+    };
+    int opened = 0;
+    sdl::DeferredAudioDevice device([&] {
+        ++opened;
+        return std::make_shared<Quiet>();
+    });
+    EXPECT_FALSE(device.musicPlaying());  // asking about the music opens nothing
+    EXPECT_FALSE(device.takeMusicEnded());
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(device.playMusic("a.ogg"));
+    EXPECT_TRUE(device.musicPlaying());
+    device.open();
+    EXPECT_EQ(device.lengthOf("a.ogg"), 2);
+    EXPECT_EQ(opened, 1);
+
+    sdl::DeferredAudioDevice later([&] {
+        ++opened;
+        return std::make_shared<Quiet>();
+    });
+    later.open();
+    EXPECT_TRUE(later.opened());
+    EXPECT_EQ(opened, 2);
+}
+
 TEST(AudioFallback, WithoutASoundDeviceTheGamePlaysSilentlyAndSaysSoOnce) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     const fs::path dir =
