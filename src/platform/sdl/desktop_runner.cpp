@@ -63,12 +63,13 @@ double seconds() {
 // The window's screen capture: the frame just drawn, read back before it is presented.
 class WindowCapture : public FrameCapture {
   public:
-    WindowCapture(Engine& engine, SDL_Renderer* renderer, SdlCanvas& canvas)
-        : engine_(engine), renderer_(renderer), canvas_(canvas) {}
+    WindowCapture(Engine& engine, SDL_Renderer* renderer, SdlCanvas& canvas, FramePainter& painter)
+        : engine_(engine), renderer_(renderer), canvas_(canvas), painter_(painter) {}
 
     bool capturePng(const std::string& path, std::string& error) override {
         canvas_.beginFrame(engine_.clock().time);
         engine_.draw(canvas_);
+        painter_.wholeNext();  // the target no longer holds the last painted frame
         return saveDrawn(path, error);
     }
     bool saveDrawn(const std::string& path, std::string& error) {
@@ -86,6 +87,7 @@ class WindowCapture : public FrameCapture {
     Engine& engine_;
     SDL_Renderer* renderer_;
     SdlCanvas& canvas_;
+    FramePainter& painter_;
 };
 
 bool wantSoftware(const DesktopConfig& config) {
@@ -271,9 +273,6 @@ int runDesktop(Engine& engine, const DesktopConfig& config) {
     const double start = engine.clock().time;
     {
         SdlCanvas canvas(renderer, engine.files(), engine.log());
-        auto capture = std::make_shared<WindowCapture>(engine, renderer, canvas);
-        engine.extensions().install<FrameCapture>(capture);
-        installScreenCapture(engine, capture);
         DesktopInput input(engine, window);
         SDL_StopTextInput();  // until a text input has the focus
         FramePacer pacer(renderer);
@@ -283,6 +282,8 @@ int runDesktop(Engine& engine, const DesktopConfig& config) {
         const bool software =
             SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
         FramePainter painter(canvas, recorder, software);
+        auto capture = std::make_shared<WindowCapture>(engine, renderer, canvas, painter);
+        engine.extensions().install<FrameCapture>(capture);
         int outW = 0, outH = 0;
         SDL_GetRendererOutputSize(renderer, &outW, &outH);
         engine.log().info("desktop window " + std::to_string(outW) + " x " + std::to_string(outH) +
@@ -344,7 +345,6 @@ int runDesktop(Engine& engine, const DesktopConfig& config) {
         engine.setCanvas(nullptr);
         // The window goes: captures asked for from now on are refused, not left dangling.
         engine.extensions().install<FrameCapture>(std::shared_ptr<FrameCapture>());
-        installScreenCapture(engine, nullptr);
     }
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);

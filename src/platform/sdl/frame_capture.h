@@ -3,10 +3,11 @@
 // an offscreen one that draws the engine with a software renderer into memory, with no
 // display and no window (for the headless back end). No SDL types appear here.
 //
-// Use: the game asks through platform::ScreenCapture (screen_capture.h), which a
-// FrameCapture serves as its FrameSource; the desktop runner installs both. Tests and
-// tools call capturePng(path, error) for a picture now, or requestCapture(path) to have
-// the next drawn frame written, the way a phone's screen capture works.
+// Use: the game asks through platform::ScreenCapture (screen_capture.h), whose frame
+// source hands the request to the FrameCapture in the engine's extensions (the desktop
+// runner installs the window's while it runs). Tests and tools call capturePng(path,
+// error) for a picture now, or requestCapture(path) to have the next drawn frame
+// written, the way a phone's screen capture works.
 #pragma once
 
 #include <memory>
