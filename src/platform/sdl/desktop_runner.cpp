@@ -174,6 +174,21 @@ void play(const TimelineStep& step, SDL_Window* window, FrameCapture& capture) {
             e.button.y = static_cast<Sint32>(step.y);
             pressAndRelease(e, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, e.button.state);
             break;
+        case TimelineStep::Kind::Tap: {
+            int w = 1, h = 1;
+            SDL_GetWindowSize(window, &w, &h);
+            e.tfinger.windowID = windowId;
+            e.tfinger.touchId = 1;
+            e.tfinger.fingerId = 1;
+            e.tfinger.x = step.x / std::max(w, 1);
+            e.tfinger.y = step.y / std::max(h, 1);
+            e.tfinger.pressure = 1;
+            e.type = SDL_FINGERDOWN;
+            SDL_PushEvent(&e);
+            e.type = SDL_FINGERUP;
+            SDL_PushEvent(&e);
+            break;
+        }
         case TimelineStep::Kind::Key:
             e.key.windowID = windowId;
             e.key.keysym.sym = keycodeOf(step.text);

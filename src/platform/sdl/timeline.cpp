@@ -15,14 +15,14 @@ bool parseStep(const std::string& source, TimelineStep& step, std::string& error
     }
     std::string rest;
     std::getline(in >> std::ws, rest);
-    if (kind == "click") {
+    if (kind == "click" || kind == "tap") {
         std::istringstream xy(rest);
         std::string extra;
         if (!(xy >> step.x >> step.y) || (xy >> extra)) {
-            error = "\"" + source + "\": click needs X Y";
+            error = "\"" + source + "\": " + kind + " needs X Y";
             return false;
         }
-        step.kind = TimelineStep::Kind::Click;
+        step.kind = kind == "click" ? TimelineStep::Kind::Click : TimelineStep::Kind::Tap;
     } else if (kind == "key") {
         if (rest != "escape" && rest != "back" && rest != "return" && rest != "backspace") {
             error = "\"" + source + "\": key is escape, back, return or backspace";

@@ -106,6 +106,31 @@ TEST_P(DesktopWindowTest, AClickFocusesTheFieldAndTypingGoesIntoItButAMarginClic
     EXPECT_GT(darkPixelsInField(done), 80) << "and the name stays";
 }
 
+TEST_P(DesktopWindowTest, ATapOnATouchScreenWorksLikeAClick) {
+    const std::string timeline =
+        "0.2 tap 250 465; 0.3 type Bo; 0.6 capture " + path("tapped.png") + "; 0.7 quit";
+    auto run = ludo_test::runLudo(GetParam(), gallery("500x640"), timeline);  // exactly half size
+    ASSERT_EQ(run.status, 0) << run.errorOutput;
+    const auto tapped = picture("tapped.png");
+    ASSERT_EQ(tapped.width, 360);
+    int dark = 0;  // the typed "Bo" in the field (design 80..640 x 890..970, at half size)
+    for (int y = 450; y < 480; ++y)
+        for (int x = 45; x < 200; ++x) dark += tapped.at(x, y).r < 90;
+    EXPECT_GT(dark, 20) << "the tap focused the field, so the typing went into it";
+}
+
+TEST_P(DesktopWindowTest, EscapeIsTheBackKeyAndClosingTheWindowEndsTheGame) {
+    // In the app's home scene the back key quits: the game ends by itself, well before
+    // the time limit that would kill it.
+    if (!fs::exists(LUDO_CONTENT_ROOT_FOR_TESTS "/Assets/Scenes/MainMenu.json"))
+        GTEST_SKIP() << "no home scene yet";
+    auto run = ludo_test::runLudo(GetParam(), {"--memory-prefs", "--no-ads", "--window", "360x640"},
+                                  "0.5 key escape", 60);
+    EXPECT_EQ(run.status, 0) << run.errorOutput;
+    auto closed = ludo_test::runLudo(GetParam(), gallery("360x640"), "0.3 quit", 60);
+    EXPECT_EQ(closed.status, 0) << closed.errorOutput;
+}
+
 INSTANTIATE_TEST_SUITE_P(Displays, DesktopWindowTest,
                          ::testing::Values(Display::Offscreen, Display::Xvfb),
                          [](const auto& info) {

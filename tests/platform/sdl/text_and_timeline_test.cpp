@@ -36,9 +36,13 @@ TEST(TextEditing, BackspaceRemovesOneWholeCharacter) {
 TEST(Timeline, ParsesEveryStepKind) {
     std::string error;
     auto steps = parseTimeline(
-        "0.5 click 120 640; 1 key escape;1.5 type Ann Lee ; 2 capture /tmp/a b.png; 3 quit", error);
+        "0.5 click 120 640; 1 key escape;1.5 type Ann Lee ; 2 capture /tmp/a b.png; 3 quit; 4 tap "
+        "5 6",
+        error);
     ASSERT_TRUE(steps) << error;
-    ASSERT_EQ(steps->size(), 5u);
+    ASSERT_EQ(steps->size(), 6u);
+    EXPECT_EQ((*steps)[5].kind, TimelineStep::Kind::Tap);
+    EXPECT_FLOAT_EQ((*steps)[5].y, 6);
     EXPECT_EQ((*steps)[0].kind, TimelineStep::Kind::Click);
     EXPECT_DOUBLE_EQ((*steps)[0].at, 0.5);
     EXPECT_FLOAT_EQ((*steps)[0].x, 120);
@@ -52,8 +56,8 @@ TEST(Timeline, ParsesEveryStepKind) {
 }
 
 TEST(Timeline, RejectsMalformedSteps) {
-    for (const char* bad : {"click 1 2", "1 click 1", "1 click 1 2 3", "1 key space", "1 type",
-                            "1 jump", "2 quit; 1 quit", "-1 quit", "1 quit now"}) {
+    for (const char* bad : {"click 1 2", "1 click 1", "1 click 1 2 3", "1 tap 1", "1 key space",
+                            "1 type", "1 jump", "2 quit; 1 quit", "-1 quit", "1 quit now"}) {
         std::string error;
         EXPECT_FALSE(parseTimeline(bad, error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
