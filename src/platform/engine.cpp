@@ -77,12 +77,14 @@ const std::vector<Component*>& Engine::shownComponents() {
     if (cachedAtChange_ != graph_.changes()) {
         cachedAtChange_ = graph_.changes();
         shown_.clear();
+        updating_.clear();
         areas_.clear();
         graph_.walk([&](GameObject& o) {
             if (!o.shown()) return;
             for (auto& c : o.components()) {
                 if (c->destroyed_) continue;
                 shown_.push_back(c.get());
+                if (c->type().updates()) updating_.push_back(c.get());
                 if (&c->type() == &TriggerArea::typeInfo())
                     areas_.push_back(static_cast<TriggerArea*>(c.get()));
             }
@@ -93,7 +95,8 @@ const std::vector<Component*>& Engine::shownComponents() {
 
 void Engine::updateAll() {
     // A copy: an update may add objects, which rebuilds the list (they start next frame).
-    const std::vector<Component*> comps = shownComponents();
+    shownComponents();
+    const std::vector<Component*> comps = updating_;
     {
         for (Component* c : comps) {
             if (!c->started_ || c->destroyed_ || !c->enabled_) continue;

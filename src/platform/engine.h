@@ -112,6 +112,7 @@ class Engine {
     uint64_t startedAtChange_ = ~uint64_t{0};
     uint64_t cachedAtChange_ = ~uint64_t{0};
     std::vector<Component*> shown_;
+    std::vector<Component*> updating_;
     std::vector<TriggerArea*> areas_;
     std::function<void()> afterDraw_;
     std::map<std::string, std::function<nlohmann::json()>> recorders_;

@@ -69,15 +69,23 @@ void TriggerSystem::clear() {
 
 void TriggerSystem::process(const std::vector<TriggerArea*>& shownAreas, uint64_t generation) {
     ++pass_;
-    areas_.clear();
-    for (TriggerArea* t : shownAreas) {
-        if (t->isDestroyed() || !t->enabled()) continue;
-        GameObject* o = t->objectHandle().get();
-        if (!o) continue;
-        // An area missing from the last pass (hidden, or new) starts afresh.
-        if (t->seenInPass_ != pass_ - 1) t->tracked_ = false;
-        t->seenInPass_ = pass_;
-        areas_.push_back({t, o, o->position(), t->halfExtents(), t->shape == "box"});
+    const bool changed = generation != generation_;
+    if (changed) {
+        // The shown set changed: take the areas and their shapes afresh.
+        generation_ = generation;
+        areas_.clear();
+        for (TriggerArea* t : shownAreas) {
+            if (t->isDestroyed() || !t->enabled()) continue;
+            GameObject* o = t->objectHandle().get();
+            if (!o) continue;
+            // An area missing from the last pass (hidden, or new) starts afresh.
+            if (t->seenInPass_ != pass_ - 1) t->tracked_ = false;
+            areas_.push_back({t, o, o->position(), t->halfExtents(), t->shape == "box"});
+        }
+    }
+    for (auto& a : areas_) {
+        a.area->seenInPass_ = pass_;
+        if (!changed) a.pos = a.obj->position();
     }
 
     struct Event {
@@ -140,8 +148,7 @@ void TriggerSystem::process(const std::vector<TriggerArea*>& shownAreas, uint64_
         }
     }
     // Forget pairs whose areas are gone or hidden.
-    if (!overlapping_.empty() && generation != generation_) {
-        generation_ = generation;
+    if (!overlapping_.empty() && changed) {
         ids_.clear();
         for (auto& a : areas_) ids_.push_back(a.obj->id());
         std::sort(ids_.begin(), ids_.end());

@@ -24,7 +24,8 @@ class TriggerSystem {
     void recordPath(GameObject& obj, const std::vector<Vec3>& path);
     // Sweeps and reports over the shown, live areas. Handlers run inside the callback
     // boundary.
-    // `generation` changes whenever the set of shown areas may have changed.
+    // `generation` changes whenever the set of shown areas may have changed (an area's
+    // shape and size are read again then).
     void process(const std::vector<TriggerArea*>& shownAreas, uint64_t generation);
     void clear();
 

@@ -44,10 +44,15 @@ class TypeInfo {
         TypeInfo t(std::move(name));
         if constexpr (std::is_default_constructible_v<C>)
             t.create_ = [] { return std::static_pointer_cast<Component>(std::make_shared<C>()); };
+        // A type that does not declare update() (nor a base between it and Component)
+        // needs no every-frame call.
+        t.updates_ = !std::is_same_v<decltype(&C::update), void (Component::*)()>;
         return t;
     }
 
     const std::string& name() const { return name_; }
+    // Whether the type has an every-frame callback of its own.
+    bool updates() const { return updates_; }
     // A new component of this type, or nullptr when the type cannot be made from a file.
     std::shared_ptr<Component> create() const { return create_ ? create_() : nullptr; }
 
@@ -108,6 +113,7 @@ class TypeInfo {
   private:
     explicit TypeInfo(std::string name) : name_(std::move(name)) {}
     std::string name_;
+    bool updates_ = true;
     std::function<std::shared_ptr<Component>()> create_;
     std::vector<OperationInfo> ops_;
     std::vector<FieldInfo> fields_;
