@@ -133,20 +133,20 @@ TEST(MatchFlowTest, TheChosenAvatarShowsInTheMenu) {
     MatchScenario s;
     s.click("Avatar Choice 3");
     EXPECT_EQ(s.engine().prefs().getInt("ProfileImg"), 2);
-    EXPECT_EQ(platform::formatColour(s.object("Avatar").getComponent<platform::Image>()->color),
-              "#26A69AFF");
+    EXPECT_EQ(s.object("Avatar").getComponent<platform::Image>()->picture,
+              "Assets/Pictures/avatars/robot.png");
     s.startMatch("4 Players");
     // Each opponent's slot shows one of the avatars carried with the menu manager.
     std::set<std::string> avatars;
     auto* manager = s.object("Main Menu Manager").getComponent<menu::MainMenuManager>();
     for (auto& t : manager->profileImgsPrfbs) {
         const auto& img = menu::avatarPicture(*t);
-        avatars.insert(img.shape + platform::formatColour(img.color));
+        avatars.insert(img.picture);
     }
     ASSERT_EQ(avatars.size(), 6u);
     for (const char* slot : {"profileImgYellow", "profileImgBlue", "profileImgGreen"}) {
         const auto* img = s.object(slot).getComponent<platform::Image>();
-        EXPECT_EQ(avatars.count(img->shape + platform::formatColour(img->color)), 1u) << slot;
+        EXPECT_EQ(avatars.count(img->picture), 1u) << slot;
     }
 }
 

@@ -163,11 +163,11 @@ TEST_F(ShellScene, SecondLoadOfTheShellSceneLeavesOneShellAndOneAdsComponent) {
     EXPECT_EQ(text("Level Value"), "1");
 }
 
-TEST_F(ShellScene, MenuOffersTheSixAvatarPicturesBoundToTheChoice) {
+TEST_F(ShellScene, MenuOffersTheSixAvatarPicturesAndShowsTheChosenOneAgainAfterARestart) {
     engine->scenes().load("Main Menu");
     frame();
     for (int n = 0; n < 6; ++n) {
-        auto& choice = object("Avatar Picture " + std::to_string(n + 1));
+        auto& choice = object("Avatar Choice " + std::to_string(n + 1));
         EXPECT_TRUE(choice.shown());
         ASSERT_EQ(choice.children().size(), 1u);
         EXPECT_EQ(choice.children()[0]->name(), "money (1)");
@@ -175,8 +175,18 @@ TEST_F(ShellScene, MenuOffersTheSixAvatarPicturesBoundToTheChoice) {
         auto& opponent = object("Opponent Avatar Picture " + std::to_string(n + 1));
         EXPECT_TRUE(engine->graph().survives(opponent));
     }
-    click("Avatar Picture 4");
+    click("Avatar Choice 4");
     EXPECT_EQ(engine->prefs().getInt("ProfileImg"), 3);
+    EXPECT_EQ(object("Avatar").getComponent<platform::Image>()->picture,
+              "Assets/Pictures/avatars/cat.png");
+    // A new menu scene (as after a restart) shows the saved avatar at its start.
+    engine->scenes().load("MainMenu");
+    frame();
+    engine->scenes().load("Main Menu");
+    frame();
+    frame();
+    EXPECT_EQ(object("Avatar").getComponent<platform::Image>()->picture,
+              "Assets/Pictures/avatars/cat.png");
 }
 
 }  // namespace

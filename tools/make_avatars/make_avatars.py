@@ -9,6 +9,7 @@ Python 3 standard library only. Run from anywhere:  python3 tools/make_avatars/m
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the tools folder free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import art  # noqa: E402
 from raster import Canvas, hex_colour, shade  # noqa: E402

@@ -17,6 +17,7 @@ Run from anywhere:  python3 tools/make_avatars/make_shell_scenes.py
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the tools folders free of caches
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
@@ -146,14 +147,15 @@ def zentor_scene():
 
 
 def menu_avatars():
-    """Drop-in of the menu scene: picture avatars over the menu's avatar row, bound to
-    setUpProfile(n), and the opponents' templates under the menu manager's object."""
+    """Drop-in of the menu scene: the avatar choices in the row under the menu avatar,
+    bound to setUpProfile(n), and the opponents' templates under the menu manager's
+    object. The menu manager's lists name these ids (tools/make_board/make_menu.py)."""
     scene = Scene()
     n_avatars = len(AVATARS)
     for n, (name, _, _) in enumerate(AVATARS):
         oid = "avatar-picture-%d" % n
         x = WIDTH / 2 + (n - (n_avatars - 1) / 2) * 100
-        scene.add(oid, "Avatar Picture %d" % (n + 1), (x, 555), (84, 84), [
+        scene.add(oid, "Avatar Choice %d" % (n + 1), (x, 555), (84, 84), [
             image("circle", "#FFFFFF"),
             button([("main-menu-manager", "setUpProfile", n)]),
         ])

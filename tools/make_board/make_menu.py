@@ -15,25 +15,17 @@ import sys
 
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from scene_writer import (Scene, button, component, image, label, run_maker, shade,  # noqa: E402
-                          text_button)
+from scene_writer import Scene, component, image, label, run_maker, text_button  # noqa: E402
 
 WIDTH, HEIGHT = 720, 1280
-AVATAR_PART = "money (1)"
-# The avatars a player can choose, and those drawn for opponents: (shape, colour).
-AVATARS = [("pawn", "#FF7043"), ("pawn", "#AB47BC"), ("pawn", "#26A69A"),
-           ("pawn", "#5C6BC0"), ("pawn", "#EC407A"), ("pawn", "#8D6E63")]
+# The avatars come with the drop-in Main Menu.d/avatars.json (tools/make_avatars): the
+# choices "avatar-picture-N" in the row under the menu avatar, and the opponents'
+# templates "opponent-picture-N", hidden children of the menu manager's object.
+AVATAR_COUNT = 6
 MODES = [("mode-vs-ai", "Play vs Computer", "VsAi", "#E53935"),
          ("mode-two", "2 Players", "TwoPlayers", "#43A047"),
          ("mode-three", "3 Players", "ThreePlayers", "#1E88E5"),
          ("mode-four", "4 Players", "FourPlayers", "#F9A825")]
-
-
-def avatar_part(scene, oid, parent, shape, colour, size):
-    """The part of an avatar template that carries its picture."""
-    scene.add(oid, AVATAR_PART, (0, 0), (size, size),
-              [image(shape, colour, outline=shade(colour, 0.7), outlineWidth=3,
-                     cornerRadius=size / 5)], parent=parent)
 
 
 def build():
@@ -58,26 +50,13 @@ def build():
               [image("circle", "#37474F")])
     scene.add("avatar-caption", "Avatar Caption", (WIDTH / 2, 480), (600, 40),
               [label("Choose your avatar", 28, "#ECEFF1")])
-    for n, (shape, colour) in enumerate(AVATARS):
-        oid = "avatar-%d" % n
-        x = WIDTH / 2 + (n - (len(AVATARS) - 1) / 2) * 100
-        scene.add(oid, "Avatar Choice %d" % (n + 1), (x, 555), (84, 84), [
-            image("circle", "#FFFFFF1F"),
-            button([("main-menu-manager", "setUpProfile", n)]),
-        ])
-        avatar_part(scene, oid + "-part", oid, shape, colour, 64)
 
-    manager = scene.add("main-menu-manager", "Main Menu Manager", (0, 0), (0, 0), [
-        component("MainMenuManager", profileImgs=["avatar-%d" % n for n in range(len(AVATARS))],
-                  profileImgsPrfbs=["opponent-%d" % n for n in range(len(AVATARS))],
+    scene.add("main-menu-manager", "Main Menu Manager", (0, 0), (0, 0), [
+        component("MainMenuManager",
+                  profileImgs=["avatar-picture-%d" % n for n in range(AVATAR_COUNT)],
+                  profileImgsPrfbs=["opponent-picture-%d" % n for n in range(AVATAR_COUNT)],
                   profileImg="menu-avatar"),
     ], survive=True)
-    scene.add("opponent-avatars", "Opponent Avatars", (0, 0), (0, 0), parent=manager,
-              active=False)
-    for n, (shape, colour) in enumerate(AVATARS):
-        oid = "opponent-%d" % n
-        scene.add(oid, "Opponent Avatar %d" % (n + 1), (0, 0), (80, 80), parent="opponent-avatars")
-        avatar_part(scene, oid + "-part", oid, shape, colour, 80)
 
     scene.add("menu-nav", "Menu Navigation", (0, 0), (0, 0), [component("SceneLink")])
 
