@@ -117,8 +117,11 @@ void AdsManager::showBannerAd() {
     const platform::AdRequest request = ads->buildRequest();
     auto view = ads->createBanner(BanneradUnitId, platform::AdSize::SmartBanner,
                                   platform::AdPosition::Bottom);
-    // The replaced view is released, so old strips do not pile up on screen.
-    if (bannerView) bannerView->destroy();
+    // The replaced view is released (old strips do not pile up), as soon as the new one
+    // has loaded; one that was itself still loading goes at once.
+    releaseReplacedBanner();
+    replacedBanner_ = std::move(bannerView);
+    if (replacedBanner_ && !replacedBanner_->isVisible()) releaseReplacedBanner();
     bannerView = std::move(view);
     bannerView->loadAd(request);
 }
@@ -126,6 +129,7 @@ void AdsManager::showBannerAd() {
 void AdsManager::hideBannerAd() {
     if (!sdk()) return;
     if (!bannerView) throw platform::MissingReference("there is no banner view to hide yet");
+    releaseReplacedBanner();
     bannerView->hide();
 }
 

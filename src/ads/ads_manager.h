@@ -31,7 +31,10 @@ class AdsManager : public platform::Component {
     // Starts the ads layer, requests the rewarded video and an interstitial, starts the
     // three timers and shows a banner at once.
     void start() override;
-    // Releases its banner view and interstitial and leaves the rewarded event.
+    // Releases the replaced banner view once the new one has loaded (or failed), so
+    // the banner does not blink out while the next one loads.
+    void update() override;
+    // Releases its banner views and interstitial and leaves the rewarded event.
     void onDestroy() override;
 
     // A new banner view at the bottom, loaded with a new request (the old one goes).
@@ -61,6 +64,8 @@ class AdsManager : public platform::Component {
   private:
     // The ads layer, or nullptr when it is turned off (then nothing is shown).
     platform::AdsSdk* sdk() const;
+    void releaseReplacedBanner();
+    std::shared_ptr<platform::BannerView> replacedBanner_;
     int rewardSubscription_ = 0;
 };
 

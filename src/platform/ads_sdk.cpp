@@ -103,6 +103,10 @@ bool BannerView::isLoaded() {
     return !destroyed_ && load_.poll(*core_, name_) == AdLoad::State::Ready;
 }
 
+bool BannerView::isLoading() {
+    return !destroyed_ && load_.poll(*core_, name_) == AdLoad::State::Loading;
+}
+
 bool BannerView::isVisible() const {
     return !destroyed_ && !hidden_ && shown_;
 }

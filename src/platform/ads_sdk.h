@@ -56,6 +56,8 @@ class BannerView {
     void destroy();
 
     bool isLoaded();
+    // Whether a load was asked for and has neither filled nor failed yet.
+    bool isLoading();
     bool isVisible() const;
     bool isDestroyed() const { return destroyed_; }
     const std::string& name() const { return name_; }

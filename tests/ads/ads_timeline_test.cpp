@@ -8,14 +8,23 @@ using ads_testing::expectTimes;
 namespace {
 
 TEST_F(AdsManagerTest, BannerIsRequestedAtStartThenFiveSecondsLaterThenEveryTen) {
-    runUntil(36);
+    auto strips = [&] {
+        int n = 0;
+        engine->graph().walk(
+            [&](platform::GameObject& o) { n += o.name() == "Banner Ad" && o.shown(); });
+        return n;
+    };
+    // Each refresh makes a new view; the one before stays on screen until the new one
+    // has loaded (1 s), then it is released.
+    runUntil(5.5);
+    EXPECT_EQ(strips(), 2);
+    runUntil(6.2);
+    EXPECT_EQ(strips(), 1);
+    runUntil(36.2);
     expectTimes(at("load", "banner"), {0, 5, 15, 25, 35}, "banner loads");
-    // Every refresh makes a new view and releases the one before.
     EXPECT_EQ(sdk->record().count("create", "banner"), 5);
     EXPECT_EQ(sdk->record().count("release", "banner"), 4);
-    int strips = 0;
-    engine->graph().walk([&](platform::GameObject& o) { strips += o.name() == "Banner Ad"; });
-    EXPECT_EQ(strips, 1);
+    EXPECT_EQ(strips(), 1);
 }
 
 TEST_F(AdsManagerTest, TimelineWithLoadsThatFillFailOrStartFillingLater) {
