@@ -46,25 +46,33 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, Log& log) : renderer_(rendere
 
 TextRenderer::~TextRenderer() {
     for (auto& [key, entry] : cache_) SDL_DestroyTexture(entry.texture);
-    for (auto& [key, f] : fonts_)
-        if (f) TTF_CloseFont(f);
+    for (Face* face : {&regular_, &bold_})
+        if (face->font) TTF_CloseFont(face->font);
     if (ttfReady_) TTF_Quit();
 }
 
 TTF_Font* TextRenderer::font(int pixelSize, bool bold) {
     if (!ttfReady_) return nullptr;
-    const auto key = std::make_pair(pixelSize, bold);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(bold ? kBoldFont : kRegularFont, pixelSize);
-    if (!f && !fontFailureLogged_) {
-        fontFailureLogged_ = true;
-        log_.error(
-            std::string("text: cannot open the DejaVu Sans font (install fonts-dejavu-core): ") +
-            TTF_GetError());
+    // One open font per face, set to each size as it is needed: opening the file again
+    // for every size costs more than the size change.
+    Face& face = bold ? bold_ : regular_;
+    if (!face.font && !face.failed) {
+        face.font = TTF_OpenFont(bold ? kBoldFont : kRegularFont, pixelSize);
+        face.size = pixelSize;
+        face.failed = face.font == nullptr;
+        if (face.failed && !fontFailureLogged_) {
+            fontFailureLogged_ = true;
+            log_.error(std::string(
+                           "text: cannot open the DejaVu Sans font (install fonts-dejavu-core): ") +
+                       TTF_GetError());
+        }
+        if (face.font) TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
     }
-    if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    fonts_[key] = f;
-    return f;
+    if (face.font && face.size != pixelSize) {
+        if (TTF_SetFontSize(face.font, pixelSize) != 0) return nullptr;
+        face.size = pixelSize;
+    }
+    return face.font;
 }
 
 SDL_Surface* TextRenderer::renderSurface(const TextRequest& request, int pixelSize) {

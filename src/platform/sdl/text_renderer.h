@@ -6,7 +6,6 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <map>
 #include <string>
 #include <unordered_map>
 
@@ -59,7 +58,12 @@ class TextRenderer {
     Log& log_;
     bool ttfReady_ = false;
     bool fontFailureLogged_ = false;
-    std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+    struct Face {
+        TTF_Font* font = nullptr;
+        int size = 0;
+        bool failed = false;
+    };
+    Face regular_, bold_;
     std::unordered_map<std::string, RenderedText> cache_;
     long long frame_ = 0;
 };
