@@ -103,10 +103,20 @@ void AdsManager::start() {
     showBannerAd();
 }
 
+void AdsManager::update() {
+    if (replacedBanner_ && !(bannerView && bannerView->isLoading())) releaseReplacedBanner();
+}
+
+void AdsManager::releaseReplacedBanner() {
+    if (replacedBanner_) replacedBanner_->destroy();
+    replacedBanner_.reset();
+}
+
 void AdsManager::onDestroy() {
     if (rewardBasedVideo && rewardSubscription_)
         rewardBasedVideo->unsubscribeRewarded(rewardSubscription_);
     rewardSubscription_ = 0;
+    releaseReplacedBanner();
     if (bannerView) bannerView->destroy();
     if (interstitial) interstitial->destroy();
 }
