@@ -4,7 +4,7 @@
 # offscreen driver), at the design resolution. Usage: make_screenshots.sh [LUDO_BINARY]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-ludo=${1:-build/release/src/ludo}
+ludo=${1:-build/release/ludo}
 out=docs/screenshots
 mkdir -p "$out"
 export SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
