@@ -62,6 +62,17 @@ const platform::TypeInfo& AdsManager::typeInfo() {
     return info;
 }
 
+template <class Ad>
+void AdsManager::showOrRequest(const std::shared_ptr<Ad>& ad, void (AdsManager::*request)()) {
+    // Never shows an ad the layer does not report as loaded; a missing or unloaded one
+    // is asked for again.
+    if (!sdk()) return;
+    if (ad && ad->isLoaded())
+        ad->show();
+    else
+        (this->*request)();
+}
+
 platform::AdsSdk* AdsManager::sdk() const {
     return services().extensions.find<platform::AdsSdk>();
 }
@@ -144,19 +155,11 @@ void AdsManager::hideBannerAd() {
 }
 
 void AdsManager::showInterstitialAd() {
-    if (!sdk()) return;
-    if (interstitial && interstitial->isLoaded())
-        interstitial->show();
-    else
-        RequestInterstitialAds();
+    showOrRequest(interstitial, &AdsManager::RequestInterstitialAds);
 }
 
 void AdsManager::ShowAd() {
-    if (!sdk()) return;
-    if (rewardBasedVideo && rewardBasedVideo->isLoaded())
-        rewardBasedVideo->show();
-    else
-        RequestRewardedVideo();
+    showOrRequest(rewardBasedVideo, &AdsManager::RequestRewardedVideo);
 }
 
 void AdsManager::RequestRewardedVideo() {

@@ -65,6 +65,8 @@ class AdsManager : public platform::Component {
     // The ads layer, or nullptr when it is turned off (then nothing is shown).
     platform::AdsSdk* sdk() const;
     void releaseReplacedBanner();
+    template <class Ad>
+    void showOrRequest(const std::shared_ptr<Ad>& ad, void (AdsManager::*request)());
     std::shared_ptr<platform::BannerView> replacedBanner_;
     int rewardSubscription_ = 0;
 };
