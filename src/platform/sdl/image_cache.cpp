@@ -1,13 +1,11 @@
 #include "platform/sdl/image_cache.h"
 
-#include <SDL_image.h>
+#include "platform/sdl/lazy_libraries.h"
 
 namespace platform::sdl {
 
 ImageCache::ImageCache(SDL_Renderer* renderer, const Files& files, Log& log)
-    : renderer_(renderer), files_(files), log_(log) {
-    IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
-}
+    : renderer_(renderer), files_(files), log_(log) {}
 
 ImageCache::~ImageCache() {
     for (auto& [path, t] : pictures_)
@@ -17,12 +15,15 @@ ImageCache::~ImageCache() {
 
 SDL_Texture* ImageCache::picture(const std::string& path) {
     if (auto it = pictures_.find(path); it != pictures_.end()) return it->second;
-    SDL_Texture* t = IMG_LoadTexture(renderer_, files_.resolve(path).c_str());
+    std::string error;
+    const ImageFunctions* img = imageLibrary(error);
+    SDL_Texture* t = img ? img->LoadTexture(renderer_, files_.resolve(path).c_str()) : nullptr;
+    if (img && !t) error = SDL_GetError();
     if (t) {
         SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     } else {
-        log_.warning("picture cannot be shown: " + path + " (" + IMG_GetError() + ")");
+        log_.warning("picture cannot be shown: " + path + " (" + error + ")");
     }
     pictures_[path] = t;
     return t;

@@ -134,18 +134,24 @@ std::vector<int> stripTriangles(const Outline& outline) {
     std::vector<int> result;
     const int n = static_cast<int>(outline.size());
     if (n < 3) return result;
+    result.reserve(3 * static_cast<size_t>(n - 2));
+    auto add = [&](int a, int b, int c) {
+        result.push_back(a);
+        result.push_back(b);
+        result.push_back(c);
+    };
     int top = 0;
     for (int i = 1; i < n; ++i)
         if (outline[i].y < outline[top].y) top = i;
     int left = (top + 1) % n, right = (top + n - 1) % n;
-    result.insert(result.end(), {top, left, right});
+    add(top, left, right);
     while ((left + 1) % n != right) {
         const int nextLeft = (left + 1) % n, nextRight = (right + n - 1) % n;
         if (outline[nextLeft].y <= outline[nextRight].y) {
-            result.insert(result.end(), {left, nextLeft, right});
+            add(left, nextLeft, right);
             left = nextLeft;
         } else {
-            result.insert(result.end(), {left, nextRight, right});
+            add(left, nextRight, right);
             right = nextRight;
         }
     }

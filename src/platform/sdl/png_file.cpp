@@ -1,7 +1,6 @@
 #include "platform/sdl/png_file.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/errors.h"
+#include "platform/sdl/lazy_libraries.h"
 
 namespace platform::sdl {
 
@@ -21,9 +21,11 @@ Rgba PixelImage::at(int x, int y) const {
 }
 
 bool readPicture(const std::string& path, PixelImage& out, std::string& error) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    const ImageFunctions* img = imageLibrary(error);
+    if (!img) return false;
+    SDL_Surface* loaded = img->Load(path.c_str());
     if (!loaded) {
-        error = "cannot read " + path + ": " + IMG_GetError();
+        error = "cannot read " + path + ": " + SDL_GetError();
         return false;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -51,6 +53,8 @@ bool writePngAtomically(const std::string& path, const PixelImage& image, std::s
         error = "no picture to write to " + path;
         return false;
     }
+    const ImageFunctions* img = imageLibrary(error);
+    if (!img) return false;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<Rgba*>(image.pixels.data()), image.width, image.height, 32, image.width * 4,
         SDL_PIXELFORMAT_RGBA32);
@@ -59,10 +63,10 @@ bool writePngAtomically(const std::string& path, const PixelImage& image, std::s
         return false;
     }
     const std::string temporary = path + ".part-" + std::to_string(getpid());
-    const bool saved = IMG_SavePNG(surface, temporary.c_str()) == 0;
+    const bool saved = img->SavePNG(surface, temporary.c_str()) == 0;
     SDL_FreeSurface(surface);
     if (!saved) {
-        error = "cannot write " + temporary + ": " + IMG_GetError();
+        error = "cannot write " + temporary + ": " + SDL_GetError();
         std::remove(temporary.c_str());
         return false;
     }

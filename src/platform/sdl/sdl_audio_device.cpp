@@ -22,13 +22,13 @@ void onMusicStopped() {
 
 constexpr int kClipChannels = 16;
 
-bool openMixer(std::string& error) {
+bool openMixer(const MixerFunctions& mix, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        error = Mix_GetError();
+    if (mix.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -53,28 +53,29 @@ bool soundMayWork() {
 
 }  // namespace
 
-SdlAudioDevice::SdlAudioDevice(const Files& files, bool silent) : files_(files), silent_(silent) {
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);
-    Mix_AllocateChannels(kClipChannels);
+SdlAudioDevice::SdlAudioDevice(const MixerFunctions& mix, const Files& files, bool silent)
+    : mix_(mix), files_(files), silent_(silent) {
+    mix_.Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);
+    mix_.AllocateChannels(kClipChannels);
     gMusicStopped.store(false);
-    Mix_HookMusicFinished(onMusicStopped);
+    mix_.HookMusicFinished(onMusicStopped);
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-    Mix_HookMusicFinished(nullptr);
-    Mix_HaltChannel(-1);
-    Mix_HaltMusic();
-    if (music_) Mix_FreeMusic(music_);
+    mix_.HookMusicFinished(nullptr);
+    mix_.HaltChannel(-1);
+    mix_.HaltMusic();
+    if (music_) mix_.FreeMusic(music_);
     for (auto& [path, chunk] : clips_)
-        if (chunk) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
-    Mix_Quit();
+        if (chunk) mix_.FreeChunk(chunk);
+    mix_.CloseAudio();
+    mix_.Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 void SdlAudioDevice::haltMusic() {
     // The mixer runs the hook inside Mix_HaltMusic; a stop we asked for is no ending.
-    Mix_HaltMusic();
+    mix_.HaltMusic();
     gMusicStopped.store(false);
     state_ = MusicState::Stopped;
 }
@@ -82,16 +83,16 @@ void SdlAudioDevice::haltMusic() {
 bool SdlAudioDevice::playMusic(const std::string& path) {
     haltMusic();
     if (music_) {
-        Mix_FreeMusic(music_);
+        mix_.FreeMusic(music_);
         music_ = nullptr;
     }
-    music_ = Mix_LoadMUS(files_.resolve(path).c_str());
+    music_ = mix_.LoadMUS(files_.resolve(path).c_str());
     if (!music_) {
-        error_ = "cannot read the track " + path + ": " + Mix_GetError();
+        error_ = "cannot read the track " + path + ": " + SDL_GetError();
         return false;
     }
-    if (Mix_PlayMusic(music_, 0) != 0) {
-        error_ = "cannot play the track " + path + ": " + Mix_GetError();
+    if (mix_.PlayMusic(music_, 0) != 0) {
+        error_ = "cannot play the track " + path + ": " + SDL_GetError();
         return false;
     }
     state_ = MusicState::Playing;
@@ -100,13 +101,13 @@ bool SdlAudioDevice::playMusic(const std::string& path) {
 
 void SdlAudioDevice::pauseMusic() {
     if (!musicPlaying()) return;
-    Mix_PauseMusic();
+    mix_.PauseMusic();
     state_ = MusicState::Paused;
 }
 
 void SdlAudioDevice::resumeMusic() {
     if (state_ != MusicState::Paused) return;
-    Mix_ResumeMusic();
+    mix_.ResumeMusic();
     state_ = MusicState::Playing;
 }
 
@@ -127,13 +128,13 @@ bool SdlAudioDevice::takeMusicEnded() {
 bool SdlAudioDevice::playClip(const std::string& path) {
     auto it = clips_.find(path);
     if (it == clips_.end())
-        it = clips_.emplace(path, Mix_LoadWAV(files_.resolve(path).c_str())).first;
+        it = clips_.emplace(path, mix_.LoadWAV(files_.resolve(path).c_str())).first;
     if (!it->second) {
-        error_ = "cannot read the clip " + path + ": " + Mix_GetError();
+        error_ = "cannot read the clip " + path + ": " + SDL_GetError();
         return false;
     }
-    if (Mix_PlayChannel(-1, it->second, 0) < 0) {
-        error_ = "cannot play the clip " + path + ": " + Mix_GetError();
+    if (mix_.PlayChannel(-1, it->second, 0) < 0) {
+        error_ = "cannot play the clip " + path + ": " + SDL_GetError();
         return false;
     }
     return true;
@@ -142,9 +143,9 @@ bool SdlAudioDevice::playClip(const std::string& path) {
 double SdlAudioDevice::lengthOf(const std::string& path) {
     if (auto it = lengths_.find(path); it != lengths_.end()) return it->second;
     double seconds = 0;
-    if (Mix_Music* m = Mix_LoadMUS(files_.resolve(path).c_str())) {
-        seconds = std::max(0.0, Mix_MusicDuration(m));
-        Mix_FreeMusic(m);
+    if (Mix_Music* m = mix_.LoadMUS(files_.resolve(path).c_str())) {
+        seconds = std::max(0.0, mix_.MusicDuration(m));
+        mix_.FreeMusic(m);
     }
     lengths_[path] = seconds;
     return seconds;
@@ -167,13 +168,20 @@ bool SilentAudioDevice::playClip(const std::string& path) {
 
 std::shared_ptr<AudioDevice> openAudioDevice(const Files& files, Log& log) {
     SDL_SetHint("SDL_APP_NAME", "Ludo");  // the name sound servers show for the game
-    std::string error = "no sound card or sound server found";
-    if (soundMayWork() && openMixer(error)) return std::make_shared<SdlAudioDevice>(files, false);
+    std::string error;
+    const MixerFunctions* mix = mixerLibrary(error);
+    if (!mix) {
+        log.warning("no sound (" + error + "); the game plays without sound");
+        return std::make_shared<SilentAudioDevice>(files);
+    }
+    error = "no sound card or sound server found";
+    if (soundMayWork() && openMixer(*mix, error))
+        return std::make_shared<SdlAudioDevice>(*mix, files, false);
     // Without a sound device SDL does not fall back by itself: the dummy driver keeps the
     // time of tracks, so the radio still moves on, in silence.
     log.warning("no sound device (" + error + "); the game plays without sound");
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    if (openMixer(error)) return std::make_shared<SdlAudioDevice>(files, true);
+    if (openMixer(*mix, error)) return std::make_shared<SdlAudioDevice>(*mix, files, true);
     return std::make_shared<SilentAudioDevice>(files);
 }
 

@@ -5,8 +5,6 @@
 // an atomic flag.
 #pragma once
 
-#include <SDL_mixer.h>
-
 #include <map>
 #include <memory>
 #include <string>
@@ -15,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/sdl/audio_output.h"
+#include "platform/sdl/lazy_libraries.h"
 
 namespace platform::sdl {
 
@@ -23,7 +22,7 @@ enum class MusicState { Stopped, Playing, Paused };
 class SdlAudioDevice : public AudioDevice {
   public:
     // Use openAudioDevice (audio_output.h); this expects the mixer to be open.
-    SdlAudioDevice(const Files& files, bool silent);
+    SdlAudioDevice(const MixerFunctions& mix, const Files& files, bool silent);
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
@@ -44,6 +43,7 @@ class SdlAudioDevice : public AudioDevice {
   private:
     void haltMusic();
 
+    const MixerFunctions& mix_;
     const Files& files_;
     bool silent_;
     MusicState state_ = MusicState::Stopped;
