@@ -11,7 +11,6 @@ void registerEmotesTypes(platform::TypeRegistry& registry) {
     registry.add(SceneController::typeInfo());
     registry.add(DisplayGif::typeInfo());
     registry.add(CallAfterStart::typeInfo());
-    registry.add(ActiveToggle::typeInfo());
     // The engine's audio source, until the engine's own registration lists it.
 }
 

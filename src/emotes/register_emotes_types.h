@@ -1,5 +1,5 @@
 // Adds the emote and radio component types (SceneController, DisplayGif and the scene
-// helpers CallAfterStart and ActiveToggle) and the audio source they play through.
+// helper CallAfterStart) and the audio source they play through.
 #pragma once
 
 #include "platform/type_registry.h"

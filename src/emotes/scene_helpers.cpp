@@ -21,22 +21,4 @@ void CallAfterStart::RunCalls() {
     platform::runBindings(calls, *this, "start call");
 }
 
-const platform::TypeInfo& ActiveToggle::typeInfo() {
-    static const platform::TypeInfo info = platform::TypeInfo::of<ActiveToggle>("ActiveToggle")
-                                               .field("targets", &ActiveToggle::targets)
-                                               .op("Toggle", &ActiveToggle::Toggle)
-                                               .op("Show", &ActiveToggle::Show)
-                                               .op("Hide", &ActiveToggle::Hide);
-    return info;
-}
-
-void ActiveToggle::Toggle() {
-    if (targets.empty()) return;
-    setAll(!targets.front()->activeSelf());
-}
-
-void ActiveToggle::setAll(bool on) {
-    for (auto& t : targets) t->setActive(on);
-}
-
 }  // namespace emotes

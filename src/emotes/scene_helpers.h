@@ -1,12 +1,7 @@
-// Two small components that let a scene file wire its controls without code of its own.
-//
+// A small component that lets a scene file wire its controls without code of its own:
 // CallAfterStart runs its bindings once, `delay` seconds after the scene has started
 // (0: in the first frame, after every component's start). The match scene uses it to
-// load the emotes.
-//
-// ActiveToggle shows and hides a group of objects by their own active flags, all
-// following the first one: Toggle flips the group, Show and Hide set it. The emote
-// picker uses it (its first picker image's own flag is what the emotes read).
+// load the emotes. (The emote picker is shown and hidden by the engine's ActiveToggle.)
 #pragma once
 
 #include <vector>
@@ -30,21 +25,6 @@ class CallAfterStart : public platform::Component {
     void start() override;
     // Runs every binding in order, each in the callback boundary.
     void RunCalls();
-};
-
-class ActiveToggle : public platform::Component {
-  public:
-    static const platform::TypeInfo& typeInfo();
-    const platform::TypeInfo& type() const override { return typeInfo(); }
-
-    std::vector<platform::Handle<platform::GameObject>> targets;
-
-    void Toggle();
-    void Show() { setAll(true); }
-    void Hide() { setAll(false); }
-
-  private:
-    void setAll(bool on);
 };
 
 }  // namespace emotes

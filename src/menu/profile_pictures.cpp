@@ -2,6 +2,7 @@
 // slots get random avatars from the templates carried with this component.
 #include "menu/main_menu_manager.h"
 #include "menu/useful_methods.h"
+#include "platform/log.h"
 #include "platform/prefs_store.h"
 #include "platform/random.h"
 #include "platform/scene_graph.h"
@@ -30,6 +31,14 @@ void MainMenuManager::setUpProfile(int ProfileImgNumber) {
 void MainMenuManager::setUpProfileImg(int ProfileImgNumber) {
     if (ProfileImgNumber == 0) {
         const int saved = services().prefs.getInt(kProfileImgKey);
+        if (saved < 0 || static_cast<size_t>(saved) >= profileImgs.size()) {
+            // A saved choice this menu does not offer (a shorter list, a damaged store):
+            // the menu avatar keeps its picture and the saved value stays as it is.
+            services().log.warning("The saved avatar " + std::to_string(saved) +
+                                   " is not one of the " + std::to_string(profileImgs.size()) +
+                                   " avatars; the menu keeps its picture");
+            return;
+        }
         copyPicture(avatarPicture(templateAt(profileImgs, saved, "profileImgs")), *profileImg);
         return;
     }

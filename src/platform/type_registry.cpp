@@ -1,5 +1,6 @@
 #include "platform/type_registry.h"
 
+#include "platform/active_toggle.h"
 #include "platform/audio_source.h"
 #include "platform/scene_link.h"
 #include "platform/trigger_area.h"
@@ -14,6 +15,7 @@ void registerPlatformTypes(TypeRegistry& r) {
     r.add(TextInput::typeInfo());
     r.add(TriggerArea::typeInfo());
     r.add(SceneLink::typeInfo());
+    r.add(ActiveToggle::typeInfo());
     registerAudioTypes(r);
 }
 

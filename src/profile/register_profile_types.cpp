@@ -1,14 +1,12 @@
 #include "profile/register_profile_types.h"
 
 #include "platform/statics.h"
-#include "profile/panel_switch.h"
 #include "profile/vexa_game_manager.h"
 
 namespace profile {
 
 void registerProfileTypes(platform::TypeRegistry& registry) {
     registry.add(VexaGameManager::typeInfo());
-    registry.add(PanelSwitch::typeInfo());
     platform::StaticFields::global().add(
         "VexaGameManager.instance",
         {[] {

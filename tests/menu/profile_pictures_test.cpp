@@ -44,11 +44,19 @@ TEST(ProfilePicturesTest, TheMatchSlotsOfOpponentsGetRandomAvatarsFromTheCarried
     EXPECT_FALSE(f.manager().profileImgGreen);
 }
 
-TEST(ProfilePicturesTest, ASavedIndexOutsideTheListIsAnErrorNotACrash) {
-    MenuFixture f;
-    f.load("Main Menu");
-    EXPECT_THROW(f.manager().setUpProfile(9), platform::IndexOutOfRange);
-    EXPECT_EQ(f.image("Avatar").shape, "circle");
+TEST(ProfilePicturesTest, ASavedIndexOutsideTheListKeepsThePictureAndIsLogged) {
+    for (int saved : {9, -1}) {
+        MenuFixture f;
+        f.load("Main Menu");
+        EXPECT_NO_THROW(f.manager().setUpProfile(saved));
+        EXPECT_EQ(f.engine().prefs().getInt("ProfileImg"), saved);  // the stored value stays
+        EXPECT_EQ(f.image("Avatar").shape, "circle");
+        bool logged = false;
+        for (auto& line : f.engine().log().lines())
+            logged |= line.find("The saved avatar " + std::to_string(saved) + " is not one of") !=
+                      std::string::npos;
+        EXPECT_TRUE(logged);
+    }
 }
 
 struct LookupCase {

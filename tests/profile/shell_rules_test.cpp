@@ -1,6 +1,6 @@
 // The shell itself: one live shell, the back key, scene loading by name, store links,
 // the splash canvas and the ad request.
-#include "profile/panel_switch.h"
+#include "platform/active_toggle.h"
 #include "shell_fixture.h"
 
 using profile_testing::ShellTest;
@@ -73,7 +73,7 @@ TEST_F(ShellTest, StoreLinksOpenExactlyTheirPagesOncePerCall) {
 
 TEST_F(ShellTest, SplashIsShownByTheShellAndHiddenByItsSwitch) {
     auto splash = engine->graph().findAny("Splash");
-    auto* panels = engine->graph().findAny("Splash Switch")->getComponent<profile::PanelSwitch>();
+    auto* panels = engine->graph().findAny("Splash Switch")->getComponent<platform::ActiveToggle>();
     EXPECT_FALSE(splash->activeSelf());
     callOperation(shell(), "splashOrMENU", platform::Arg{});
     EXPECT_TRUE(splash->activeSelf());

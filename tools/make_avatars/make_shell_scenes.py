@@ -114,7 +114,7 @@ def splash(scene):
               "Roll a six to leave the yard and race your four pieces home.", 28, TEXT)], parent="splash")
     scene.add("splash-tap", "Splash Hint", (0, 420), (600, 44), [label("Tap to continue", 28, DIM)],
               parent="splash")
-    scene.add("splash-switch", "Splash Switch", (0, 0), (0, 0), [component("PanelSwitch", panel="splash")])
+    scene.add("splash-switch", "Splash Switch", (0, 0), (0, 0), [component("ActiveToggle", targets=["splash"])])
 
 
 def main_menu_scene():
