@@ -7,16 +7,7 @@ namespace ads {
 
 void registerAdsTypes(platform::TypeRegistry& registry) {
     registry.add(AdsManager::typeInfo());
-    platform::StaticFields::global().add(
-        "AdsManager.instance",
-        {[] {
-             return platform::FieldCodec<platform::Handle<AdsManager>>::toJson(
-                 AdsManager::instance);
-         },
-         [](const nlohmann::json&) {
-             throw platform::InvalidArgument(
-                 "AdsManager.instance is set by the ads component itself");
-         }});
+    platform::StaticFields::global().addInstance("AdsManager.instance", &AdsManager::instance);
 }
 
 }  // namespace ads

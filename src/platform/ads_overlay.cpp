@@ -193,6 +193,13 @@ GameObject& makeFullScreenAd(Engine& engine, const std::string& adName, const Ho
     addLabel(closeText, "Close", 28, {30, 30, 30, 255}, true);
 
     auto& overlay = root.addComponent<AdOverlay>();
+    // The back key closes a full-screen ad (once it may be closed) before the game
+    // sees the key, as on a phone.
+    engine.input().addBackHandler(overlay.shared_from_this(),
+                                  [ad = root.componentHandle<AdOverlay>()] {
+                                      if (AdOverlay* a = ad.get()) a->Close();
+                                      return true;
+                                  });
     overlay.level = AdOverlay::Level::FullScreen;
     overlay.adName = adName;
     overlay.closeControl = close.handle();

@@ -165,7 +165,7 @@ void Engine::step(double dt) {
     ++clock_.frameCount;
 
     // Input.
-    for (Vec2 at : input_.beginFrame()) dispatchClick(at);
+    for (Vec2 at : input_.beginFrame(log_)) dispatchClick(at);
     if (auto* audio = extensions_.find<AudioDevice>()) audio->advance(dt);
     // Start of new components, then every frame.
     startPending();

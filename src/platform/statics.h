@@ -7,6 +7,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/errors.h"
+#include "platform/field_codec.h"
+#include "platform/handle.h"
+
 namespace platform {
 
 class StaticFields {
@@ -24,6 +28,15 @@ class StaticFields {
                           [field](const nlohmann::json& j) { *field = j.get<T>(); }};
     }
     void add(const std::string& name, Entry e) { entries_[name] = std::move(e); }
+    // A class-level handle to the live instance, shown as its object's name; only the
+    // class itself sets it, so `set` is refused.
+    template <class T>
+    void addInstance(const std::string& name, const Handle<T>* field) {
+        entries_[name] = {[field] { return FieldCodec<Handle<T>>::toJson(*field); },
+                          [name](const nlohmann::json&) {
+                              throw InvalidArgument(name + " is set by the component itself");
+                          }};
+    }
     const std::map<std::string, Entry>& entries() const { return entries_; }
     const Entry* find(const std::string& name) const {
         auto it = entries_.find(name);

@@ -7,15 +7,8 @@ namespace profile {
 
 void registerProfileTypes(platform::TypeRegistry& registry) {
     registry.add(VexaGameManager::typeInfo());
-    platform::StaticFields::global().add(
-        "VexaGameManager.instance",
-        {[] {
-             return platform::FieldCodec<platform::Handle<VexaGameManager>>::toJson(
-                 VexaGameManager::instance);
-         },
-         [](const nlohmann::json&) {
-             throw platform::InvalidArgument("VexaGameManager.instance is set by the shell itself");
-         }});
+    platform::StaticFields::global().addInstance("VexaGameManager.instance",
+                                                 &VexaGameManager::instance);
 }
 
 }  // namespace profile

@@ -117,6 +117,23 @@ TEST_F(AdsSdkTest, InterstitialShowsOnlyWhenLoadedCoversTheGameAndClosesOnItsCon
     EXPECT_EQ(engine.hitTest({360, 640}), below.getComponent<platform::Button>());
 }
 
+TEST_F(AdsSdkTest, TheBackKeyClosesAnOpenInterstitialBeforeTheGameSeesIt) {
+    auto ad = sdk->createInterstitial("unit/inter");
+    ad->loadAd(sdk->buildRequest());
+    runFor(1.1);
+    ad->show();
+    frame();
+    ASSERT_NE(overlay("Interstitial Ad"), nullptr);
+    engine.input().queueBackKey();
+    frame();
+    EXPECT_FALSE(engine.input().backKeyDown());  // the ad took it
+    frame();
+    EXPECT_EQ(overlay("Interstitial Ad"), nullptr);
+    engine.input().queueBackKey();  // with no ad open the game gets the key again
+    frame();
+    EXPECT_TRUE(engine.input().backKeyDown());
+}
+
 TEST_F(AdsSdkTest, RewardedVideoCountsDownThenGrantsItsRewardOnceAndOffersClose) {
     auto video = sdk->rewardedVideo();
     EXPECT_EQ(video, sdk->rewardedVideo());  // one shared object
