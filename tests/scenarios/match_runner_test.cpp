@@ -2,6 +2,8 @@
 // button, autoplay, and a dump exposing the match state by its names.
 #include <gtest/gtest.h>
 
+#include "support/run_ludo.h"
+
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -10,35 +12,16 @@
 
 namespace {
 
-// Runs the ludo binary headless on `script`; returns its standard output.
 std::string runLudo(const std::string& script, int seed) {
-    const std::string path = ::testing::TempDir() + "match_runner_script.txt";
-    std::ofstream(path) << script;
-    const std::string command = std::string("'") + LUDO_BINARY_FOR_TESTS +
-                                "' --headless --memory-prefs --seed " + std::to_string(seed) +
-                                " --scene 'Main Menu' --script '" + path + "' 2>&1";
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
+    return testing_support::runLudo(
+        "--memory-prefs --seed " + std::to_string(seed) + " --scene 'Main Menu'", script,
+        ::testing::TempDir() + "match_runner_script.txt");
 }
 
 // The last line of the output that parses as a JSON object.
 nlohmann::json lastJson(const std::string& out) {
-    std::istringstream lines(out);
-    nlohmann::json found;
-    for (std::string line; std::getline(lines, line);) {
-        if (line.empty() || line[0] != '{') continue;
-        try {
-            found = nlohmann::json::parse(line);
-        } catch (const std::exception&) {
-        }
-    }
-    return found;
+    const auto all = testing_support::jsonLines(out);
+    return all.empty() ? nlohmann::json() : all.back();
 }
 
 TEST(MatchRunnerTest, DumpExposesTheMatchStateByName) {

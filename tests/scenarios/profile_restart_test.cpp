@@ -1,6 +1,8 @@
 // The profile outlives the process: the binary runs twice on one data folder.
 #include <gtest/gtest.h>
 
+#include "support/run_ludo.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -12,29 +14,11 @@
 namespace {
 
 std::string runLudo(const std::string& dataDir, const std::string& script) {
-    const std::string path = dataDir + "/script.txt";
-    std::ofstream(path) << script;
-    const std::string command = std::string("'") + LUDO_BINARY_FOR_TESTS +
-                                "' --headless --data-dir '" + dataDir + "' --script '" + path +
-                                "' 2>&1";
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
-    return out;
+    return testing_support::runLudo("--data-dir '" + dataDir + "'", script,
+                                    dataDir + "/script.txt");
 }
 
-std::vector<nlohmann::json> jsonLines(const std::string& out) {
-    std::vector<nlohmann::json> found;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line[0] == '{')
-            found.push_back(nlohmann::json::parse(line, nullptr, false));
-    return found;
-}
+using testing_support::jsonLines;
 
 TEST(ProfileRestartTest, NameMoneyAndTrackChoiceSurviveARestartAndAreNotRewritten) {
     const std::string dir = ::testing::TempDir() + "profile_restart";
