@@ -1,5 +1,6 @@
 #include "app/platform_setup.h"
 
+#include "app/desktop_main.h"
 #include "platform/ads_sdk.h"
 #include "platform/app_services.h"
 #include "platform/headless/headless_audio_device.h"
@@ -59,8 +60,13 @@ void installPlatformFacilities(platform::Engine& engine, const Options& options)
     // The house-ads stand-in of the ads SDK; --no-ads leaves it out.
     platform::installAdsSdk(engine, !options.noAds);
     // Headless runs record URLs only; the desktop also hands them to its opener.
-    if (!options.headless) engine.app().setOpener(platform::openWithDesktopOpener);
-    if (options.headless) platform::headless::installHeadlessAudio(engine);
+    // Sound: the desktop's device (opened after the first frame), or the simulated one.
+    if (!options.headless) {
+        engine.app().setOpener(platform::openWithDesktopOpener);
+        installDesktopFacilities(engine);
+    } else {
+        platform::headless::installHeadlessAudio(engine);
+    }
     installScreenshotSharing(engine, options.headless);
 }
 
