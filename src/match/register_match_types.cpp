@@ -2,6 +2,7 @@
 
 #include "match/game_manager.h"
 #include "match/square_sensor.h"
+#include "match/winner_caption.h"
 #include "platform/statics.h"
 
 namespace match {
@@ -27,6 +28,7 @@ void addSensors(platform::TypeRegistry& registry) {
 
 void registerMatchTypes(platform::TypeRegistry& registry) {
     registry.add(GameManager::typeInfo());
+    registry.add(WinnerCaption::typeInfo());
     addSensors<Colour::Red>(registry);
     addSensors<Colour::Green>(registry);
     addSensors<Colour::Blue>(registry);

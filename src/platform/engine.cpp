@@ -185,6 +185,8 @@ void Engine::step(double dt) {
         }
         callOperation(*target, c.op, Arg{});
     }
+    // Objects shown during this frame wake before it is drawn (they start next frame).
+    if (graph_.changes() != startedAtChange_) wakeShown();
     // Deferred work.
     scenes_.performPending();
     graph_.flushDestroyed([this](Component& c) { destroyCallback(c); });

@@ -2,7 +2,8 @@
 // this order: input (clicks, back key) -> start of new components -> update -> due
 // delayed and repeating calls and routine resumptions, in due-time order -> tweens
 // advance -> trigger contacts for all motion of this frame (swept) -> tween completions
-// -> deferred work (scene load, destruction) -> draw -> screen capture.
+// -> deferred work (scene load, destruction) -> draw -> screen capture. Components of
+// objects first shown during a frame wake before it is drawn and start in the next.
 #pragma once
 
 #include <functional>

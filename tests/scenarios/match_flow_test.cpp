@@ -152,3 +152,18 @@ TEST(MatchFlowTest, TheChosenAvatarShowsInTheMenu) {
 
 }  // namespace
 }  // namespace match_scenario
+
+namespace match_scenario {
+namespace {
+
+TEST(MatchFlowTest, TheMatchOverScreenNamesTheWinners) {
+    MatchScenario s;
+    s.startMatch("3 Players");
+    EXPECT_EQ(s.object("Match Over Title").getComponent<platform::Label>()->text, "Match over");
+    s.decideMatch();  // blue and yellow bring their pieces home
+    EXPECT_EQ(s.object("Match Over Title").getComponent<platform::Label>()->text,
+              "Blue and Yellow win!");
+}
+
+}  // namespace
+}  // namespace match_scenario

@@ -353,6 +353,12 @@ def build():
     add_dialog(scene, "match-over", "Match Over", "Match over", "Play again, or back to the menu?",
                [("match-over-again", "Rematch", "YesGameCompleted", "#2E7D32"),
                 ("match-over-menu", "Menu", "NoGameCompleted", "#1565C0")])
+    # The match-over title names the winners when the screen shows.
+    scene.add("match-over-winners", "Match Over Winners", (0, 0), (0, 0),
+              [component("WinnerCaption", caption="match-over-title",
+                         screens=[key + "-screen" for key, *_ in COLOURS],
+                         colourNames=[word for _, _, word, *_ in COLOURS])],
+              parent="match-over")
     add_game_manager(scene, paths)
     return scene
 
