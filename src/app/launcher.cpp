@@ -63,7 +63,10 @@ int launch(int argc, char** argv, std::ostream& out, std::ostream& err) {
         err << "ludo: " << e.what() << "\n";
         return 1;
     }
-    if (!options->headless) engine->log().addSink(platform::stderrSink());
+    // The desktop prints problems; the game's diagnostic lines only with --verbose.
+    if (!options->headless)
+        engine->log().addSink(platform::stderrSink(options->verbose ? platform::LogLevel::Info
+                                                                    : platform::LogLevel::Warning));
     if (auto r = engine->scenes().loadNow(options->scene); !r.ok) {
         err << "ludo: " << r.error << "\n";
         return 1;

@@ -22,6 +22,7 @@ Options:
   --scene NAME           first scene (default: "MainMenu")
   --window WIDTHxHEIGHT  window size in pixels (default: 90% of the screen's height)
   --no-ads               turn the ads layer off
+  --verbose              desktop: print every log line, not only warnings and errors
   --screenshot FILE      desktop: save one frame to FILE (PNG) and quit
   --screenshot-after S   seconds of game time before that frame (default 2)
   --screenshot-script F  desktop: run the headless script F first, then take the frame
@@ -57,6 +58,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             o.memoryPrefs = true;
         } else if (a == "--no-ads") {
             o.noAds = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--script" || a == "--data-dir" || a == "--content-root" ||
                    a == "--scene" || a == "--screenshot" || a == "--screenshot-script") {
             const char* v = value();

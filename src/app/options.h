@@ -18,6 +18,7 @@ struct Options {
     int windowWidth = 0, windowHeight = 0;  // 0: about 90% of the screen's height
     bool noAds = false;                     // turn the ads layer off
     bool memoryPrefs = false;               // keep preferences in memory only
+    bool verbose = false;                   // desktop: every log line on stderr
     std::string screenshot;                 // desktop: save a frame to this PNG and quit
     double screenshotAfter = 2.0;           // seconds of game time before that frame
     std::string screenshotScript;           // desktop: a script run before the screenshot

@@ -45,8 +45,10 @@ bool Log::contains(std::string_view line) const {
     return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
 }
 
-Log::Sink stderrSink() {
-    return [](LogLevel, const std::string& text) { std::cerr << text << '\n'; };
+Log::Sink stderrSink(LogLevel least) {
+    return [least](LogLevel level, const std::string& text) {
+        if (static_cast<int>(level) >= static_cast<int>(least)) std::cerr << text << '\n';
+    };
 }
 
 }  // namespace platform

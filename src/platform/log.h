@@ -40,7 +40,7 @@ class Log {
     int nextSink_ = 1;
 };
 
-// A sink that prints to stderr.
-Log::Sink stderrSink();
+// A sink that prints to stderr the lines of `least` and above.
+Log::Sink stderrSink(LogLevel least = LogLevel::Info);
 
 }  // namespace platform

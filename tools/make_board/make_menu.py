@@ -46,8 +46,13 @@ def build():
     # The player's avatar and the choice of avatars.
     scene.add("menu-avatar-rim", "Avatar Rim", (WIDTH / 2, 370), (168, 168),
               [image("circle", "#FFFFFF")])
-    scene.add("menu-avatar", "Avatar", (WIDTH / 2, 370), (150, 150),
+    # Until an avatar is chosen the avatar shows nothing, so a "?" on a dark disc shows
+    # through; a chosen avatar's picture covers it.
+    scene.add("menu-avatar-empty", "Avatar Placeholder", (WIDTH / 2, 370), (150, 150),
               [image("circle", "#37474F")])
+    scene.add("menu-avatar-question", "Avatar Placeholder Mark", (0, 0), (150, 150),
+              [label("?", 84, "#90A4AE", bold=True)], parent="menu-avatar-empty")
+    scene.add("menu-avatar", "Avatar", (WIDTH / 2, 370), (150, 150), [image("none")])
     scene.add("avatar-caption", "Avatar Caption", (WIDTH / 2, 480), (600, 40),
               [label("Choose your avatar", 28, "#ECEFF1")])
 
