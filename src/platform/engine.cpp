@@ -1,5 +1,7 @@
 #include "platform/engine.h"
 
+#include <algorithm>
+
 #include "platform/audio_device.h"
 #include "platform/callback_boundary.h"
 #include "platform/component.h"
@@ -121,15 +123,19 @@ Rect rectOf(const GameObject& o) {
 
 }  // namespace
 
-Button* Engine::hitTest(Vec2 at) const {
-    // Top-most first: the reverse of drawing order.
-    std::vector<GameObject*> order;
+// The shown objects whose rectangle holds `at`, top-most (drawn last) first.
+std::vector<GameObject*> Engine::objectsUnder(Vec2 at) const {
+    std::vector<GameObject*> under;
     graph_.walk([&](GameObject& o) {
-        if (o.shown()) order.push_back(&o);
+        if (o.shown() && rectOf(o).contains(at)) under.push_back(&o);
     });
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        GameObject& o = **it;
-        if (!rectOf(o).contains(at)) continue;
+    std::reverse(under.begin(), under.end());
+    return under;
+}
+
+Button* Engine::hitTest(Vec2 at) const {
+    for (GameObject* obj : objectsUnder(at)) {
+        GameObject& o = *obj;
         if (auto* b = o.getComponent<Button>(); b && b->acceptsClicks()) return b;
         if (auto* img = o.getComponent<Image>(); img && img->blocksClicks && img->enabled())
             return nullptr;
@@ -140,13 +146,8 @@ Button* Engine::hitTest(Vec2 at) const {
 void Engine::dispatchClick(Vec2 at) {
     // A text input under the pointer takes the focus; anything else drops it.
     focusedInput.reset();
-    std::vector<GameObject*> order;
-    graph_.walk([&](GameObject& o) {
-        if (o.shown()) order.push_back(&o);
-    });
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        GameObject& o = **it;
-        if (!rectOf(o).contains(at)) continue;
+    for (GameObject* obj : objectsUnder(at)) {
+        GameObject& o = *obj;
         if (o.getComponent<TextInput>()) {
             focusedInput = o.handle();
             return;

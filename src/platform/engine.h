@@ -93,6 +93,7 @@ class Engine {
     void startPending();
     void updateAll();
     void dispatchClick(Vec2 at);
+    std::vector<GameObject*> objectsUnder(Vec2 at) const;
 
     TypeRegistry& types_;
     Log log_;

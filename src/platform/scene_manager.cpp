@@ -166,50 +166,52 @@ SceneLoadResult SceneManager::loadNow(const std::string& name) {
     auto noDestroy = [](Component&) {};
     std::string currentFile = path;
     try {
-        // Pass 1: objects, names, parents, positions, over every file of the scene.
-        for (const SceneFile& file : sceneFiles) {
-            currentFile = file.path;
-            const json& objects = file.doc["objects"];
-            for (size_t i = 0; i < objects.size(); ++i) {
-                const json& o = objects[i];
-                const std::string where = describe(i, o);
-                if (!o.is_object() || !o.contains("name") || !o["name"].is_string())
-                    throw LoadError(where + ": an object needs a \"name\" string");
-                if (o.contains("id") && !o["id"].is_string())
-                    throw LoadError(where + ": \"id\" must be a string");
-                const std::string id = idOf(o);
-                if (ids.count(id)) throw LoadError(where + ": the id \"" + id + "\" is used twice");
-                GameObject* parent = nullptr;
-                if (o.contains("parent") && !o["parent"].is_null()) {
-                    if (!o["parent"].is_string())
-                        throw LoadError(where + ": \"parent\" must be an id");
-                    auto it = ids.find(o["parent"].get<std::string>());
-                    if (it == ids.end())
-                        throw LoadError(where + ": the parent \"" + o["parent"].get<std::string>() +
-                                        "\" is not an object listed before it");
-                    parent = it->second;
-                }
-                GameObject& obj = graph.createObject(o["name"].get<std::string>(), parent);
-                if (!parent) made.push_back(&obj);
-                ids[id] = &obj;
-                if (o.contains("tag")) {
-                    if (!o["tag"].is_string())
-                        throw LoadError(where + ": \"tag\" must be a string");
-                    obj.setTag(o["tag"].get<std::string>());
-                }
-                if (o.contains("active")) {
-                    if (!o["active"].is_boolean())
-                        throw LoadError(where + ": \"active\" must be true or false");
-                    obj.setActive(o["active"].get<bool>());
-                }
-                if (o.contains("position"))
-                    obj.setLocalPosition(readVec(o["position"], where + ": \"position\""));
-                if (o.contains("size")) {
-                    const Vec3 sz = readVec(o["size"], where + ": \"size\"");
-                    obj.setSize({sz.x, sz.y});
-                }
+        // Visits every object entry of every file of the scene, in order, naming the
+        // file being read for error messages.
+        auto forEachEntry = [&](const auto& visit) {
+            for (const SceneFile& file : sceneFiles) {
+                currentFile = file.path;
+                const json& objects = file.doc["objects"];
+                for (size_t i = 0; i < objects.size(); ++i)
+                    visit(file, objects[i], describe(i, objects[i]));
             }
-        }
+        };
+        // Pass 1: objects, names, parents, positions.
+        forEachEntry([&](const SceneFile&, const json& o, const std::string& where) {
+            if (!o.is_object() || !o.contains("name") || !o["name"].is_string())
+                throw LoadError(where + ": an object needs a \"name\" string");
+            if (o.contains("id") && !o["id"].is_string())
+                throw LoadError(where + ": \"id\" must be a string");
+            const std::string id = idOf(o);
+            if (ids.count(id)) throw LoadError(where + ": the id \"" + id + "\" is used twice");
+            GameObject* parent = nullptr;
+            if (o.contains("parent") && !o["parent"].is_null()) {
+                if (!o["parent"].is_string()) throw LoadError(where + ": \"parent\" must be an id");
+                auto it = ids.find(o["parent"].get<std::string>());
+                if (it == ids.end())
+                    throw LoadError(where + ": the parent \"" + o["parent"].get<std::string>() +
+                                    "\" is not an object listed before it");
+                parent = it->second;
+            }
+            GameObject& obj = graph.createObject(o["name"].get<std::string>(), parent);
+            if (!parent) made.push_back(&obj);
+            ids[id] = &obj;
+            if (o.contains("tag")) {
+                if (!o["tag"].is_string()) throw LoadError(where + ": \"tag\" must be a string");
+                obj.setTag(o["tag"].get<std::string>());
+            }
+            if (o.contains("active")) {
+                if (!o["active"].is_boolean())
+                    throw LoadError(where + ": \"active\" must be true or false");
+                obj.setActive(o["active"].get<bool>());
+            }
+            if (o.contains("position"))
+                obj.setLocalPosition(readVec(o["position"], where + ": \"position\""));
+            if (o.contains("size")) {
+                const Vec3 sz = readVec(o["size"], where + ": \"size\"");
+                obj.setSize({sz.x, sz.y});
+            }
+        });
         // Pass 2: every component, so that references to components may point forward.
         struct Pending {
             Component* component;
@@ -218,36 +220,28 @@ SceneLoadResult SceneManager::loadNow(const std::string& name) {
             std::string where;
         };
         std::vector<Pending> pendingFields;
-        for (const SceneFile& file : sceneFiles) {
-            currentFile = file.path;
-            const json& objects = file.doc["objects"];
-            for (size_t i = 0; i < objects.size(); ++i) {
-                const json& o = objects[i];
-                const std::string where = describe(i, o);
-                GameObject& obj = *ids[idOf(o)];
-                if (!o.contains("components")) continue;
-                if (!o["components"].is_array())
-                    throw LoadError(where + ": \"components\" must be a list");
-                for (const json& c : o["components"]) {
-                    if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
-                        throw LoadError(where + ": a component needs a \"type\" string");
-                    const std::string typeName = c["type"].get<std::string>();
-                    const TypeInfo* type = engine_.types().find(typeName);
-                    if (!type)
-                        throw LoadError(where + ": unknown component type \"" + typeName + "\"");
-                    auto comp = type->create();
-                    if (!comp)
-                        throw LoadError(where + ": the type \"" + typeName +
-                                        "\" cannot be made from a file");
-                    obj.attach(comp);
-                    if (!c.contains("fields")) continue;
-                    if (!c["fields"].is_object())
-                        throw LoadError(where + ": \"fields\" must be an object");
-                    pendingFields.push_back(
-                        {comp.get(), type, &c["fields"], file.path + "|" + where});
-                }
+        forEachEntry([&](const SceneFile& file, const json& o, const std::string& where) {
+            GameObject& obj = *ids[idOf(o)];
+            if (!o.contains("components")) return;
+            if (!o["components"].is_array())
+                throw LoadError(where + ": \"components\" must be a list");
+            for (const json& c : o["components"]) {
+                if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+                    throw LoadError(where + ": a component needs a \"type\" string");
+                const std::string typeName = c["type"].get<std::string>();
+                const TypeInfo* type = engine_.types().find(typeName);
+                if (!type) throw LoadError(where + ": unknown component type \"" + typeName + "\"");
+                auto comp = type->create();
+                if (!comp)
+                    throw LoadError(where + ": the type \"" + typeName +
+                                    "\" cannot be made from a file");
+                obj.attach(comp);
+                if (!c.contains("fields")) continue;
+                if (!c["fields"].is_object())
+                    throw LoadError(where + ": \"fields\" must be an object");
+                pendingFields.push_back({comp.get(), type, &c["fields"], file.path + "|" + where});
             }
-        }
+        });
         // Pass 3: fields, with every object and component of the scene in place.
         FileResolver resolver(ids, graph);
         for (const Pending& p : pendingFields) {
