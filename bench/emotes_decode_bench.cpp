@@ -3,10 +3,10 @@
 // giflib's own whole-file decode (DGifSlurp, which only unpacks the colour indices) of
 // the same files held in memory. Also reports the memory the decoded frames take.
 //
-// Most of the frames' cost is the first touch of their fresh memory (8.5 MiB for the
-// eight emotes). glibc gives a large free back to the system, so every iteration pays it
-// again; MALLOC_TRIM_THRESHOLD_=4000000000 in the environment measures with the memory
-// kept instead.
+// Beyond giflib's own work, most of the cost is the first touch of the frames' fresh
+// memory (one palette index per pixel: 2.1 MiB for the eight emotes). glibc gives a
+// large free back to the system, so every iteration pays it again;
+// MALLOC_TRIM_THRESHOLD_=4000000000 in the environment measures with the memory kept.
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 
@@ -74,7 +74,7 @@ void BM_DecoderOnly(benchmark::State& state) {
                 if (gif.currentBlock() == platform::GifBlockKind::Image) {
                     auto frame = gif.readImage();
                     if (!frame.ok()) break;
-                    benchmark::DoNotOptimize(frame.canvas->data());
+                    benchmark::DoNotOptimize(frame.canvas->indices().data());
                 } else if (!gif.skipBlock().ok()) {
                     break;
                 }
@@ -84,14 +84,15 @@ void BM_DecoderOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_DecoderOnly)->Unit(benchmark::kMillisecond);
 
-// Making, filling and uploading 136 frame textures of 128 x 128, without decoding.
+// Making, filling and uploading 136 indexed frame textures of 128 x 128, without decoding.
 void BM_TexturesOnly(benchmark::State& state) {
-    const std::vector<platform::Rgba> canvas(128 * 128, platform::Rgba{1, 2, 3, 4});
+    const std::vector<uint8_t> canvas(128 * 128, 7);
+    const auto palette = std::make_shared<const platform::Palette>();
     for (auto _ : state) {
         emotes::FrameList list;
         for (int k = 0; k < 136; ++k) {
             auto t = std::make_shared<platform::Texture>(128, 128);
-            t->setPixels(canvas);
+            t->setIndexedPixels(canvas, palette);
             t->apply();
             list.push_back(std::move(t));
         }
@@ -112,7 +113,7 @@ void BM_DecodeEightEmotes(benchmark::State& state) {
         frames = pixelBytes = 0;
         for (const auto& list : lists) {
             frames += list.size();
-            for (const auto& t : list) pixelBytes += t->pixels().size() * sizeof(platform::Rgba);
+            for (const auto& t : list) pixelBytes += t->storedBytes();
         }
         benchmark::DoNotOptimize(lists.data());
     }

@@ -17,7 +17,11 @@ void decodeGifInto(std::vector<uint8_t> bytes, FrameList& frames, DelayList& del
             }
             // The canvas is reused for the next frame: copy and upload it now.
             auto texture = std::make_shared<platform::Texture>(gif.width(), gif.height());
-            texture->setPixels(*frame.canvas);
+            if (frame.canvas->indexed()) {
+                texture->setIndexedPixels(frame.canvas->indices(), frame.canvas->palette());
+            } else {
+                texture->setPixels(frame.canvas->rgba());
+            }
             texture->apply();
             frames.push_back(std::move(texture));
             delays.push_back(frame.delaySeconds);

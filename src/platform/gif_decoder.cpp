@@ -349,7 +349,7 @@ GifImageResult GifDecoder::readImage() {
         result.error = s_->error;
         return result;
     }
-    result.canvas = &s_->canvas.pixels();
+    result.canvas = &s_->canvas;
     result.delaySeconds = delay;
     s_->advance();  // a failure here shows in ok() and error(); this frame stays good
     return result;

@@ -8,7 +8,7 @@
 //         if (gif.currentBlock() == GifBlockKind::Image) {
 //             GifImageResult frame = gif.readImage();
 //             if (!frame.ok()) break;
-//             texture.setPixels(*frame.canvas);  // copy now: the canvas is reused
+//             texture.setPixels(frame.canvas->rgba());  // copy now: the canvas is reused
 //             delays.push_back(frame.delaySeconds);
 //         } else if (!gif.skipBlock().ok()) {
 //             break;
@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gif_canvas.h"
 #include "platform/texture.h"
 
 namespace platform {
@@ -59,11 +60,11 @@ struct GifStatus {
 
 // Outcome of readImage().
 struct GifImageResult {
-    // The whole canvas, width() * height() colours, rows from the bottom of the picture
-    // to the top. Null on failure. Owned by the decoder and overwritten by the next
-    // image: valid until the next readImage() or skipBlock() of an image, or the
-    // decoder's destruction.
-    const std::vector<Rgba>* canvas = nullptr;
+    // The whole canvas (rgba(): width() * height() colours, rows from the bottom of the
+    // picture to the top; or its palette indices while it is indexed). Null on failure.
+    // Owned by the decoder and overwritten by the next image: valid until the next
+    // readImage() or skipBlock() of an image, or the decoder's destruction.
+    GifCanvas* canvas = nullptr;
     float delaySeconds = 0.0f;  // by gifDelaySeconds()
     std::string error;          // empty on success
     bool ok() const { return error.empty(); }

@@ -41,7 +41,7 @@ Decoded decodeAll(std::vector<uint8_t> bytes) {
         if (gif.currentBlock() == GifBlockKind::Image) {
             auto frame = gif.readImage();
             if (!frame.ok()) break;
-            d.frames.push_back(*frame.canvas);
+            d.frames.push_back(frame.canvas->rgba());
             d.delays.push_back(frame.delaySeconds);
         } else if (gif.currentBlock() == GifBlockKind::Comment) {
             auto comment = gif.readComment();
@@ -427,6 +427,106 @@ TEST(GifDecoder, DelayIsKnownBeforeTheImageAndKeptAfterIt) {
     ASSERT_EQ(gif.currentBlock(), GifBlockKind::GraphicsControl);
     ASSERT_TRUE(gif.skipBlock().ok());
     EXPECT_FLOAT_EQ(gif.frameDelay(), 0.1f);
+}
+
+// A plain model of composition on an RGBA canvas, for the decoder to agree with.
+std::vector<std::vector<Rgba>> composeByModel(const gif_test::File& file) {
+    const int w = file.width, h = file.height;
+    std::vector<Rgba> canvas(static_cast<size_t>(w) * h, kClear), saved;
+    std::vector<std::vector<Rgba>> out;
+    const gif_test::Frame* last = nullptr;
+    auto inScreen = [&](const gif_test::Frame& f, int x, int y) {
+        return x >= 0 && y >= 0 && x < w && y < h && x >= f.left && y >= f.top &&
+               x < f.left + f.width && y < f.top + f.height;
+    };
+    auto pixel = [&](int x, int y) -> Rgba& {
+        return canvas[static_cast<size_t>(h - 1 - y) * w + x];
+    };
+    for (const auto& f : file.frames) {
+        if (last && (last->disposal == 2 || (last->disposal == 3 && !saved.empty())))
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    if (inScreen(*last, x, y))
+                        pixel(x, y) = last->disposal == 2
+                                          ? kClear
+                                          : saved[static_cast<size_t>(h - 1 - y) * w + x];
+        if (f.disposal == 3) saved = canvas;
+        const auto& palette = f.localPalette.empty() ? file.globalPalette : f.localPalette;
+        for (int row = 0; row < f.height; ++row)
+            for (int col = 0; col < f.width; ++col) {
+                const int index = f.indices[static_cast<size_t>(row) * f.width + col];
+                if (index != f.transparent && index < static_cast<int>(palette.size()) &&
+                    inScreen(f, f.left + col, f.top + row))
+                    pixel(f.left + col, f.top + row) = palette[static_cast<size_t>(index)];
+            }
+        out.push_back(canvas);
+        last = &f;
+    }
+    return out;
+}
+
+// Random sequences of frames that switch transparency, palettes and disposals, so that
+// the canvas kept as indices meets every reason to turn to colours at every point.
+TEST(GifDecoder, AgreesWithAPlainCompositionModel) {
+    std::mt19937 random(7);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const std::vector<Rgba> otherPalette = {kCyan, kYellow, kGreen, kBlue};
+    for (int round = 0; round < 300; ++round) {
+        auto file = screen(4 + pick(3), 3 + pick(3));
+        const int frames = 1 + pick(6);
+        for (int k = 0; k < frames; ++k) {
+            gif_test::Frame f;
+            f.left = pick(file.width);
+            f.top = pick(file.height);
+            f.width = 1 + pick(file.width);  // may reach past the screen
+            f.height = 1 + pick(file.height);
+            for (int i = 0; i < f.width * f.height; ++i)
+                f.indices.push_back(static_cast<uint8_t>(pick(4)));
+            f.transparent = pick(3) == 0 ? -1 : pick(4);
+            f.disposal = pick(4);
+            if (pick(5) == 0) f.localPalette = pick(2) ? otherPalette : kPalette;
+            file.frames.push_back(f);
+        }
+        const Decoded d = decodeAll(gif_test::write(file));
+        ASSERT_TRUE(d.ok) << d.error;
+        const auto expected = composeByModel(file);
+        ASSERT_EQ(d.frames.size(), expected.size());
+        for (size_t k = 0; k < expected.size(); ++k)
+            ASSERT_EQ(d.frames[k], expected[k]) << "round " << round << ", frame " << k;
+    }
+}
+
+TEST(GifDecoder, OnePaletteKeepsTheCanvasAsIndicesUntilAFrameNeedsColours) {
+    auto file = screen(2, 1);
+    auto first = gif_test::solid(0, 0, 2, 1, 1);
+    first.transparent = 3;  // 3 stands for clear from now on
+    file.frames.push_back(first);
+    auto same = gif_test::solid(0, 0, 1, 1, 2);
+    same.transparent = 3;
+    file.frames.push_back(same);
+    file.frames.push_back(gif_test::solid(1, 0, 1, 1, 3));  // draws 3 as a colour
+    file.frames.push_back(gif_test::solid(0, 0, 1, 1, 0));
+
+    GifDecoder gif(gif_test::write(file));
+    std::vector<bool> indexed;
+    std::vector<std::vector<Rgba>> colours;
+    while (gif.hasMoreData()) {
+        if (gif.currentBlock() != GifBlockKind::Image) {
+            ASSERT_TRUE(gif.skipBlock().ok()) << gif.error();
+            continue;
+        }
+        auto frame = gif.readImage();
+        ASSERT_TRUE(frame.ok()) << frame.error;
+        indexed.push_back(frame.canvas->indexed());
+        if (frame.canvas->indexed()) {
+            EXPECT_EQ(frame.canvas->indices().size(), 2u);
+        }
+        colours.push_back(frame.canvas->rgba());
+    }
+    EXPECT_EQ(indexed, (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(colours[1], (std::vector<Rgba>{kBlue, kGreen}));
+    EXPECT_EQ(colours[2], (std::vector<Rgba>{kBlue, kYellow}));
+    EXPECT_EQ(colours[3], (std::vector<Rgba>{kRed, kYellow}));
 }
 
 // Damaged files of every sort must fail cleanly or decode; never crash (run under ASan).

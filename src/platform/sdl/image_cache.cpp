@@ -30,9 +30,7 @@ SDL_Texture* ImageCache::picture(const std::string& path) {
 }
 
 SDL_Texture* ImageCache::texture(const std::shared_ptr<Texture>& source) {
-    if (!source || source->version() == 0) return nullptr;
-    const auto& pixels = source->pixels();
-    if (pixels.size() != static_cast<size_t>(source->width()) * source->height()) return nullptr;
+    if (!source || !source->uploaded()) return nullptr;
     Upload& u = uploads_[source.get()];
     if (u.source.lock() != source) {
         // A new Texture (perhaps at the address of one that is gone): start afresh.
@@ -48,7 +46,14 @@ SDL_Texture* ImageCache::texture(const std::shared_ptr<Texture>& source) {
         SDL_SetTextureScaleMode(u.texture, SDL_ScaleModeLinear);
     }
     if (u.version != source->version()) {
-        SDL_UpdateTexture(u.texture, nullptr, pixels.data(),
+        // Indexed pixels are expanded into a buffer kept for the next upload.
+        const Rgba* colours = source->colourData();
+        if (!colours) {
+            expanded_.resize(source->pixelCount());
+            source->copyPixels(expanded_);
+            colours = expanded_.data();
+        }
+        SDL_UpdateTexture(u.texture, nullptr, colours,
                           source->width() * static_cast<int>(sizeof(Rgba)));
         u.version = source->version();
     }

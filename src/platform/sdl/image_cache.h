@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/log.h"
@@ -43,6 +44,7 @@ class ImageCache {
     Log& log_;
     std::unordered_map<std::string, SDL_Texture*> pictures_;
     std::unordered_map<const Texture*, Upload> uploads_;
+    std::vector<Rgba> expanded_;
 };
 
 }  // namespace platform::sdl

@@ -198,6 +198,16 @@ TEST_F(CanvasTest, TexturesAreUploadedWithRowsBottomToTopAndFollowTheirVersion) 
     texture->apply();
     frame = capture();
     EXPECT_TRUE(near(frame.at(360, 560), green)) << show(frame.at(360, 560));
+    // Palette indices draw as their colours.
+    auto palette = std::make_shared<platform::Palette>();
+    (*palette)[3] = red;
+    (*palette)[7] = blue;
+    const std::vector<uint8_t> indices = {3, 3, 7, 7};
+    texture->setIndexedPixels(indices, palette);
+    texture->apply();
+    frame = capture();
+    EXPECT_TRUE(near(frame.at(360, 560), blue)) << show(frame.at(360, 560));
+    EXPECT_TRUE(near(frame.at(360, 720), red)) << show(frame.at(360, 720));
 }
 
 TEST_F(CanvasTest, PicturesComeFromContentFilesAndAMissingOneFallsBackToTheShape) {
