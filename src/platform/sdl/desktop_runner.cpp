@@ -347,10 +347,12 @@ int runDesktop(Engine& engine, const DesktopConfig& config) {
             if (present) {
                 SDL_RenderPresent(renderer);
                 // The first picture is up: now start the sound, which may take a while.
-                if (!soundStarted)
+                if (!soundStarted) {
+                    engine.log().info("first frame on screen");
                     if (auto* audio = dynamic_cast<DeferredAudioDevice*>(
                             engine.extensions().find<AudioDevice>()))
                         audio->open();
+                }
                 soundStarted = true;
             }
             if (engine.app().quitRequested()) running = false;

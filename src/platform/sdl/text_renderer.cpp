@@ -57,14 +57,19 @@ TTF_Font* TextRenderer::font(int pixelSize, bool bold) {
     // for every size costs more than the size change.
     Face& face = bold ? bold_ : regular_;
     if (!face.font && !face.failed) {
-        face.font = TTF_OpenFont(bold ? kBoldFont : kRegularFont, pixelSize);
+        std::string error;
+        if (face.file.open(bold ? kBoldFont : kRegularFont, error)) {
+            SDL_RWops* memory =
+                SDL_RWFromConstMem(face.file.data(), static_cast<int>(face.file.size()));
+            if (memory) face.font = TTF_OpenFontRW(memory, 1, pixelSize);
+            if (!face.font) error = TTF_GetError();
+        }
         face.size = pixelSize;
         face.failed = face.font == nullptr;
         if (face.failed && !fontFailureLogged_) {
             fontFailureLogged_ = true;
-            log_.error(std::string(
-                           "text: cannot open the DejaVu Sans font (install fonts-dejavu-core): ") +
-                       TTF_GetError());
+            log_.error("text: cannot open the DejaVu Sans font (install fonts-dejavu-core): " +
+                       error);
         }
         if (face.font) TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
     }

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/log.h"
+#include "platform/sdl/mapped_file.h"
 
 namespace platform::sdl {
 
@@ -59,6 +60,7 @@ class TextRenderer {
     bool ttfReady_ = false;
     bool fontFailureLogged_ = false;
     struct Face {
+        MappedFile file;  // outlives the font, which reads from it
         TTF_Font* font = nullptr;
         int size = 0;
         bool failed = false;

@@ -1,6 +1,7 @@
 // The real `ludo` window on a virtual display, driven through SDL's event queue: the
 // screenshot option, typing into a field that a click focused, a click in the letterbox
-// margin that does nothing, and the one-line message when there is no display.
+// margin that does nothing, the back key and closing the window, and the one-line
+// message when there is no display.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -127,8 +128,15 @@ TEST_P(DesktopWindowTest, EscapeIsTheBackKeyAndClosingTheWindowEndsTheGame) {
     auto run = ludo_test::runLudo(GetParam(), {"--memory-prefs", "--no-ads", "--window", "360x640"},
                                   "0.5 key escape", 60);
     EXPECT_EQ(run.status, 0) << run.errorOutput;
-    auto closed = ludo_test::runLudo(GetParam(), gallery("360x640"), "0.3 quit", 60);
+    auto args = gallery("360x640");
+    args.push_back("--verbose");
+    auto closed = ludo_test::runLudo(GetParam(), args, "0.3 quit", 60);
     EXPECT_EQ(closed.status, 0) << closed.errorOutput;
+    // The start-up benchmark waits for this line: it comes once, with the first frame.
+    const std::string mark = "first frame on screen";
+    const size_t first = closed.errorOutput.find(mark);
+    EXPECT_NE(first, std::string::npos) << closed.errorOutput;
+    EXPECT_EQ(closed.errorOutput.find(mark, first + 1), std::string::npos) << closed.errorOutput;
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, DesktopWindowTest,
