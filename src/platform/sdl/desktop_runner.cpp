@@ -296,6 +296,7 @@ int runDesktop(Engine& engine, const DesktopConfig& config) {
         SDL_RendererInfo info;
         const bool software =
             SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+        if (software) canvas.drawShapesInto([window] { return SDL_GetWindowSurface(window); });
         FramePainter painter(canvas, recorder, software);
         auto capture = std::make_shared<WindowCapture>(engine, renderer, canvas, painter);
         engine.extensions().install<FrameCapture>(capture);

@@ -26,7 +26,9 @@ class OffscreenCapture : public FrameCapture {
         : engine_(engine),
           surface_(surface),
           renderer_(renderer),
-          canvas_(std::make_unique<sdl::SdlCanvas>(renderer, engine.files(), engine.log())) {}
+          canvas_(std::make_unique<sdl::SdlCanvas>(renderer, engine.files(), engine.log())) {
+        canvas_->drawShapesInto([surface] { return surface; });
+    }
     ~OffscreenCapture() override {
         canvas_.reset();  // its textures belong to the renderer
         SDL_DestroyRenderer(renderer_);

@@ -6,6 +6,7 @@
 
 #include "platform/game_object.h"
 #include "platform/sdl/shape_painter.h"
+#include "platform/sdl/triangle_raster.h"
 #include "platform/ui_widgets.h"
 
 namespace platform::sdl {
@@ -142,8 +143,40 @@ Rect SdlCanvas::toPixels(const Rect& design) const {
     return {at.x, at.y, design.w * box_.scale, design.h * box_.scale};
 }
 
+// Draws the mesh into the software renderer's surface, after what SDL has queued.
+// False, with nothing drawn, when the surface's pixels are not 8-bit channels of 32 bits.
+bool SdlCanvas::rasterise(SDL_Surface* surface) {
+    const SDL_PixelFormat* f = surface ? surface->format : nullptr;
+    if (!f || f->BytesPerPixel != 4 || f->Rloss || f->Gloss || f->Bloss || (f->Amask && f->Aloss))
+        return false;
+    SDL_RenderFlush(renderer_);
+    SDL_Rect clip{0, 0, 0, 0};
+    SDL_RenderGetClipRect(renderer_, &clip);
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
+    if (clip.w <= 0 || clip.h <= 0) clip = whole;
+    if (!SDL_IntersectRect(&clip, &whole, &clip)) return true;  // nothing of it shows
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+    PixelTarget target;
+    target.pixels = static_cast<uint8_t*>(surface->pixels);
+    target.pitch = surface->pitch;
+    target.width = surface->w;
+    target.height = surface->h;
+    target.layout = {f->Rshift, f->Gshift, f->Bshift, f->Ashift, f->Amask != 0};
+    target.clipX0 = clip.x;
+    target.clipY0 = clip.y;
+    target.clipX1 = clip.x + clip.w;
+    target.clipY1 = clip.y + clip.h;
+    rasteriseTriangles(target, mesh_.vertices(), mesh_.indices());
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return true;
+}
+
 void SdlCanvas::flush() {
     if (mesh_.empty()) return;
+    if (surface_ && rasterise(surface_())) {
+        mesh_.clear();
+        return;
+    }
     vertices_.clear();
     vertices_.reserve(mesh_.vertices().size());
     for (const MeshVertex& v : mesh_.vertices())

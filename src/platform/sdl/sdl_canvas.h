@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,11 @@ class SdlCanvas : public Canvas {
   public:
     // The renderer stays owned by the caller and must outlive the canvas.
     SdlCanvas(SDL_Renderer* renderer, const Files& files, Log& log);
+
+    // For a software renderer: the surface it draws on. Shapes are then drawn straight
+    // into it, which is many times quicker than SDL's software triangles; pixels in a
+    // layout other than 8-bit channels of 32 bits still go through SDL.
+    void drawShapesInto(std::function<SDL_Surface*()> surface) { surface_ = std::move(surface); }
 
     // Starts a frame: fits the letterbox to the renderer's output, clears the margins
     // and the design area, and clips drawing to the design area.
@@ -61,12 +67,14 @@ class SdlCanvas : public Canvas {
     std::optional<Placed> placeLabel(const Label& label, const Rect& rect);
     Rect toPixels(const Rect& design) const;
     void flush();
+    bool rasterise(SDL_Surface* surface);
     void fillRect(const SDL_FRect& r, Rgba colour);
     bool fillPlainRect(const Image& image, const Rect& pixels);
     void copy(SDL_Texture* texture, const Rect& pixels, Rgba tint, float rotation,
               bool flipVertical);
 
     SDL_Renderer* renderer_;
+    std::function<SDL_Surface*()> surface_;
     Letterbox box_;
     Mesh mesh_;
     std::vector<SDL_Vertex> vertices_;

@@ -1,0 +1,190 @@
+#include "platform/sdl/triangle_raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/errors.h"
+
+namespace platform::sdl {
+
+namespace {
+
+// E(p) = a * p.x + b * p.y + c: positive on the inside of a triangle's edge.
+struct Edge {
+    float a = 0, b = 0, c = 0;
+    bool takesTies = false;  // whether pixel centres exactly on the edge are inside
+
+    float at(float x, float y) const { return a * x + b * y + c; }
+};
+
+bool lessPoint(Vec2 p, Vec2 q) {
+    return p.y < q.y || (p.y == q.y && p.x < q.x);
+}
+
+// The edge from `from` to `to`, with the inside on the left of that direction in a
+// y-down space when `sign` is 1. Both triangles sharing an edge compute it from the same
+// endpoint order, so their functions are exact negatives and a tie goes to just one.
+Edge edgeOf(Vec2 from, Vec2 to, float sign) {
+    const bool swapped = lessPoint(to, from);
+    const Vec2 p = swapped ? to : from, q = swapped ? from : to;
+    Edge e;
+    e.a = -(q.y - p.y);
+    e.b = q.x - p.x;
+    e.c = -(e.a * p.x + e.b * p.y);
+    if (swapped != (sign < 0)) {
+        e.a = -e.a;
+        e.b = -e.b;
+        e.c = -e.c;
+    }
+    e.takesTies = e.a > 0 || (e.a == 0 && e.b > 0);
+    return e;
+}
+
+// A colour channel as a plane over the triangle: v(x, y) = v0 + dx * x + dy * y.
+struct Plane {
+    float v0 = 0, dx = 0, dy = 0;
+};
+
+Plane planeOf(Vec2 a, Vec2 b, Vec2 c, float va, float vb, float vc, float area2) {
+    // Barycentric weights: v = va + (vb - va) * s + (vc - va) * t.
+    const float dx1 = b.x - a.x, dy1 = b.y - a.y, dx2 = c.x - a.x, dy2 = c.y - a.y;
+    const float d1 = vb - va, d2 = vc - va;
+    Plane p;
+    p.dx = (d1 * dy2 - d2 * dy1) / area2;
+    p.dy = (d2 * dx1 - d1 * dx2) / area2;
+    p.v0 = va - p.dx * a.x - p.dy * a.y;
+    return p;
+}
+
+// A pixel without alpha gets its unused bits cleared, as SDL maps colours.
+uint32_t pack(const PixelLayout& l, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    const uint32_t out = (r << l.red) | (g << l.green) | (b << l.blue);
+    return l.hasAlpha ? out | (a << l.alpha) : out;
+}
+
+uint32_t channel(uint32_t pixel, int shift) {
+    return (pixel >> shift) & 0xFF;
+}
+
+// "Over": the colour with alpha `a` (1..254) on top of the pixel.
+uint32_t blend(const PixelLayout& l, uint32_t dst, float r, float g, float b, uint32_t a) {
+    const uint32_t keep = 255 - a;
+    auto mix = [&](float src, int shift) {
+        return (static_cast<uint32_t>(src + 0.5f) * a + channel(dst, shift) * keep + 127) / 255;
+    };
+    const uint32_t outA = l.hasAlpha ? a + (channel(dst, l.alpha) * keep + 127) / 255 : 0;
+    return pack(l, mix(r, l.red), mix(g, l.green), mix(b, l.blue), outA);
+}
+
+// A pixel coordinate from a float, kept within [low, high] before the conversion.
+int clampedPixel(float v, int low, int high) {
+    return static_cast<int>(std::clamp(v, static_cast<float>(low), static_cast<float>(high)));
+}
+
+uint8_t clampChannel(float v) {
+    return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
+}
+
+// The first and last pixel (inclusive) of row centre `py` inside all three edges, or
+// an empty span (first > last).
+void spanOf(const Edge (&edges)[3], float py, int& first, int& last) {
+    for (const Edge& e : edges) {
+        const float k = e.b * py + e.c;
+        if (e.a == 0) {
+            if (k < 0 || (k == 0 && !e.takesTies)) {
+                first = 1;
+                last = 0;
+                return;
+            }
+            continue;
+        }
+        // E = a * (x + 0.5) + k; the boundary pixel centre is at t = -k / a.
+        const float t = std::clamp(-k / e.a - 0.5f, -1e7f, 1e7f);
+        if (e.a > 0) {
+            first =
+                std::max(first, static_cast<int>(e.takesTies ? std::ceil(t) : std::floor(t) + 1));
+        } else {
+            last = std::min(last, static_cast<int>(e.takesTies ? std::floor(t) : std::ceil(t) - 1));
+        }
+    }
+}
+
+void drawTriangle(const PixelTarget& target, const MeshVertex& va, const MeshVertex& vb,
+                  const MeshVertex& vc) {
+    const Vec2 a = va.at, b = vb.at, c = vc.at;
+    for (float v : {a.x, a.y, b.x, b.y, c.x, c.y})
+        if (!std::isfinite(v)) return;
+    const float area2 = (b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y);
+    if (!(std::abs(area2) > 1e-6f)) return;  // flat, or not a number
+    const float sign = area2 > 0 ? 1.0f : -1.0f;
+    const Edge edges[3] = {edgeOf(a, b, sign), edgeOf(b, c, sign), edgeOf(c, a, sign)};
+
+    const int x0 =
+        clampedPixel(std::floor(std::min({a.x, b.x, c.x})), target.clipX0, target.clipX1);
+    const int x1 =
+        clampedPixel(std::ceil(std::max({a.x, b.x, c.x})) + 1, target.clipX0, target.clipX1);
+    const int y0 =
+        clampedPixel(std::floor(std::min({a.y, b.y, c.y})), target.clipY0, target.clipY1);
+    const int y1 =
+        clampedPixel(std::ceil(std::max({a.y, b.y, c.y})) + 1, target.clipY0, target.clipY1);
+    if (x0 >= x1 || y0 >= y1) return;
+
+    const Rgba ca = va.colour, cb = vb.colour, cc = vc.colour;
+    const PixelLayout& layout = target.layout;
+    const bool uniform = ca == cb && cb == cc;
+    if (uniform && ca.a == 0) return;
+    const uint32_t solid = pack(layout, ca.r, ca.g, ca.b, 255);
+    const Plane r = planeOf(a, b, c, ca.r, cb.r, cc.r, area2);
+    const Plane g = planeOf(a, b, c, ca.g, cb.g, cc.g, area2);
+    const Plane bl = planeOf(a, b, c, ca.b, cb.b, cc.b, area2);
+    const Plane al = planeOf(a, b, c, ca.a, cb.a, cc.a, area2);
+
+    for (int y = y0; y < y1; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
+        int first = x0, last = x1 - 1;
+        spanOf(edges, py, first, last);
+        first = std::max(first, x0);
+        last = std::min(last, x1 - 1);
+        if (first > last) continue;
+        auto* row =
+            reinterpret_cast<uint32_t*>(target.pixels + static_cast<size_t>(y) * target.pitch);
+        if (uniform) {
+            if (ca.a == 255) {
+                std::fill(row + first, row + last + 1, solid);
+            } else {
+                for (int x = first; x <= last; ++x)
+                    row[x] = blend(layout, row[x], ca.r, ca.g, ca.b, ca.a);
+            }
+            continue;
+        }
+        for (int x = first; x <= last; ++x) {
+            const float px = static_cast<float>(x) + 0.5f;
+            const uint32_t alpha = clampChannel(al.v0 + al.dx * px + al.dy * py);
+            if (alpha == 0) continue;
+            const float red = std::clamp(r.v0 + r.dx * px + r.dy * py, 0.0f, 255.0f);
+            const float green = std::clamp(g.v0 + g.dx * px + g.dy * py, 0.0f, 255.0f);
+            const float blue = std::clamp(bl.v0 + bl.dx * px + bl.dy * py, 0.0f, 255.0f);
+            row[x] = alpha == 255 ? pack(layout, clampChannel(red), clampChannel(green),
+                                         clampChannel(blue), 255)
+                                  : blend(layout, row[x], red, green, blue, alpha);
+        }
+    }
+}
+
+}  // namespace
+
+void rasteriseTriangles(const PixelTarget& target, std::span<const MeshVertex> vertices,
+                        std::span<const int> indices) {
+    for (int i : indices)
+        if (i < 0 || static_cast<size_t>(i) >= vertices.size())
+            throw IndexOutOfRange("a mesh index points past its vertices");
+    if (!target.pixels || target.clipX0 < 0 || target.clipY0 < 0 || target.clipX1 > target.width ||
+        target.clipY1 > target.height)
+        throw InvalidArgument("pixel target clip lies outside its pixels");
+    for (size_t t = 0; t + 2 < indices.size(); t += 3)
+        drawTriangle(target, vertices[static_cast<size_t>(indices[t])],
+                     vertices[static_cast<size_t>(indices[t + 1])],
+                     vertices[static_cast<size_t>(indices[t + 2])]);
+}
+
+}  // namespace platform::sdl

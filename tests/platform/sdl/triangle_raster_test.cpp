@@ -1,0 +1,174 @@
+// Triangles drawn straight into memory: coverage by pixel centres, seams that never
+// blend twice, colours blended "over" what is there, the clip, and the channel layout.
+#include "platform/sdl/triangle_raster.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "platform/errors.h"
+
+namespace platform::sdl {
+namespace {
+
+constexpr Rgba kWhiteHalf{255, 255, 255, 128};
+
+// A small picture of 32-bit pixels, by default XRGB (red at bit 16, no alpha).
+struct Picture {
+    int width, height;
+    std::vector<uint32_t> pixels;
+    PixelLayout layout;
+    Picture(int w, int h, uint32_t fill = 0) : width(w), height(h), pixels(w * h, fill) {}
+
+    PixelTarget target() {
+        PixelTarget t;
+        t.pixels = reinterpret_cast<uint8_t*>(pixels.data());
+        t.pitch = width * 4;
+        t.width = width;
+        t.height = height;
+        t.layout = layout;
+        t.clipX1 = width;
+        t.clipY1 = height;
+        return t;
+    }
+    uint32_t at(int x, int y) const { return pixels[y * width + x]; }
+    uint32_t red(int x, int y) const { return (at(x, y) >> layout.red) & 0xFF; }
+};
+
+struct Shape {
+    std::vector<MeshVertex> vertices;
+    std::vector<int> indices;
+};
+
+Shape fan(std::vector<Vec2> outline, Vec2 centre, Rgba colour) {
+    Shape s;
+    s.vertices.push_back({centre, colour});
+    for (Vec2 p : outline) s.vertices.push_back({p, colour});
+    const int n = static_cast<int>(outline.size());
+    for (int i = 0; i < n; ++i) s.indices.insert(s.indices.end(), {0, 1 + i, 1 + (i + 1) % n});
+    return s;
+}
+
+void draw(Picture& p, const Shape& s) {
+    rasteriseTriangles(p.target(), s.vertices, s.indices);
+}
+
+float side(Vec2 a, Vec2 b, float x, float y) {
+    return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+}
+
+TEST(TriangleRaster, OpaqueTrianglesCoverThePixelsWhoseCentresLieInside) {
+    const struct {
+        const char* name;
+        Vec2 a, b, c;
+    } cases[] = {
+        {"clockwise", {1.2f, 0.7f}, {14.6f, 3.1f}, {5.3f, 11.8f}},
+        {"anticlockwise", {1.2f, 0.7f}, {5.3f, 11.8f}, {14.6f, 3.1f}},
+        {"thin sliver", {0.3f, 2.2f}, {15.7f, 3.4f}, {0.3f, 2.9f}},
+        {"reaching past the picture", {-6.1f, -4.3f}, {22.2f, 5.1f}, {3.3f, 19.7f}},
+    };
+    for (const auto& c : cases) {
+        Picture p(16, 12);
+        const Rgba red{255, 0, 0, 255};
+        draw(p, {{{c.a, red}, {c.b, red}, {c.c, red}}, {0, 1, 2}});
+        const float sign = side(c.a, c.b, c.c.x, c.c.y) > 0 ? 1.0f : -1.0f;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                const float px = x + 0.5f, py = y + 0.5f;
+                const bool inside = side(c.a, c.b, px, py) * sign > 0 &&
+                                    side(c.b, c.c, px, py) * sign > 0 &&
+                                    side(c.c, c.a, px, py) * sign > 0;
+                EXPECT_EQ(p.at(x, y), inside ? 0xFF0000u : 0u) << c.name << " at " << x << "," << y;
+            }
+    }
+}
+
+TEST(TriangleRaster, TrianglesSharingEdgesBlendEachPixelOnce) {
+    // A square split on its diagonal (pixel centres lie exactly on it) and an octagon as
+    // a fan: half-transparent white over black shows one even grey, no seams, no gaps.
+    const Shape shapes[] = {
+        fan({{0, 0}, {8, 0}, {8, 8}, {0, 8}}, {4, 4}, kWhiteHalf),
+        {{{{0, 0}, kWhiteHalf}, {{8, 0}, kWhiteHalf}, {{8, 8}, kWhiteHalf}, {{0, 8}, kWhiteHalf}},
+         {0, 1, 2, 0, 2, 3}},
+        fan({{4, 0}, {7, 1}, {8, 4}, {7, 7}, {4, 8}, {1, 7}, {0, 4}, {1, 1}}, {4.25f, 3.5f},
+            kWhiteHalf),
+    };
+    for (const Shape& s : shapes) {
+        Picture p(8, 8);
+        draw(p, s);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                const uint32_t r = p.red(x, y);
+                EXPECT_TRUE(r == 0 || r == 128) << r << " at " << x << "," << y;
+            }
+        EXPECT_EQ(p.red(3, 3), 128u);
+        EXPECT_EQ(p.red(4, 4), 128u);
+    }
+}
+
+TEST(TriangleRaster, ColoursBlendOverWhatIsThereAndFollowTheCorners) {
+    Picture p(40, 40, 0x00204060);  // r 32, g 64, b 96
+    draw(p,
+         {{{{0, 0}, {200, 100, 0, 64}}, {{40, 0}, {200, 100, 0, 64}}, {{0, 40}, {200, 100, 0, 64}}},
+          {0, 1, 2}});
+    auto over = [](uint32_t src, uint32_t dst, uint32_t a) {
+        return (src * a + dst * (255 - a) + 127) / 255;
+    };
+    const uint32_t expected =
+        (over(200, 32, 64) << 16) | (over(100, 64, 64) << 8) | over(0, 96, 64);
+    EXPECT_EQ(p.at(2, 2), expected);
+    EXPECT_EQ(p.at(39, 39), 0x00204060u);  // outside
+
+    Picture corners(60, 60);
+    draw(corners,
+         {{{{0, 0}, {255, 0, 0, 255}}, {{60, 0}, {0, 255, 0, 255}}, {{0, 60}, {0, 0, 255, 255}}},
+          {0, 1, 2}});
+    auto channels = [&](int x, int y) {
+        const uint32_t v = corners.at(x, y);
+        return std::vector<uint32_t>{(v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF};
+    };
+    EXPECT_GT(channels(1, 1)[0], 240u);
+    EXPECT_GT(channels(57, 1)[1], 230u);
+    EXPECT_GT(channels(1, 57)[2], 230u);
+    const auto middle = channels(20, 20);  // a third of each
+    for (uint32_t c : middle) EXPECT_NEAR(static_cast<int>(c), 85, 6);
+}
+
+TEST(TriangleRaster, DrawsOnlyInsideTheClipAndInTheTargetsChannelLayout) {
+    Picture p(10, 10);
+    p.layout = {0, 8, 16, 24, true};  // RGBA in memory order (ABGR as a number)
+    PixelTarget t = p.target();
+    t.clipX0 = 2;
+    t.clipY0 = 3;
+    t.clipX1 = 6;
+    t.clipY1 = 7;
+    const Rgba c{10, 20, 30, 255};
+    const Shape square{{{{0, 0}, c}, {{10, 0}, c}, {{10, 10}, c}, {{0, 10}, c}},
+                       {0, 1, 2, 0, 2, 3}};
+    rasteriseTriangles(t, square.vertices, square.indices);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) {
+            const bool inClip = x >= 2 && x < 6 && y >= 3 && y < 7;
+            EXPECT_EQ(p.at(x, y), inClip ? 0xFF1E140Au : 0u) << x << "," << y;
+        }
+}
+
+TEST(TriangleRaster, BadMeshesAreRefusedOrDrawNothing) {
+    Picture p(4, 4);
+    const Rgba c{255, 255, 255, 255};
+    const std::vector<MeshVertex> three = {{{0, 0}, c}, {{4, 0}, c}, {{0, 4}, c}};
+    const std::vector<int> pastTheEnd = {0, 1, 3};
+    EXPECT_THROW(rasteriseTriangles(p.target(), three, pastTheEnd), IndexOutOfRange);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<MeshVertex> broken = {{{0, 0}, c}, {{inf, 0}, c}, {{0, nan}, c},
+                                            {{1, 1}, c}, {{2, 2}, c},   {{3, 3}, c}};
+    const std::vector<int> triangles = {0, 1, 2, 3, 4, 5};  // non-finite, then flat
+    rasteriseTriangles(p.target(), broken, triangles);
+    for (uint32_t v : p.pixels) EXPECT_EQ(v, 0u);
+}
+
+}  // namespace
+}  // namespace platform::sdl
