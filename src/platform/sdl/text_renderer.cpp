@@ -71,7 +71,7 @@ TTF_Font* TextRenderer::font(int pixelSize, bool bold) {
             log_.error("text: cannot open the DejaVu Sans font (install fonts-dejavu-core): " +
                        error);
         }
-        if (face.font) TTF_SetFontHinting(face.font, TTF_HINTING_LIGHT);
+        if (face.font) TTF_SetFontHinting(face.font, TTF_HINTING_NONE);
     }
     if (face.font && face.size != pixelSize) {
         if (TTF_SetFontSize(face.font, pixelSize) != 0) return nullptr;

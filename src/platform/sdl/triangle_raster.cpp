@@ -9,12 +9,13 @@ namespace platform::sdl {
 
 namespace {
 
-// E(p) = a * p.x + b * p.y + c: positive on the inside of a triangle's edge.
+// One edge of a triangle, as the line through its endpoints taken in a fixed order:
+// the inside is where E(p) = a * (p.x - from.x) + b * (p.y - from.y) is positive.
 struct Edge {
-    float a = 0, b = 0, c = 0;
+    Vec2 from;
+    float a = 0, b = 0;
+    float xPerY = 0;         // how far the edge moves along x per unit of y (a != 0)
     bool takesTies = false;  // whether pixel centres exactly on the edge are inside
-
-    float at(float x, float y) const { return a * x + b * y + c; }
 };
 
 bool lessPoint(Vec2 p, Vec2 q) {
@@ -23,18 +24,19 @@ bool lessPoint(Vec2 p, Vec2 q) {
 
 // The edge from `from` to `to`, with the inside on the left of that direction in a
 // y-down space when `sign` is 1. Both triangles sharing an edge compute it from the same
-// endpoint order, so their functions are exact negatives and a tie goes to just one.
+// endpoint order, so they find the same crossings and a tie goes to just one. Crossings
+// are found from an endpoint and the slope, so upright edges fall exactly on their x.
 Edge edgeOf(Vec2 from, Vec2 to, float sign) {
     const bool swapped = lessPoint(to, from);
     const Vec2 p = swapped ? to : from, q = swapped ? from : to;
     Edge e;
+    e.from = p;
     e.a = -(q.y - p.y);
     e.b = q.x - p.x;
-    e.c = -(e.a * p.x + e.b * p.y);
+    if (q.y != p.y) e.xPerY = (q.x - p.x) / (q.y - p.y);
     if (swapped != (sign < 0)) {
         e.a = -e.a;
         e.b = -e.b;
-        e.c = -e.c;
     }
     e.takesTies = e.a > 0 || (e.a == 0 && e.b > 0);
     return e;
@@ -85,12 +87,21 @@ uint8_t clampChannel(float v) {
     return static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f) + 0.5f);
 }
 
+int floorToInt(float v) {
+    const int i = static_cast<int>(v);
+    return i > v ? i - 1 : i;
+}
+int ceilToInt(float v) {
+    const int i = static_cast<int>(v);
+    return i < v ? i + 1 : i;
+}
+
 // The first and last pixel (inclusive) of row centre `py` inside all three edges, or
 // an empty span (first > last).
 void spanOf(const Edge (&edges)[3], float py, int& first, int& last) {
     for (const Edge& e : edges) {
-        const float k = e.b * py + e.c;
-        if (e.a == 0) {
+        if (e.a == 0) {  // level: the whole row is inside or outside
+            const float k = e.b * (py - e.from.y);
             if (k < 0 || (k == 0 && !e.takesTies)) {
                 first = 1;
                 last = 0;
@@ -98,13 +109,13 @@ void spanOf(const Edge (&edges)[3], float py, int& first, int& last) {
             }
             continue;
         }
-        // E = a * (x + 0.5) + k; the boundary pixel centre is at t = -k / a.
-        const float t = std::clamp(-k / e.a - 0.5f, -1e7f, 1e7f);
+        // The pixel whose centre lies on the edge in this row: E is 0 at x + 0.5 = cross.
+        const float cross = e.from.x + (py - e.from.y) * e.xPerY;
+        const float t = std::clamp(cross - 0.5f, -1e7f, 1e7f);
         if (e.a > 0) {
-            first =
-                std::max(first, static_cast<int>(e.takesTies ? std::ceil(t) : std::floor(t) + 1));
+            first = std::max(first, e.takesTies ? ceilToInt(t) : floorToInt(t) + 1);
         } else {
-            last = std::min(last, static_cast<int>(e.takesTies ? std::floor(t) : std::ceil(t) - 1));
+            last = std::min(last, e.takesTies ? floorToInt(t) : ceilToInt(t) - 1);
         }
     }
 }

@@ -108,6 +108,30 @@ TEST(TriangleRaster, TrianglesSharingEdgesBlendEachPixelOnce) {
     }
 }
 
+TEST(TriangleRaster, PiecesMeetingOnAnUprightLineThroughPixelCentresLeaveNoGap) {
+    // Like the side and corner pieces of a rounded box: a tall rectangle and a short one
+    // beside it share only the line x = edge, with different endpoints on it.
+    for (float edge : {2.5f, 3.5f, 5.5f})
+        for (float top : {0.0f, 1.25f, 2.0f}) {
+            Picture p(8, 12);
+            auto quad = [](float x0, float y0, float x1, float y1) {
+                return Shape{{{{x0, y0}, kWhiteHalf},
+                              {{x1, y0}, kWhiteHalf},
+                              {{x1, y1}, kWhiteHalf},
+                              {{x0, y1}, kWhiteHalf}},
+                             {0, 1, 2, 0, 2, 3}};
+            };
+            draw(p, quad(0, 0, edge, 12));
+            draw(p, quad(edge, top, 8, top + 5.5f));
+            const int column = static_cast<int>(edge);  // its centre lies on the line
+            EXPECT_EQ(p.red(column, static_cast<int>(top) + 2), 128u) << edge << " " << top;
+            for (uint32_t v : p.pixels) {
+                const uint32_t r = (v >> 16) & 0xFF;
+                EXPECT_TRUE(r == 0 || r == 128) << r << " with the line at " << edge;
+            }
+        }
+}
+
 TEST(TriangleRaster, ColoursBlendOverWhatIsThereAndFollowTheCorners) {
     Picture p(40, 40, 0x00204060);  // r 32, g 64, b 96
     draw(p,
