@@ -1,7 +1,9 @@
 #include "platform/sdl/shape_painter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 namespace platform::sdl {
 
@@ -32,14 +34,37 @@ int segmentsFor(float radius) {
     return std::clamp(static_cast<int>(std::ceil(2 * kPi * radius / length)), 12, 256);
 }
 
-Outline ellipse(float rx, float ry, Vec2 at = {0, 0}) {
-    const int n = segmentsFor(std::max(rx, ry));
-    Outline out(n);
-    for (int i = 0; i < n; ++i) {
-        const float a = 2 * kPi * i / n;
-        out[i] = {at.x + rx * std::cos(a), at.y + ry * std::sin(a)};
+// The points at angles 2 pi k / n (k = 0 .. n - 1) of the unit circle, worked out once per
+// n (which segmentsFor keeps at most 256; rounded boxes use up to four times that) and
+// kept: every frame draws many circles and corners of the same few sizes.
+const std::vector<Vec2>& unitCircle(int n) {
+    static std::array<std::vector<Vec2>, 1025> circles;
+    std::vector<Vec2>& points = circles.at(static_cast<size_t>(std::clamp(n, 1, 1024)));
+    if (points.empty()) {
+        points.resize(static_cast<size_t>(std::clamp(n, 1, 1024)));
+        for (size_t k = 0; k < points.size(); ++k) {
+            const double a = 2 * 3.14159265358979323846 * static_cast<double>(k) / points.size();
+            points[k] = {static_cast<float>(std::cos(a)), static_cast<float>(std::sin(a))};
+        }
     }
+    return points;
+}
+
+Outline ellipse(float rx, float ry, Vec2 at = {0, 0}) {
+    const std::vector<Vec2>& circle = unitCircle(segmentsFor(std::max(rx, ry)));
+    Outline out(circle.size());
+    for (size_t i = 0; i < circle.size(); ++i)
+        out[i] = {at.x + rx * circle[i].x, at.y + ry * circle[i].y};
     return out;
+}
+
+// Point i (0 .. n) of the quarter circle of radius r around `centre` that corner c of a
+// rounded box runs along: corner 0 (top right) from straight up, the others clockwise.
+Vec2 cornerPoint(Vec2 centre, float r, int c, int i, int n) {
+    const std::vector<Vec2>& circle = unitCircle(4 * n);
+    const int count = static_cast<int>(circle.size());
+    const Vec2 u = circle[static_cast<size_t>(((c - 1) * n + i + count) % count)];
+    return {centre.x + r * u.x, centre.y + r * u.y};
 }
 
 Outline rectangle(float w, float h) {
@@ -56,13 +81,8 @@ Outline roundRect(float w, float h, float radius) {
                              {-w / 2 + r, -h / 2 + r}};
     Outline out;
     out.reserve(4 * (n + 1));
-    for (int c = 0; c < 4; ++c) {
-        const float start = -kPi / 2 + c * kPi / 2;  // top-right corner first, clockwise
-        for (int i = 0; i <= n; ++i) {
-            const float a = start + (kPi / 2) * i / n;
-            out.push_back({corners[c].x + r * std::cos(a), corners[c].y + r * std::sin(a)});
-        }
-    }
+    for (int c = 0; c < 4; ++c)  // top-right corner first, clockwise
+        for (int i = 0; i <= n; ++i) out.push_back(cornerPoint(corners[c], r, c, i, n));
     return out;
 }
 
@@ -83,11 +103,7 @@ std::vector<Outline> roundRectPieces(float w, float h, float radius) {
     const Vec2 corners[4] = {{x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
     for (int c = 0; c < 4; ++c) {
         Outline quarter{corners[c]};
-        const float start = -kPi / 2 + c * kPi / 2;
-        for (int i = 0; i <= n; ++i) {
-            const float a = start + (kPi / 2) * i / n;
-            quarter.push_back({corners[c].x + r * std::cos(a), corners[c].y + r * std::sin(a)});
-        }
+        for (int i = 0; i <= n; ++i) quarter.push_back(cornerPoint(corners[c], r, c, i, n));
         pieces.push_back(std::move(quarter));
     }
     return pieces;
