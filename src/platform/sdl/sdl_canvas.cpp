@@ -43,10 +43,14 @@ SDL_Rect contentRectOf(const Letterbox& box) {
 void SdlCanvas::beginFrame(double gameTime) {
     fitTo(gameTime);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    setColour(renderer_, kMarginColour);
-    SDL_RenderClear(renderer_);
     const SDL_Rect content = contentRect();
+    // The margins, when there are any: a software renderer pays for every pixel filled.
+    if (content.x > 0 || content.y > 0 || content.w < box_.outputWidth ||
+        content.h < box_.outputHeight) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        setColour(renderer_, kMarginColour);
+        SDL_RenderClear(renderer_);
+    }
     if (content.w > 0 && content.h > 0) SDL_RenderSetClipRect(renderer_, &content);
     clear(kBackdropColour);
 }
