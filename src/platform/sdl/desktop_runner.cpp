@@ -204,6 +204,9 @@ void play(const TimelineStep& step, SDL_Window* window, FrameCapture& capture) {
         case TimelineStep::Kind::Capture:
             capture.requestCapture(step.text);
             break;
+        case TimelineStep::Kind::Resize:
+            SDL_SetWindowSize(window, static_cast<int>(step.x), static_cast<int>(step.y));
+            break;
         case TimelineStep::Kind::Quit:
             e.type = SDL_QUIT;
             SDL_PushEvent(&e);

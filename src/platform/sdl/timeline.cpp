@@ -15,14 +15,19 @@ bool parseStep(const std::string& source, TimelineStep& step, std::string& error
     }
     std::string rest;
     std::getline(in >> std::ws, rest);
-    if (kind == "click" || kind == "tap") {
+    if (kind == "click" || kind == "tap" || kind == "resize") {
         std::istringstream xy(rest);
         std::string extra;
-        if (!(xy >> step.x >> step.y) || (xy >> extra)) {
-            error = "\"" + source + "\": " + kind + " needs X Y";
+        const bool resize = kind == "resize";
+        if (!(xy >> step.x >> step.y) || (xy >> extra) ||
+            (resize && !(step.x >= 1 && step.y >= 1 && step.x <= 8192 && step.y <= 8192))) {
+            error =
+                "\"" + source + "\": " + kind + (resize ? " needs W H (1 to 8192)" : " needs X Y");
             return false;
         }
-        step.kind = kind == "click" ? TimelineStep::Kind::Click : TimelineStep::Kind::Tap;
+        step.kind = resize            ? TimelineStep::Kind::Resize
+                    : kind == "click" ? TimelineStep::Kind::Click
+                                      : TimelineStep::Kind::Tap;
     } else if (kind == "key") {
         if (rest != "escape" && rest != "back" && rest != "return" && rest != "backspace") {
             error = "\"" + source + "\": key is escape, back, return or backspace";

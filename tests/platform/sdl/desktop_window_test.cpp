@@ -84,6 +84,29 @@ TEST_P(DesktopWindowTest, SavesTheFrameOfTheScreenshotOptionAndQuits) {
     EXPECT_FALSE(fs::exists(path("shot.png") + ".part-" + std::to_string(::getpid())));
 }
 
+TEST_P(DesktopWindowTest, AfterTheWindowGrowsFramesFillItAtTheNewSize) {
+    auto run = ludo_test::runLudo(GetParam(), gallery("360x640"),
+                                  "0.2 capture " + path("small.png") +
+                                      "; 0.3 resize 720 1280; 0.9 capture " + path("large.png") +
+                                      "; 1.0 quit");
+    ASSERT_EQ(run.status, 0) << run.errorOutput;
+    const auto small = picture("small.png"), large = picture("large.png");
+    ASSERT_EQ(small.width, 360);
+    ASSERT_EQ(large.width, 720);
+    ASSERT_EQ(large.height, 1280);
+    for (const auto& [shot, scale] : {std::pair{&small, 0.5f}, std::pair{&large, 1.0f}}) {
+        // The red rectangle at design (100, 150), drawn at the window's scale.
+        const platform::Rgba red =
+            shot->at(static_cast<int>(100 * scale), static_cast<int>(150 * scale));
+        EXPECT_GT(red.r, 200) << shot->width;
+        EXPECT_LT(red.g, 90) << shot->width;
+        // The green circle at design (440, 150), made of triangles.
+        const platform::Rgba green =
+            shot->at(static_cast<int>(440 * scale), static_cast<int>(150 * scale));
+        EXPECT_EQ(green, (platform::Rgba{67, 160, 71, 255})) << shot->width;
+    }
+}
+
 TEST_P(DesktopWindowTest, AClickFocusesTheFieldAndTypingGoesIntoItButAMarginClickDoesNothing) {
     // 1000 x 1280: the design area sits in the middle with 140-pixel bands at the sides.
     // The field's centre is design (360, 930), so window (500, 930); (70, 930) is in the

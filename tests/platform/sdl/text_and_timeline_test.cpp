@@ -37,10 +37,12 @@ TEST(Timeline, ParsesEveryStepKind) {
     std::string error;
     auto steps = parseTimeline(
         "0.5 click 120 640; 1 key escape;1.5 type Ann Lee ; 2 capture /tmp/a b.png; 3 quit; 4 tap "
-        "5 6",
+        "5 6; 5 resize 720 1280",
         error);
     ASSERT_TRUE(steps) << error;
-    ASSERT_EQ(steps->size(), 6u);
+    ASSERT_EQ(steps->size(), 7u);
+    EXPECT_EQ((*steps)[6].kind, TimelineStep::Kind::Resize);
+    EXPECT_FLOAT_EQ((*steps)[6].x, 720);
     EXPECT_EQ((*steps)[5].kind, TimelineStep::Kind::Tap);
     EXPECT_FLOAT_EQ((*steps)[5].y, 6);
     EXPECT_EQ((*steps)[0].kind, TimelineStep::Kind::Click);
@@ -56,8 +58,9 @@ TEST(Timeline, ParsesEveryStepKind) {
 }
 
 TEST(Timeline, RejectsMalformedSteps) {
-    for (const char* bad : {"click 1 2", "1 click 1", "1 click 1 2 3", "1 tap 1", "1 key space",
-                            "1 type", "1 jump", "2 quit; 1 quit", "-1 quit", "1 quit now"}) {
+    for (const char* bad :
+         {"click 1 2", "1 click 1", "1 click 1 2 3", "1 tap 1", "1 key space", "1 type", "1 jump",
+          "2 quit; 1 quit", "-1 quit", "1 quit now", "1 resize 0 10", "1 resize 10"}) {
         std::string error;
         EXPECT_FALSE(parseTimeline(bad, error)) << bad;
         EXPECT_FALSE(error.empty()) << bad;
