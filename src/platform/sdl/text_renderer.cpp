@@ -1,6 +1,7 @@
 #include "platform/sdl/text_renderer.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace platform::sdl {
@@ -59,10 +60,13 @@ TTF_Font* TextRenderer::font(int pixelSize, bool bold) {
     if (!face.font && !face.failed) {
         std::string error;
         if (face.file.open(bold ? kBoldFont : kRegularFont, error)) {
+            // SDL reads memory of at most INT_MAX bytes; no font comes near that.
             SDL_RWops* memory =
-                SDL_RWFromConstMem(face.file.data(), static_cast<int>(face.file.size()));
+                face.file.size() <= static_cast<size_t>(std::numeric_limits<int>::max())
+                    ? SDL_RWFromConstMem(face.file.data(), static_cast<int>(face.file.size()))
+                    : nullptr;
             if (memory) face.font = TTF_OpenFontRW(memory, 1, pixelSize);
-            if (!face.font) error = TTF_GetError();
+            if (!face.font) error = memory ? TTF_GetError() : "the font file is too large";
         }
         face.size = pixelSize;
         face.failed = face.font == nullptr;
@@ -71,6 +75,8 @@ TTF_Font* TextRenderer::font(int pixelSize, bool bold) {
             log_.error("text: cannot open the DejaVu Sans font (install fonts-dejavu-core): " +
                        error);
         }
+        // Unhinted outlines look the same at the game's sizes, and spare the auto-hinter's
+        // work on every size a label asks for.
         if (face.font) TTF_SetFontHinting(face.font, TTF_HINTING_NONE);
     }
     if (face.font && face.size != pixelSize) {
