@@ -13,18 +13,19 @@ bool FramePainter::paint(bool whole) {
     if (!whole && !wholeNext_)
         areas = changedAreas(recorder_.previous(), recorder_.calls(), screen);
     wholeNext_ = false;
+    const DrawCall* first = recorder_.calls().empty() ? nullptr : &recorder_.calls().front();
     bool drew = true;
     if (areas && areas->empty()) {
         ++skippedFrames_;
         drew = false;
     } else if (areas && keepsPixels_) {
         for (const Rect& area : *areas) {
-            canvas_.beginArea(area);
+            canvas_.beginArea(area, first);
             recorder_.replay(canvas_, &area);
         }
         ++partialFrames_;
     } else {
-        canvas_.beginFrame(recorder_.time);
+        canvas_.beginFrame(recorder_.time, first);
         recorder_.replay(canvas_);
         ++wholeFrames_;
     }

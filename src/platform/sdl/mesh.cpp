@@ -158,6 +158,13 @@ std::vector<int> stripTriangles(const Outline& outline) {
     return result;
 }
 
+void Mesh::rect(float x, float y, float w, float h, Rgba colour) {
+    const int a = add({x, y}, colour), b = add({x + w, y}, colour);
+    const int c = add({x + w, y + h}, colour), d = add({x, y + h}, colour);
+    triangle(a, b, c);
+    triangle(a, c, d);
+}
+
 int Mesh::add(Vec2 at, Rgba colour) {
     vertices_.push_back({at, colour});
     return static_cast<int>(vertices_.size()) - 1;

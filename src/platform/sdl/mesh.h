@@ -34,6 +34,9 @@ class Mesh {
     void fringe(const Outline& outline, Rgba colour, float feather = 1.0f);
     // A band of `width` pixels lying inside the outline along its edge.
     void stroke(const Outline& outline, float width, Rgba colour, float feather = 1.0f);
+    // An upright rectangle with hard edges, as two triangles: it covers the pixels whose
+    // centres lie inside it.
+    void rect(float x, float y, float w, float h, Rgba colour);
 
     const std::vector<MeshVertex>& vertices() const { return vertices_; }
     const std::vector<int>& indices() const { return indices_; }

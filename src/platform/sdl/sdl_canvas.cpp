@@ -40,22 +40,45 @@ SDL_Rect contentRectOf(const Letterbox& box) {
     return {x, y, std::max(w, 0), std::max(h, 0)};
 }
 
-void SdlCanvas::beginFrame(double gameTime) {
+void SdlCanvas::drawShapesInto(std::function<SDL_Surface*()> surface) {
+    surface_ = std::move(surface);
+    text_.keepSurfaces(static_cast<bool>(surface_));
+}
+
+void SdlCanvas::beginFrame(double gameTime, const DrawCall* first) {
     fitTo(gameTime);
     SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_Rect content = contentRect();
     // The margins, when there are any: a software renderer pays for every pixel filled.
     if (content.x > 0 || content.y > 0 || content.w < box_.outputWidth ||
         content.h < box_.outputHeight) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        setColour(renderer_, kMarginColour);
-        SDL_RenderClear(renderer_);
+        if (surface_) {
+            fillRect(SDL_FRect{0, 0, static_cast<float>(box_.outputWidth),
+                               static_cast<float>(box_.outputHeight)},
+                     kMarginColour);
+        } else {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            setColour(renderer_, kMarginColour);
+            SDL_RenderClear(renderer_);
+        }
     }
     if (content.w > 0 && content.h > 0) SDL_RenderSetClipRect(renderer_, &content);
-    clear(kBackdropColour);
+    if (!first || !paintsAllOf(*first, content)) clear(kBackdropColour);
 }
 
-void SdlCanvas::beginArea(const Rect& px) {
+bool SdlCanvas::paintsAllOf(const DrawCall& call, const SDL_Rect& area) const {
+    if (call.kind == DrawCall::Kind::Clear) return call.colour.a == 255;
+    if (call.kind != DrawCall::Kind::Image || !call.widget || box_.scale <= 0) return false;
+    const Image& image = *static_cast<const Image*>(call.widget);
+    if (image.shape != "rect" || image.pulse || image.texture || !image.picture.empty() ||
+        image.color.a != 255 || std::fmod(std::abs(image.rotation), 180.0f) > 0.01f)
+        return false;
+    const Rect px = toPixels(call.rect);
+    return px.x <= area.x && px.y <= area.y && px.x + px.w >= area.x + area.w &&
+           px.y + px.h >= area.y + area.h;
+}
+
+void SdlCanvas::beginArea(const Rect& px, const DrawCall* first) {
     const SDL_Rect content = contentRect();
     const SDL_Rect wanted{
         static_cast<int>(std::floor(px.x)), static_cast<int>(std::floor(px.y)),
@@ -64,6 +87,13 @@ void SdlCanvas::beginArea(const Rect& px) {
     SDL_Rect area;
     if (!SDL_IntersectRect(&content, &wanted, &area)) area = {0, 0, 0, 0};
     SDL_RenderSetClipRect(renderer_, &area);
+    if (first && paintsAllOf(*first, area)) return;
+    if (surface_) {
+        fillRect(SDL_FRect{static_cast<float>(area.x), static_cast<float>(area.y),
+                           static_cast<float>(area.w), static_cast<float>(area.h)},
+                 kBackdropColour);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     setColour(renderer_, kBackdropColour);
     SDL_RenderFillRect(renderer_, &area);
@@ -136,6 +166,12 @@ void SdlCanvas::endFrame() {
 
 void SdlCanvas::clear(Rgba colour) {
     const SDL_Rect content = contentRect();
+    if (surface_ && colour.a == 255) {
+        fillRect(SDL_FRect{static_cast<float>(content.x), static_cast<float>(content.y),
+                           static_cast<float>(content.w), static_cast<float>(content.h)},
+                 colour);
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     setColour(renderer_, colour);
     SDL_RenderFillRect(renderer_, &content);
@@ -147,9 +183,11 @@ Rect SdlCanvas::toPixels(const Rect& design) const {
     return {at.x, at.y, design.w * box_.scale, design.h * box_.scale};
 }
 
-// Draws the mesh into the software renderer's surface, after what SDL has queued.
-// False, with nothing drawn, when the surface's pixels are not 8-bit channels of 32 bits.
-bool SdlCanvas::rasterise(SDL_Surface* surface) {
+// Runs `draw` on the software renderer's surface, after what SDL has queued there.
+// False, with nothing drawn, when there is no such surface or its pixels are not 8-bit
+// channels of 32 bits.
+bool SdlCanvas::drawDirect(const std::function<void(const PixelTarget&)>& draw) {
+    SDL_Surface* surface = surface_ ? surface_() : nullptr;
     const SDL_PixelFormat* f = surface ? surface->format : nullptr;
     if (!f || f->BytesPerPixel != 4 || f->Rloss || f->Gloss || f->Bloss || (f->Amask && f->Aloss))
         return false;
@@ -170,14 +208,22 @@ bool SdlCanvas::rasterise(SDL_Surface* surface) {
     target.clipY0 = clip.y;
     target.clipX1 = clip.x + clip.w;
     target.clipY1 = clip.y + clip.h;
-    rasteriseTriangles(target, mesh_.vertices(), mesh_.indices());
+    try {
+        draw(target);
+    } catch (...) {
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        throw;
+    }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     return true;
 }
 
 void SdlCanvas::flush() {
     if (mesh_.empty()) return;
-    if (surface_ && rasterise(surface_())) {
+    const bool drawn = drawDirect([this](const PixelTarget& target) {
+        rasteriseTriangles(target, mesh_.vertices(), mesh_.indices());
+    });
+    if (drawn) {
         mesh_.clear();
         return;
     }
@@ -257,6 +303,13 @@ void SdlCanvas::drawImage(const Image& image, const Rect& rect) {
 
 void SdlCanvas::fillRect(const SDL_FRect& r, Rgba colour) {
     if (colour.a == 0 || r.w <= 0 || r.h <= 0) return;
+    // Into the software renderer's surface, our own spans keep those pixels in the cache
+    // for what is drawn over them next; SDL fills with stores that bypass it.
+    if (surface_) {
+        mesh_.rect(r.x, r.y, r.w, r.h, colour);
+        flush();
+        return;
+    }
     SDL_SetRenderDrawBlendMode(renderer_,
                                colour.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     setColour(renderer_, colour);
@@ -302,8 +355,35 @@ std::optional<SdlCanvas::Placed> SdlCanvas::placeLabel(const Label& label, const
 }
 
 void SdlCanvas::drawLabel(const Label& label, const Rect& rect) {
-    if (auto placed = placeLabel(label, rect))
-        copy(placed->text->texture, placed->at, label.color, 0, false);
+    if (auto placed = placeLabel(label, rect)) {
+        const RenderedText& text = *placed->text;
+        drawText(text, {0, 0, text.width, text.height}, placed->at.x, placed->at.y, label.color);
+    }
+}
+
+void SdlCanvas::drawText(const RenderedText& text, const SDL_Rect& part, float x, float y,
+                         Rgba tint) {
+    // Kept as white pixels with coverage in alpha, the text is tinted straight into the
+    // software renderer's surface: no texture to make, and no general-purpose blit.
+    const SDL_Surface* mask = text.surface;
+    const bool maskUsable = mask && mask->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+                            !SDL_MUSTLOCK(mask) && part.x >= 0 && part.y >= 0 && part.w >= 0 &&
+                            part.h >= 0 && part.x + part.w <= mask->w && part.y + part.h <= mask->h;
+    if (maskUsable && drawDirect([&](const PixelTarget& target) {
+            const auto* origin = static_cast<const uint8_t*>(mask->pixels) +
+                                 static_cast<size_t>(part.y) * mask->pitch +
+                                 static_cast<size_t>(part.x) * 4;
+            drawTintedMask(target, origin, mask->pitch, part.w, part.h, 24,
+                           static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)),
+                           tint);
+        }))
+        return;
+    SDL_Texture* texture = text_.texture(text);
+    if (!texture) return;
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    const SDL_FRect dst{x, y, static_cast<float>(part.w), static_cast<float>(part.h)};
+    SDL_RenderCopyF(renderer_, texture, &part, &dst);
 }
 
 void SdlCanvas::drawTextInput(const TextInput& input, const Rect& rect, bool focused) {
@@ -335,10 +415,8 @@ void SdlCanvas::drawTextInput(const TextInput& input, const Rect& rect, bool foc
         const SDL_Rect src{text->width - shown, 0, shown, text->height};
         const SDL_FRect dst{std::round(px.x + pad), std::round(px.y + (px.h - text->height) / 2),
                             static_cast<float>(shown), static_cast<float>(text->height)};
-        const Rgba c = showPlaceholder ? faded(input.color, 0.45f) : input.color;
-        SDL_SetTextureColorMod(text->texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(text->texture, c.a);
-        SDL_RenderCopyF(renderer_, text->texture, &src, &dst);
+        drawText(*text, src, dst.x, dst.y,
+                 showPlaceholder ? faded(input.color, 0.45f) : input.color);
         if (!showPlaceholder) textEnd = dst.x + dst.w;
     }
     if (focused && std::fmod(time, 1.0) < 0.6) {

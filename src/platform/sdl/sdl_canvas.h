@@ -16,6 +16,7 @@
 #include "platform/sdl/image_cache.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/mesh.h"
+#include "platform/sdl/pixel_target.h"
 #include "platform/sdl/text_renderer.h"
 
 namespace platform::sdl {
@@ -32,18 +33,21 @@ class SdlCanvas : public Canvas {
     // The renderer stays owned by the caller and must outlive the canvas.
     SdlCanvas(SDL_Renderer* renderer, const Files& files, Log& log);
 
-    // For a software renderer: the surface it draws on. Shapes are then drawn straight
-    // into it, which is many times quicker than SDL's software triangles; pixels in a
-    // layout other than 8-bit channels of 32 bits still go through SDL.
-    void drawShapesInto(std::function<SDL_Surface*()> surface) { surface_ = std::move(surface); }
+    // For a software renderer: the surface it draws on. Shapes, fills and text are then
+    // drawn straight into it, which is many times quicker than SDL's software triangles
+    // and blits; pixels in a layout other than 8-bit channels of 32 bits still go
+    // through SDL.
+    void drawShapesInto(std::function<SDL_Surface*()> surface);
 
     // Starts a frame: fits the letterbox to the renderer's output, clears the margins
-    // and the design area, and clips drawing to the design area.
-    void beginFrame(double gameTime);
+    // and the design area, and clips drawing to the design area. `first` is the frame's
+    // first call: when it paints the whole design area opaquely, the area is not cleared
+    // before it (the same for beginArea).
+    void beginFrame(double gameTime, const DrawCall* first = nullptr);
     // Fits the letterbox to the renderer's output without drawing anything.
     void fitTo(double gameTime);
     // Starts redrawing only `pixels` (after fitTo): clips to it and clears it.
-    void beginArea(const Rect& pixels);
+    void beginArea(const Rect& pixels, const DrawCall* first = nullptr);
     // Sets the pixels a recorded call may paint, `area` and `hollow` (after fitTo; only
     // during its frame).
     void measure(DrawCall& call);
@@ -66,8 +70,12 @@ class SdlCanvas : public Canvas {
     };
     std::optional<Placed> placeLabel(const Label& label, const Rect& rect);
     Rect toPixels(const Rect& design) const;
+    // Whether the call fills every pixel of `area` with an opaque colour.
+    bool paintsAllOf(const DrawCall& call, const SDL_Rect& area) const;
     void flush();
-    bool rasterise(SDL_Surface* surface);
+    bool drawDirect(const std::function<void(const PixelTarget&)>& draw);
+    // `part` of the text (in its pixels) with its top-left corner at (x, y), tinted.
+    void drawText(const RenderedText& text, const SDL_Rect& part, float x, float y, Rgba tint);
     void fillRect(const SDL_FRect& r, Rgba colour);
     bool fillPlainRect(const Image& image, const Rect& pixels);
     void copy(SDL_Texture* texture, const Rect& pixels, Rgba tint, float rotation,

@@ -46,7 +46,7 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, Log& log) : renderer_(rendere
 }
 
 TextRenderer::~TextRenderer() {
-    for (auto& [key, entry] : cache_) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : cache_) release(entry);
     for (Face* face : {&regular_, &bold_})
         if (face->font) TTF_CloseFont(face->font);
     if (ttfReady_) TTF_Quit();
@@ -132,22 +132,40 @@ const RenderedText* TextRenderer::render(const TextRequest& request) {
     SDL_Surface* surface = renderFitting(request, size);
     if (!surface) return nullptr;
     RenderedText entry;
-    entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+    entry.surface = surface;
     entry.width = surface->w;
     entry.height = surface->h;
     entry.pixelSize = size;
     entry.lastUsed = frame_;
-    SDL_FreeSurface(surface);
-    if (!entry.texture) return nullptr;
-    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    if (!keepSurfaces_) {
+        const bool made = texture(entry) != nullptr;
+        SDL_FreeSurface(entry.surface);
+        entry.surface = nullptr;
+        if (!made) return nullptr;
+    }
     return &cache_.emplace(key, entry).first->second;
+}
+
+SDL_Texture* TextRenderer::texture(const RenderedText& text) {
+    if (!text.texture && text.surface) {
+        text.texture = SDL_CreateTextureFromSurface(renderer_, text.surface);
+        if (text.texture) SDL_SetTextureBlendMode(text.texture, SDL_BLENDMODE_BLEND);
+    }
+    return text.texture;
+}
+
+void TextRenderer::release(RenderedText& text) {
+    if (text.texture) SDL_DestroyTexture(text.texture);
+    if (text.surface) SDL_FreeSurface(text.surface);
+    text.texture = nullptr;
+    text.surface = nullptr;
 }
 
 void TextRenderer::endFrame() {
     ++frame_;
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
-            SDL_DestroyTexture(it->second.texture);
+            release(it->second);
             it = cache_.erase(it);
         } else {
             ++it;

@@ -26,8 +26,11 @@ struct TextRequest {
     int maxHeight = 0;  // pixels; > 0 shrinks the text (to half its size at most) to fit
 };
 
+// White text with its coverage in alpha: a texture, or the surface that SDL_ttf drew
+// (ARGB8888) while surfaces are kept. Both are owned by the cache.
 struct RenderedText {
-    SDL_Texture* texture = nullptr;  // white text; owned by the renderer of this cache
+    SDL_Surface* surface = nullptr;
+    mutable SDL_Texture* texture = nullptr;  // made from the surface when first asked for
     int width = 0, height = 0;
     int pixelSize = 0;  // the size used after any shrinking
     long long lastUsed = 0;
@@ -40,11 +43,17 @@ class TextRenderer {
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
 
-    // The text as a texture, or nullptr for empty text or when no font could be opened
-    // (said once in the log). Valid until the next endFrame.
+    // The rendered text, or nullptr for empty text or when no font could be opened (said
+    // once in the log). Valid until the next endFrame.
     const RenderedText* render(const TextRequest& request);
     // Forgets texts that were not drawn in the last few seconds.
     void endFrame();
+    // Whether texts from now on keep their surface instead of becoming textures at once
+    // (for a canvas that draws them into a surface itself).
+    void keepSurfaces(bool keep) { keepSurfaces_ = keep; }
+    // The text as a texture of this cache's renderer (made now from a kept surface), or
+    // nullptr when it cannot be made. Valid as long as the text.
+    SDL_Texture* texture(const RenderedText& text);
 
     size_t cachedCount() const { return cache_.size(); }
 
@@ -54,11 +63,13 @@ class TextRenderer {
     // Renders the text at its size, or smaller when it takes several lines that do not
     // fit its box; `size` is set to the size used.
     SDL_Surface* renderFitting(const TextRequest& request, int& size);
+    static void release(RenderedText& text);
 
     SDL_Renderer* renderer_;
     Log& log_;
     bool ttfReady_ = false;
     bool fontFailureLogged_ = false;
+    bool keepSurfaces_ = false;
     struct Face {
         MappedFile file;  // outlives the font, which reads from it
         TTF_Font* font = nullptr;

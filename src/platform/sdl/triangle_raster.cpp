@@ -58,26 +58,6 @@ Plane planeOf(Vec2 a, Vec2 b, Vec2 c, float va, float vb, float vc, float area2)
     return p;
 }
 
-// A pixel without alpha gets its unused bits cleared, as SDL maps colours.
-uint32_t pack(const PixelLayout& l, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
-    const uint32_t out = (r << l.red) | (g << l.green) | (b << l.blue);
-    return l.hasAlpha ? out | (a << l.alpha) : out;
-}
-
-uint32_t channel(uint32_t pixel, int shift) {
-    return (pixel >> shift) & 0xFF;
-}
-
-// "Over": the colour with alpha `a` (1..254) on top of the pixel.
-uint32_t blend(const PixelLayout& l, uint32_t dst, float r, float g, float b, uint32_t a) {
-    const uint32_t keep = 255 - a;
-    auto mix = [&](float src, int shift) {
-        return (static_cast<uint32_t>(src + 0.5f) * a + channel(dst, shift) * keep + 127) / 255;
-    };
-    const uint32_t outA = l.hasAlpha ? a + (channel(dst, l.alpha) * keep + 127) / 255 : 0;
-    return pack(l, mix(r, l.red), mix(g, l.green), mix(b, l.blue), outA);
-}
-
 // A pixel coordinate from a float, kept within [low, high] before the conversion.
 int clampedPixel(float v, int low, int high) {
     return static_cast<int>(std::clamp(v, static_cast<float>(low), static_cast<float>(high)));
@@ -144,7 +124,7 @@ void drawTriangle(const PixelTarget& target, const MeshVertex& va, const MeshVer
     const PixelLayout& layout = target.layout;
     const bool uniform = ca == cb && cb == cc;
     if (uniform && ca.a == 0) return;
-    const uint32_t solid = pack(layout, ca.r, ca.g, ca.b, 255);
+    const uint32_t solid = packPixel(layout, ca.r, ca.g, ca.b);
     const Plane r = planeOf(a, b, c, ca.r, cb.r, cc.r, area2);
     const Plane g = planeOf(a, b, c, ca.g, cb.g, cc.g, area2);
     const Plane bl = planeOf(a, b, c, ca.b, cb.b, cc.b, area2);
@@ -157,14 +137,13 @@ void drawTriangle(const PixelTarget& target, const MeshVertex& va, const MeshVer
         first = std::max(first, x0);
         last = std::min(last, x1 - 1);
         if (first > last) continue;
-        auto* row =
-            reinterpret_cast<uint32_t*>(target.pixels + static_cast<size_t>(y) * target.pitch);
+        uint32_t* row = target.row(y);
         if (uniform) {
             if (ca.a == 255) {
                 std::fill(row + first, row + last + 1, solid);
             } else {
                 for (int x = first; x <= last; ++x)
-                    row[x] = blend(layout, row[x], ca.r, ca.g, ca.b, ca.a);
+                    row[x] = blendOver(layout, row[x], ca.r, ca.g, ca.b, ca.a);
             }
             continue;
         }
@@ -172,12 +151,11 @@ void drawTriangle(const PixelTarget& target, const MeshVertex& va, const MeshVer
             const float px = static_cast<float>(x) + 0.5f;
             const uint32_t alpha = clampChannel(al.v0 + al.dx * px + al.dy * py);
             if (alpha == 0) continue;
-            const float red = std::clamp(r.v0 + r.dx * px + r.dy * py, 0.0f, 255.0f);
-            const float green = std::clamp(g.v0 + g.dx * px + g.dy * py, 0.0f, 255.0f);
-            const float blue = std::clamp(bl.v0 + bl.dx * px + bl.dy * py, 0.0f, 255.0f);
-            row[x] = alpha == 255 ? pack(layout, clampChannel(red), clampChannel(green),
-                                         clampChannel(blue), 255)
-                                  : blend(layout, row[x], red, green, blue, alpha);
+            const uint32_t red = clampChannel(r.v0 + r.dx * px + r.dy * py);
+            const uint32_t green = clampChannel(g.v0 + g.dx * px + g.dy * py);
+            const uint32_t blue = clampChannel(bl.v0 + bl.dx * px + bl.dy * py);
+            row[x] = alpha == 255 ? packPixel(layout, red, green, blue)
+                                  : blendOver(layout, row[x], red, green, blue, alpha);
         }
     }
 }
@@ -189,9 +167,7 @@ void rasteriseTriangles(const PixelTarget& target, std::span<const MeshVertex> v
     for (int i : indices)
         if (i < 0 || static_cast<size_t>(i) >= vertices.size())
             throw IndexOutOfRange("a mesh index points past its vertices");
-    if (!target.pixels || target.clipX0 < 0 || target.clipY0 < 0 || target.clipX1 > target.width ||
-        target.clipY1 > target.height)
-        throw InvalidArgument("pixel target clip lies outside its pixels");
+    checkTarget(target);
     for (size_t t = 0; t + 2 < indices.size(); t += 3)
         drawTriangle(target, vertices[static_cast<size_t>(indices[t])],
                      vertices[static_cast<size_t>(indices[t + 1])],

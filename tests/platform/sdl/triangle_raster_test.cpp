@@ -1,5 +1,6 @@
-// Triangles drawn straight into memory: coverage by pixel centres, seams that never
-// blend twice, colours blended "over" what is there, the clip, and the channel layout.
+// Drawing straight into memory: triangles (coverage by pixel centres, seams that never
+// blend twice, colours blended "over" what is there, the clip, the channel layout),
+// rectangles of a mesh, and tinted coverage masks (text).
 #include "platform/sdl/triangle_raster.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "platform/errors.h"
+#include "platform/sdl/mesh.h"
+#include "platform/sdl/pixel_target.h"
 
 namespace platform::sdl {
 namespace {
@@ -192,6 +195,66 @@ TEST(TriangleRaster, BadMeshesAreRefusedOrDrawNothing) {
     const std::vector<int> triangles = {0, 1, 2, 3, 4, 5};  // non-finite, then flat
     rasteriseTriangles(p.target(), broken, triangles);
     for (uint32_t v : p.pixels) EXPECT_EQ(v, 0u);
+}
+
+TEST(TriangleRaster, ARectangleOfAMeshCoversThePixelsWhoseCentresLieInside) {
+    Picture p(4, 4);
+    Mesh mesh;
+    mesh.rect(0.4f, 0.6f, 2.2f, 1.8f, {255, 255, 255, 255});  // x 0.4..2.6, y 0.6..2.4
+    rasteriseTriangles(p.target(), mesh.vertices(), mesh.indices());
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(p.red(x, y), (x <= 2 && y == 1) ? 255u : 0u) << x << "," << y;
+}
+
+// A mask of white pixels whose alpha is their coverage, as SDL_ttf renders text.
+std::vector<uint32_t> coverageMask(int w, int h, uint32_t coverage) {
+    return std::vector<uint32_t>(static_cast<size_t>(w * h), (coverage << 24) | 0xFFFFFFu);
+}
+
+TEST(TriangleRaster, ATintedMaskBlendsItsCoverageTimesTheTintsAlpha) {
+    struct Case {
+        uint32_t coverage;
+        uint8_t tintAlpha;
+        int red;  // of a tint of red 200 over red 0
+    };
+    for (const Case& c : {Case{255, 255, 200}, Case{0, 255, 0}, Case{255, 0, 0},
+                          Case{128, 255, 100}, Case{255, 128, 100}, Case{128, 128, 50}}) {
+        Picture p(3, 3);
+        const auto mask = coverageMask(3, 3, c.coverage);
+        drawTintedMask(p.target(), reinterpret_cast<const uint8_t*>(mask.data()), 12, 3, 3, 24, 0,
+                       0, {200, 10, 20, c.tintAlpha});
+        EXPECT_NEAR(static_cast<int>(p.red(1, 1)), c.red, 1)
+            << "coverage " << c.coverage << ", tint alpha " << int(c.tintAlpha);
+    }
+}
+
+TEST(TriangleRaster, AMaskIsCutToTheClipWhereverItLies) {
+    const auto mask = coverageMask(4, 4, 255);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(mask.data());
+    struct Case {
+        int x, y;
+    };
+    // Past every edge of the picture, and far beyond it.
+    for (const Case& c :
+         {Case{-2, -2}, Case{4, 3}, Case{-3, 4}, Case{100000, 5}, Case{-2147483647, 2147483600}}) {
+        Picture p(6, 6);
+        PixelTarget t = p.target();
+        t.clipX0 = 1;
+        t.clipY0 = 1;
+        t.clipX1 = 5;
+        t.clipY1 = 5;
+        drawTintedMask(t, bytes, 16, 4, 4, 24, c.x, c.y, {255, 255, 255, 255});
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 6; ++x) {
+                const bool inMask =
+                    x >= static_cast<long long>(c.x) && x < static_cast<long long>(c.x) + 4 &&
+                    y >= static_cast<long long>(c.y) && y < static_cast<long long>(c.y) + 4;
+                const bool inClip = x >= 1 && x < 5 && y >= 1 && y < 5;
+                EXPECT_EQ(p.red(x, y), inMask && inClip ? 255u : 0u)
+                    << "mask at " << c.x << "," << c.y << ": pixel " << x << "," << y;
+            }
+    }
 }
 
 }  // namespace
