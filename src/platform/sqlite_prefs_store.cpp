@@ -3,8 +3,12 @@
 // empty); anything else is reported and left exactly as it was.
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <optional>
 #include <system_error>
 
 #include "platform/prefs_store.h"
@@ -121,6 +125,12 @@ class Statement {
         db_.fail(doing);
     }
 
+    // Makes the statement ready to run again, with no values bound.
+    void reset() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+    }
+
     int columnType(int column) const { return sqlite3_column_type(stmt_, column); }
     int64_t columnInt(int column) const { return sqlite3_column_int64(stmt_, column); }
     std::string columnText(int column) const {
@@ -136,6 +146,36 @@ class Statement {
 
     const Database& db_;
     sqlite3_stmt* stmt_ = nullptr;
+};
+
+// A statement prepared once and run many times: each use binds, steps and reads it, and
+// leaves it reset (so it never holds a read open between uses), also when it throws.
+class ReusedStatement {
+  public:
+    ReusedStatement(const Database& db, const char* sql) : db_(db), sql_(sql) {}
+
+    class Use {
+      public:
+        explicit Use(Statement& statement) : statement_(statement) {}
+        ~Use() { statement_.reset(); }
+        Use(const Use&) = delete;
+        Use& operator=(const Use&) = delete;
+        Statement* operator->() const { return &statement_; }
+        Statement& operator*() const { return statement_; }
+
+      private:
+        Statement& statement_;
+    };
+
+    Use use(const std::string& doing) {
+        if (!statement_) statement_.emplace(db_, sql_, doing);
+        return Use(*statement_);
+    }
+
+  private:
+    const Database& db_;
+    const char* sql_;
+    std::optional<Statement> statement_;
 };
 
 int64_t queryInt(const Database& db, const char* sql, const std::string& doing) {
@@ -183,8 +223,15 @@ void checkIntact(const Database& db) {
 
 class SqlitePrefsStore : public PrefsStore {
   public:
-    SqlitePrefsStore(const std::string& name, const std::filesystem::path& file, bool existed)
+    // `checkFirst`: the file has not been through a read-only inspection, so it is checked
+    // here before anything is written.
+    SqlitePrefsStore(const std::string& name, const std::filesystem::path& file, bool existed,
+                     bool checkFirst)
         : db_(name, file, SQLITE_OPEN_READWRITE | (existed ? 0 : SQLITE_OPEN_CREATE)) {
+        if (checkFirst) {
+            checkLayout(db_);
+            checkIntact(db_);
+        }
         db_.exec("PRAGMA synchronous = NORMAL", "setting it up");
         setUp();
     }
@@ -253,29 +300,25 @@ class SqlitePrefsStore : public PrefsStore {
 
     std::optional<PrefValue> read(const std::string& key) const {
         const std::string doing = "reading \"" + key + "\"";
-        Statement statement(db_, "SELECT key, type, value FROM prefs WHERE key = ?1", doing);
-        statement.bind(1, key);
-        if (!statement.step(doing)) return std::nullopt;
-        return decode(statement, key);
+        auto statement = read_.use(doing);
+        statement->bind(1, key);
+        if (!statement->step(doing)) return std::nullopt;
+        return decode(*statement, key);
     }
 
     // One statement in autocommit mode: its transaction is committed when step returns.
     void write(const std::string& key, const PrefValue& value) {
         const std::string doing = "storing \"" + key + "\"";
-        Statement statement(db_,
-                            "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
-                            "ON CONFLICT (key) DO UPDATE SET type = excluded.type, "
-                            "value = excluded.value",
-                            doing);
-        statement.bind(1, key);
+        auto statement = write_.use(doing);
+        statement->bind(1, key);
         if (const int32_t* number = std::get_if<int32_t>(&value)) {
-            statement.bind(2, std::string(kIntType));
-            statement.bind(3, int64_t{*number});
+            statement->bind(2, std::string(kIntType));
+            statement->bind(3, int64_t{*number});
         } else {
-            statement.bind(2, std::string(kStringType));
-            statement.bind(3, std::get<std::string>(value));
+            statement->bind(2, std::string(kStringType));
+            statement->bind(3, std::get<std::string>(value));
         }
-        statement.step(doing);
+        statement->step(doing);
     }
 
     // The value in columns 1 (type) and 2 (value) of a row.
@@ -294,7 +337,39 @@ class SqlitePrefsStore : public PrefsStore {
     }
 
     Database db_;
+    // Declared after the connection, so they are finalised before it closes.
+    mutable ReusedStatement read_{db_, "SELECT key, type, value FROM prefs WHERE key = ?1"};
+    ReusedStatement write_{db_,
+                           "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+                           "ON CONFLICT (key) DO UPDATE SET type = excluded.type, "
+                           "value = excluded.value"};
 };
+
+// Whether the file is plainly a store of ours that nothing is pending for: its header
+// carries our mark and layout and says write-ahead logging, and there is neither a
+// rollback journal nor a log with content beside it. Such a file is opened for writing
+// straight away (and checked before any write), since opening and reading it cannot
+// write to it. Anything else is inspected through a read-only connection first.
+bool plainlyOurs(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    if (fs::exists(file.string() + "-journal", error) || error) return false;
+    const fs::path wal = file.string() + "-wal";
+    if (fs::exists(wal, error) && (fs::file_size(wal, error) != 0 || error)) return false;
+    if (error) return false;
+
+    std::array<unsigned char, 100> header{};
+    std::ifstream in(file, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) return false;
+    auto bigEndian = [&](size_t at) {
+        return (int64_t{header[at]} << 24) | (int64_t{header[at + 1]} << 16) |
+               (int64_t{header[at + 2]} << 8) | int64_t{header[at + 3]};
+    };
+    static constexpr char kMagic[] = "SQLite format 3";  // with its terminating zero
+    return std::equal(std::begin(kMagic), std::end(kMagic), header.begin()) && header[18] == 2 &&
+           header[19] == 2 &&  // write-ahead logging
+           bigEndian(60) == kLayoutVersion && bigEndian(68) == kApplicationId;
+}
 
 }  // namespace
 
@@ -316,17 +391,18 @@ std::unique_ptr<PrefsStore> openSqlitePrefsStore(const std::string& path) {
             throw PrefsError("preferences folder \"" + file.parent_path().string() +
                              "\" cannot be created (" + error.message() + ")");
         }
-        return std::make_unique<SqlitePrefsStore>(path, file, false);
+        return std::make_unique<SqlitePrefsStore>(path, file, false, false);
     }
     try {
-        // Inspect an existing file through a read-only connection first, so that nothing is
+        if (plainlyOurs(file)) return std::make_unique<SqlitePrefsStore>(path, file, true, true);
+        // Inspect any other file through a read-only connection first, so that nothing is
         // written to it (not even a journal recovery or a checkpoint) unless it is ours.
         {
             Database probe(path, file, SQLITE_OPEN_READONLY);
             checkLayout(probe);
             checkIntact(probe);
         }
-        return std::make_unique<SqlitePrefsStore>(path, file, true);
+        return std::make_unique<SqlitePrefsStore>(path, file, true, false);
     } catch (const PrefsError& e) {
         throw PrefsError(std::string(e.what()) + "; the file was left as it was");
     }

@@ -365,6 +365,28 @@ TEST_F(SqlitePrefsStoreTest, DamagedFileIsReportedByNameAndLeftUntouched) {
     }
 }
 
+TEST_F(SqlitePrefsStoreTest, ADamagedStoreWithChangesStillInItsLogIsLeftUntouched) {
+    // As a killed game leaves it: a change committed to the log but not yet copied into
+    // the file. A page that the change does not touch is then damaged.
+    makeFullStore(file());
+    const fs::path wal = file().string() + "-wal";
+    std::string bytes, log;
+    {
+        OtherConnection other(file());
+        other.exec("PRAGMA wal_autocheckpoint = 0; UPDATE prefs SET value = 6 WHERE key = 'money'");
+        bytes = readBytes(file());
+        log = readBytes(wal);
+    }
+    ASSERT_FALSE(log.empty());
+    for (size_t i = 3 * 4096; i < 4 * 4096 && i < bytes.size(); ++i) bytes[i] = '\x5a';
+    writeBytes(file(), bytes);
+    writeBytes(wal, log);
+    fs::remove(file().string() + "-shm");
+
+    expectRefused("is damaged");
+    EXPECT_TRUE(readBytes(wal) == log) << "the log was changed";
+}
+
 TEST_F(SqlitePrefsStoreTest, ForeignOrUnknownDatabaseIsRefusedAndLeftUntouched) {
     struct Foreign {
         std::string name;
