@@ -332,7 +332,10 @@ int runDesktop(Engine& engine, const DesktopConfig& config) {
         double last = seconds();
         while (running) {
             const double elapsed = engine.clock().time - start;
-            while (nextStep < config.timeline.size() && config.timeline[nextStep].at <= elapsed)
+            // One step a frame at most: what a step sets off (a click focusing a field)
+            // has taken effect before the next step (typing into it), however slow the
+            // frames are.
+            if (nextStep < config.timeline.size() && config.timeline[nextStep].at <= elapsed)
                 play(config.timeline[nextStep++], window, *capture);
             SDL_Event event;
             while (SDL_PollEvent(&event)) {
