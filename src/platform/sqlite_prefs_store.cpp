@@ -228,12 +228,8 @@ class SqlitePrefsStore : public PrefsStore {
     SqlitePrefsStore(const std::string& name, const std::filesystem::path& file, bool existed,
                      bool checkFirst)
         : db_(name, file, SQLITE_OPEN_READWRITE | (existed ? 0 : SQLITE_OPEN_CREATE)) {
-        if (checkFirst) {
-            checkLayout(db_);
-            checkIntact(db_);
-        }
         db_.exec("PRAGMA synchronous = NORMAL", "setting it up");
-        setUp();
+        setUp(checkFirst);
     }
 
     bool hasKey(const std::string& key) const override { return read(key).has_value(); }
@@ -272,10 +268,13 @@ class SqlitePrefsStore : public PrefsStore {
     }
 
   private:
-    // Switches the file to WAL and, under the write lock, checks it again and creates the table
-    // when it is empty. Taking the write lock here also reports a long-held lock at once.
-    void setUp() {
-        {
+    // Switches the file to WAL and, under the write lock, checks it again (whole, when
+    // `checkFirst`) and creates the table when it is empty. Taking the write lock here also
+    // reports a long-held lock at once. A file that was not inspected before is already in
+    // WAL mode (its header says so), and taking the lock, checking and rolling back writes
+    // nothing to it.
+    void setUp(bool checkFirst) {
+        if (!checkFirst) {
             Statement mode(db_, "PRAGMA journal_mode = WAL", "setting it up");
             if (!mode.step("setting it up") || mode.columnText(0) != "wal") {
                 throw PrefsError(fileLabel(db_.name()) +
@@ -284,7 +283,9 @@ class SqlitePrefsStore : public PrefsStore {
         }
         db_.exec("BEGIN IMMEDIATE", "taking its write lock");
         try {
-            if (checkLayout(db_) == Layout::kEmpty) {
+            const Layout layout = checkLayout(db_);
+            if (checkFirst) checkIntact(db_);
+            if (layout == Layout::kEmpty) {
                 db_.exec(kCreateTable, "creating its table");
                 const std::string mark =
                     "PRAGMA application_id = " + std::to_string(kApplicationId) +

@@ -123,6 +123,8 @@ void drawTriangle(const PixelTarget& target, const MeshVertex& va, const MeshVer
     const Rgba ca = va.colour, cb = vb.colour, cc = vc.colour;
     const PixelLayout& layout = target.layout;
     const bool uniform = ca == cb && cb == cc;
+    const bool oneColour = ca.r == cb.r && cb.r == cc.r && ca.g == cb.g && cb.g == cc.g &&
+                           ca.b == cb.b && cb.b == cc.b;
     if (uniform && ca.a == 0) return;
     const uint32_t solid = packPixel(layout, ca.r, ca.g, ca.b);
     const Plane r = planeOf(a, b, c, ca.r, cb.r, cc.r, area2);
@@ -144,6 +146,16 @@ void drawTriangle(const PixelTarget& target, const MeshVertex& va, const MeshVer
             } else {
                 for (int x = first; x <= last; ++x)
                     row[x] = blendOver(layout, row[x], ca.r, ca.g, ca.b, ca.a);
+            }
+            continue;
+        }
+        const float rowAlpha = al.v0 + al.dy * py;
+        if (oneColour) {  // an edge fading out: only the alpha changes along the row
+            for (int x = first; x <= last; ++x) {
+                const uint32_t alpha =
+                    clampChannel(rowAlpha + al.dx * (static_cast<float>(x) + 0.5f));
+                if (alpha == 0) continue;
+                row[x] = alpha == 255 ? solid : blendOver(layout, row[x], ca.r, ca.g, ca.b, alpha);
             }
             continue;
         }
