@@ -127,10 +127,14 @@ void drawTriangle(const PixelTarget& target, const MeshVertex& va, const MeshVer
                            ca.b == cb.b && cb.b == cc.b;
     if (uniform && ca.a == 0) return;
     const uint32_t solid = packPixel(layout, ca.r, ca.g, ca.b);
-    const Plane r = planeOf(a, b, c, ca.r, cb.r, cc.r, area2);
-    const Plane g = planeOf(a, b, c, ca.g, cb.g, cc.g, area2);
-    const Plane bl = planeOf(a, b, c, ca.b, cb.b, cc.b, area2);
-    const Plane al = planeOf(a, b, c, ca.a, cb.a, cc.a, area2);
+    // Only the channels that change over the triangle get a plane.
+    Plane r, g, bl, al;
+    if (!uniform) al = planeOf(a, b, c, ca.a, cb.a, cc.a, area2);
+    if (!oneColour) {
+        r = planeOf(a, b, c, ca.r, cb.r, cc.r, area2);
+        g = planeOf(a, b, c, ca.g, cb.g, cc.g, area2);
+        bl = planeOf(a, b, c, ca.b, cb.b, cc.b, area2);
+    }
 
     for (int y = y0; y < y1; ++y) {
         const float py = static_cast<float>(y) + 0.5f;
