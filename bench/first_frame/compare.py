@@ -62,7 +62,7 @@ def start_xvfb():
 
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("--runs", type=int, default=21)
+    parser.add_argument("--runs", type=int, default=41)
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"))
     args = parser.parse_args()
     bare = [os.path.join(args.build, "bench", "first_frame", "bare_window"), WINDOW, FONT]
@@ -78,15 +78,18 @@ def main():
         displays.append(("Xvfb", x11))
     try:
         time_to_mark(ludo, displays[0][1])  # the profile exists from now on, as on a second start
+        # The shared machine drifts between faster and slower spells; each pair of runs
+        # back to back shares one, so the median of the pairs' ratios is also shown.
         print("first frame (median of %d, ms):" % args.runs)
-        print("  %-10s %8s %8s %7s" % ("display", "bare", "ludo", "ratio"))
+        print("  %-10s %8s %8s %7s %12s" % ("display", "bare", "ludo", "ratio", "pair ratio"))
         for name, env in displays:
             bare_t, ludo_t = [], []
             for _ in range(args.runs):
                 bare_t.append(time_to_mark(bare, env))
                 ludo_t.append(time_to_mark(ludo, env))
             b, g = statistics.median(bare_t) * 1000, statistics.median(ludo_t) * 1000
-            print("  %-10s %8.1f %8.1f %6.2fx" % (name, b, g, g / b))
+            pairs = statistics.median(l / r for l, r in zip(ludo_t, bare_t))
+            print("  %-10s %8.1f %8.1f %6.2fx %11.2fx" % (name, b, g, g / b, pairs))
 
         env = displays[0][1]
         script = os.path.join(ROOT, "tools", "make_pictures", "match.script")

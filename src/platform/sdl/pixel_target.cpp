@@ -8,10 +8,6 @@ namespace platform::sdl {
 
 namespace {
 
-uint32_t channel(uint32_t pixel, int shift) {
-    return (pixel >> shift) & 0xFF;
-}
-
 // v * w / 255, rounded, for v and w in 0..255.
 uint32_t scale255(uint32_t v, uint32_t w) {
     return (v * w + 127) / 255;
@@ -36,16 +32,19 @@ void drawTintedMask(const PixelTarget& target, const uint8_t* mask, int maskPitc
     const long long bottom = std::min<long long>(static_cast<long long>(y) + height, target.clipY1);
     if (left >= right || top >= bottom) return;
     const uint32_t solid = packPixel(target.layout, tint.r, tint.g, tint.b);
+    const bool opaque = tint.a == 255;  // most text: the coverage is the alpha
+    const int count = static_cast<int>(right - left);
     for (long long ty = top; ty < bottom; ++ty) {
         const auto* src = reinterpret_cast<const uint32_t*>(
-            mask + static_cast<size_t>(ty - y) * static_cast<size_t>(maskPitch));
-        uint32_t* row = target.row(static_cast<int>(ty));
-        for (long long tx = left; tx < right; ++tx) {
-            const uint32_t coverage = channel(src[tx - x], coverageShift);
-            const uint32_t a = scale255(coverage, tint.a);
+                              mask + static_cast<size_t>(ty - y) * static_cast<size_t>(maskPitch)) +
+                          (left - x);
+        uint32_t* dst = target.row(static_cast<int>(ty)) + left;
+        for (int i = 0; i < count; ++i) {
+            const uint32_t coverage = (src[i] >> coverageShift) & 0xFF;
+            if (coverage == 0) continue;  // most of a text's box
+            const uint32_t a = opaque ? coverage : scale255(coverage, tint.a);
             if (a == 0) continue;
-            row[tx] =
-                a == 255 ? solid : blendOver(target.layout, row[tx], tint.r, tint.g, tint.b, a);
+            dst[i] = a == 255 ? solid : blendOver(target.layout, dst[i], tint.r, tint.g, tint.b, a);
         }
     }
 }

@@ -103,12 +103,14 @@ SDL_Surface* TextRenderer::renderFitting(const TextRequest& request, int& size) 
     for (;;) {
         TTF_Font* f = font(size, request.bold);
         if (!f) return nullptr;
-        // One line that fits the width shows at its size (measuring costs no drawing);
-        // like a phone's text, a line may stand a little taller than its box.
-        int w = 0, h = 0;
-        if (!breaks && TTF_SizeUTF8(f, request.text.c_str(), &w, &h) == 0 &&
-            (request.wrapWidth <= 0 || w <= request.wrapWidth))
-            return TTF_RenderUTF8_Blended(f, request.text.c_str(), white);
+        // One line that fits the width shows at its size; like a phone's text, a line may
+        // stand a little taller than its box. Nearly every label fits, so the line is drawn
+        // at once rather than measured first (measuring shapes the text as drawing does).
+        if (!breaks) {
+            SDL_Surface* line = TTF_RenderUTF8_Blended(f, request.text.c_str(), white);
+            if (line && (request.wrapWidth <= 0 || line->w <= request.wrapWidth)) return line;
+            SDL_FreeSurface(line);
+        }
         // Several lines: shrink step by step while they are too tall for the box, or a
         // word is wider than it.
         SDL_Surface* surface = renderSurface(request, size);
