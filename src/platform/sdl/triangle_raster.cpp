@@ -110,14 +110,16 @@ void drawTriangle(const PixelTarget& target, const MeshVertex& va, const MeshVer
     const float sign = area2 > 0 ? 1.0f : -1.0f;
     const Edge edges[3] = {edgeOf(a, b, sign), edgeOf(b, c, sign), edgeOf(c, a, sign)};
 
+    // Only pixels whose centres (x + 0.5, y + 0.5) lie within the corners' extent can be
+    // covered: [x0, x1) x [y0, y1).
     const int x0 =
-        clampedPixel(std::floor(std::min({a.x, b.x, c.x})), target.clipX0, target.clipX1);
-    const int x1 =
-        clampedPixel(std::ceil(std::max({a.x, b.x, c.x})) + 1, target.clipX0, target.clipX1);
+        clampedPixel(std::ceil(std::min({a.x, b.x, c.x}) - 0.5f), target.clipX0, target.clipX1);
+    const int x1 = clampedPixel(std::floor(std::max({a.x, b.x, c.x}) - 0.5f) + 1, target.clipX0,
+                                target.clipX1);
     const int y0 =
-        clampedPixel(std::floor(std::min({a.y, b.y, c.y})), target.clipY0, target.clipY1);
-    const int y1 =
-        clampedPixel(std::ceil(std::max({a.y, b.y, c.y})) + 1, target.clipY0, target.clipY1);
+        clampedPixel(std::ceil(std::min({a.y, b.y, c.y}) - 0.5f), target.clipY0, target.clipY1);
+    const int y1 = clampedPixel(std::floor(std::max({a.y, b.y, c.y}) - 0.5f) + 1, target.clipY0,
+                                target.clipY1);
     if (x0 >= x1 || y0 >= y1) return;
 
     const Rgba ca = va.colour, cb = vb.colour, cc = vc.colour;
