@@ -8,6 +8,7 @@
 
 #include "platform/component.h"
 #include "platform/engine.h"
+#include "platform/json_reader.h"
 #include "platform/type_info.h"
 
 namespace platform {
@@ -102,7 +103,7 @@ std::optional<std::string> readSceneFile(Files& files, const std::string& path, 
     if (!read.ok()) return path + ": " + read.error;
     try {
         out.path = path;
-        out.doc = json::parse(read.bytes.begin(), read.bytes.end());
+        out.doc = readJson(read.bytes.data(), read.bytes.size());
     } catch (const json::parse_error& e) {
         std::string what = e.what();
         if (auto at = what.find("syntax error"); at != std::string::npos) what = what.substr(at);
