@@ -52,15 +52,7 @@ void SdlCanvas::beginFrame(double gameTime, const DrawCall* first) {
     // The margins, when there are any: a software renderer pays for every pixel filled.
     if (content.x > 0 || content.y > 0 || content.w < box_.outputWidth ||
         content.h < box_.outputHeight) {
-        if (surface_) {
-            fillRect(SDL_FRect{0, 0, static_cast<float>(box_.outputWidth),
-                               static_cast<float>(box_.outputHeight)},
-                     kMarginColour);
-        } else {
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-            setColour(renderer_, kMarginColour);
-            SDL_RenderClear(renderer_);
-        }
+        fillOpaque({0, 0, box_.outputWidth, box_.outputHeight}, kMarginColour);
     }
     if (content.w > 0 && content.h > 0) SDL_RenderSetClipRect(renderer_, &content);
     if (!first || !paintsAllOf(*first, content)) clear(kBackdropColour);
@@ -87,17 +79,7 @@ void SdlCanvas::beginArea(const Rect& px, const DrawCall* first) {
     SDL_Rect area;
     if (!SDL_IntersectRect(&content, &wanted, &area)) area = {0, 0, 0, 0};
     SDL_RenderSetClipRect(renderer_, &area);
-    if (first && paintsAllOf(*first, area)) return;
-    if (surface_) {
-        fillRect(SDL_FRect{static_cast<float>(area.x), static_cast<float>(area.y),
-                           static_cast<float>(area.w), static_cast<float>(area.h)},
-                 kBackdropColour);
-        return;
-    }
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    setColour(renderer_, kBackdropColour);
-    SDL_RenderFillRect(renderer_, &area);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (!first || !paintsAllOf(*first, area)) fillOpaque(area, kBackdropColour);
 }
 
 void SdlCanvas::fitTo(double gameTime) {
@@ -165,16 +147,19 @@ void SdlCanvas::endFrame() {
 }
 
 void SdlCanvas::clear(Rgba colour) {
-    const SDL_Rect content = contentRect();
+    fillOpaque(contentRect(), colour);
+}
+
+void SdlCanvas::fillOpaque(const SDL_Rect& area, Rgba colour) {
     if (surface_ && colour.a == 255) {
-        fillRect(SDL_FRect{static_cast<float>(content.x), static_cast<float>(content.y),
-                           static_cast<float>(content.w), static_cast<float>(content.h)},
+        fillRect(SDL_FRect{static_cast<float>(area.x), static_cast<float>(area.y),
+                           static_cast<float>(area.w), static_cast<float>(area.h)},
                  colour);
         return;
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     setColour(renderer_, colour);
-    SDL_RenderFillRect(renderer_, &content);
+    SDL_RenderFillRect(renderer_, &area);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 

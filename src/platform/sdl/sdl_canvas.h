@@ -77,6 +77,8 @@ class SdlCanvas : public Canvas {
     // `part` of the text (in its pixels) with its top-left corner at (x, y), tinted.
     void drawText(const RenderedText& text, const SDL_Rect& part, float x, float y, Rgba tint);
     void fillRect(const SDL_FRect& r, Rgba colour);
+    // Sets every pixel of `area` (within the clip) to the colour, alpha included.
+    void fillOpaque(const SDL_Rect& area, Rgba colour);
     bool fillPlainRect(const Image& image, const Rect& pixels);
     void copy(SDL_Texture* texture, const Rect& pixels, Rgba tint, float rotation,
               bool flipVertical);
