@@ -4,6 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/texture.h"
 
@@ -39,6 +42,16 @@ inline uint32_t packPixel(const PixelLayout& l, uint32_t r, uint32_t g, uint32_t
                           uint32_t a = 255) {
     const uint32_t out = (r << l.red) | (g << l.green) | (b << l.blue);
     return l.hasAlpha ? out | (a << l.alpha) : out;
+}
+
+// Sets `count` pixels from `row` on to `pixel`, four at a time where the processor can.
+inline void fillPixels(uint32_t* row, int count, uint32_t pixel) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
+    for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), four);
+#endif
+    for (; i < count; ++i) row[i] = pixel;
 }
 
 // "Over": a colour (channels 0..255) with alpha `a` (1..254) on top of the pixel.

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/game_object.h"
+#include "platform/sdl/round_box.h"
 #include "platform/sdl/shape_painter.h"
 #include "platform/sdl/triangle_raster.h"
 #include "platform/ui_widgets.h"
@@ -280,10 +281,18 @@ void SdlCanvas::drawImage(const Image& image, const Rect& rect) {
         }
         // An unreadable picture falls back to the shape, so the widget still shows.
     }
-    if (!fillPlainRect(image, px)) {
+    if (const auto box = roundBoxOf(image, px, box_.scale, time)) {
+        drawBox(*box);
+    } else if (!fillPlainRect(image, px)) {
         paintShape(mesh_, image, px, box_.scale, time);
         flush();
     }
+}
+
+void SdlCanvas::drawBox(const RoundBox& box) {
+    if (drawDirect([&](const PixelTarget& target) { drawRoundBox(target, box); })) return;
+    paintBox(mesh_, box);
+    flush();
 }
 
 void SdlCanvas::fillRect(const SDL_FRect& r, Rgba colour) {
@@ -377,11 +386,13 @@ void SdlCanvas::drawTextInput(const TextInput& input, const Rect& rect, bool foc
     const float border = std::max(1.0f, 2.5f * box_.scale);
     const Rgba focusColour{52, 132, 235, 255};
     if (!hasOwnImage(input))
-        paintBox(mesh_, px, 10 * box_.scale, {250, 250, 250, 240},
-                 focused ? focusColour : Rgba{150, 156, 166, 255}, border);
+        drawBox({px,
+                 10 * box_.scale,
+                 {250, 250, 250, 240},
+                 focused ? focusColour : Rgba{150, 156, 166, 255},
+                 border});
     else if (focused)
-        paintBox(mesh_, px, 10 * box_.scale, {0, 0, 0, 0}, focusColour, border);
-    flush();
+        drawBox({px, 10 * box_.scale, {0, 0, 0, 0}, focusColour, border});
 
     const bool showPlaceholder = input.text.empty();
     const int pixelSize = static_cast<int>(std::lround(input.fontSize * box_.scale));

@@ -17,6 +17,7 @@
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/mesh.h"
 #include "platform/sdl/pixel_target.h"
+#include "platform/sdl/round_box.h"
 #include "platform/sdl/text_renderer.h"
 
 namespace platform::sdl {
@@ -80,6 +81,8 @@ class SdlCanvas : public Canvas {
     // Sets every pixel of `area` (within the clip) to the colour, alpha included.
     void fillOpaque(const SDL_Rect& area, Rgba colour);
     bool fillPlainRect(const Image& image, const Rect& pixels);
+    // Straight into the software renderer's surface, else as a mesh.
+    void drawBox(const RoundBox& box);
     void copy(SDL_Texture* texture, const Rect& pixels, Rgba tint, float rotation,
               bool flipVertical);
 

@@ -131,6 +131,17 @@ void rim(Mesh& mesh, const Outline& placed, Rgba colour, float width) {
     if (visible(colour) && width > 0) mesh.stroke(placed, width, colour, kFeather);
 }
 
+// A rounded rectangle w x h about the placement's centre: the pieces of its inside, then
+// a feathered edge, or the border band, which smooths the edge itself.
+void paintRoundRect(Mesh& mesh, const Placement& to, float w, float h, float radius, Rgba fill,
+                    Rgba border, float borderWidth) {
+    for (const Outline& piece : roundRectPieces(w, h, radius))
+        mesh.fill(to.place(piece), fill, true, 0);
+    const Outline placed = to.place(roundRect(w, h, radius));
+    if (!(visible(border) && borderWidth > 0)) mesh.fringe(placed, fill, kFeather);
+    rim(mesh, placed, border, borderWidth);
+}
+
 // A quadratic curve from a through control c to b, without its first point.
 void curve(Outline& out, Vec2 a, Vec2 c, Vec2 b, int steps) {
     for (int i = 1; i <= steps; ++i) {
@@ -208,14 +219,24 @@ Pulse pulseOf(const Image& image, double time) {
     return {1 + 0.08f * phase, 1 - 0.35f * phase};
 }
 
-void paintBox(Mesh& mesh, const Rect& pixelRect, float radius, Rgba fill, Rgba border,
-              float borderWidth) {
-    const Placement to{{pixelRect.x + pixelRect.w / 2, pixelRect.y + pixelRect.h / 2}};
-    for (const Outline& piece : roundRectPieces(pixelRect.w, pixelRect.h, radius))
-        mesh.fill(to.place(piece), fill, true, 0);
-    const Outline placed = to.place(roundRect(pixelRect.w, pixelRect.h, radius));
-    if (!(visible(border) && borderWidth > 0)) mesh.fringe(placed, fill, kFeather);
-    rim(mesh, placed, border, borderWidth);
+void paintBox(Mesh& mesh, const RoundBox& box) {
+    paintRoundRect(mesh, {{box.rect.x + box.rect.w / 2, box.rect.y + box.rect.h / 2}}, box.rect.w,
+                   box.rect.h, box.radius, box.fill, box.border, box.borderWidth);
+}
+
+std::optional<RoundBox> roundBoxOf(const Image& image, const Rect& pixelRect, float scale,
+                                   double time) {
+    if (image.shape != "roundrect" || std::fmod(std::abs(image.rotation), 180.0f) > 0.01f)
+        return std::nullopt;
+    const auto [grow, alpha] = pulseOf(image, time);
+    const float w = pixelRect.w * grow, h = pixelRect.h * grow;
+    RoundBox box;
+    box.rect = {pixelRect.x + (pixelRect.w - w) / 2, pixelRect.y + (pixelRect.h - h) / 2, w, h};
+    box.radius = image.cornerRadius * scale * grow;
+    box.fill = faded(image.color, alpha);
+    box.border = faded(image.outline, alpha);
+    box.borderWidth = image.outlineWidth * scale;
+    return box;
 }
 
 void paintShape(Mesh& mesh, const Image& image, const Rect& pixelRect, float scale, double time) {
@@ -243,12 +264,7 @@ void paintShape(Mesh& mesh, const Image& image, const Rect& pixelRect, float sca
     };
 
     if (shape == "roundrect") {
-        const float radius = image.cornerRadius * scale * grow;
-        for (const Outline& piece : roundRectPieces(w, h, radius))
-            mesh.fill(to.place(piece), fill, true, 0);
-        const Outline placed = to.place(roundRect(w, h, radius));
-        if (!rimmed) mesh.fringe(placed, fill, kFeather);
-        rim(mesh, placed, line, lineWidth);
+        paintRoundRect(mesh, to, w, h, image.cornerRadius * scale * grow, fill, line, lineWidth);
     } else if (shape == "circle") {
         fillAndRim(ellipse(w / 2, h / 2), true);
     } else if (shape == "ring") {

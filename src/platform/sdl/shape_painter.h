@@ -21,8 +21,11 @@
 // Edges are anti-aliased by a one-pixel feather, except unrotated rectangles.
 #pragma once
 
+#include <optional>
+
 #include "platform/canvas.h"
 #include "platform/sdl/mesh.h"
+#include "platform/sdl/round_box.h"
 #include "platform/ui_widgets.h"
 
 namespace platform::sdl {
@@ -40,9 +43,12 @@ struct Pulse {
 };
 Pulse pulseOf(const Image& image, double time);
 
-// A rounded box in pixels with a border inside its edge (text input fields).
-void paintBox(Mesh& mesh, const Rect& pixelRect, float radius, Rgba fill, Rgba border,
-              float borderWidth);
+// A rounded box in pixels with a border inside its edge, as the mesh of a "roundrect".
+void paintBox(Mesh& mesh, const RoundBox& box);
+// The box that an upright (or upside-down) "roundrect" image draws, pulse included;
+// nullopt for other shapes and turns.
+std::optional<RoundBox> roundBoxOf(const Image& image, const Rect& pixelRect, float scale,
+                                   double time);
 
 // Colour helpers shared with the text widgets: `k` < 1 darkens, > 1 lightens; `alpha`
 // multiplies the opacity.

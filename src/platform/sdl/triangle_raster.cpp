@@ -148,7 +148,7 @@ void drawTriangle(const PixelTarget& target, const MeshVertex& va, const MeshVer
         uint32_t* row = target.row(y);
         if (uniform) {
             if (ca.a == 255) {
-                std::fill(row + first, row + last + 1, solid);
+                fillPixels(row + first, last - first + 1, solid);
             } else {
                 for (int x = first; x <= last; ++x)
                     row[x] = blendOver(layout, row[x], ca.r, ca.g, ca.b, ca.a);
