@@ -161,6 +161,40 @@ TEST(TriangleRaster, DrawsOnlyInsideTheClipAndInTheTargetsChannelLayout) {
         }
 }
 
+TEST(TriangleRaster, BlendingOverIsTheSameInEveryChannelLayout) {
+    // "Over" per channel, rounded: (colour * a + under * (255 - a) + 127) / 255; alpha
+    // becomes a + under * (255 - a) / 255, rounded the same way.
+    auto mix = [](uint32_t top, uint32_t under, uint32_t a) {
+        return (top * a + under * (255 - a) + 127) / 255;
+    };
+    const struct {
+        const char* name;
+        PixelLayout layout;
+    } layouts[] = {{"XRGB", {16, 8, 0, 24, false}},
+                   {"ARGB", {16, 8, 0, 24, true}},
+                   {"ABGR", {0, 8, 16, 24, true}},
+                   {"RGBA", {24, 16, 8, 0, true}}};
+    const uint32_t values[] = {0, 1, 2, 100, 127, 128, 200, 254, 255};
+    for (const auto& [name, l] : layouts)
+        for (uint32_t a = 1; a < 255; a += 11)
+            for (uint32_t top : values)
+                for (uint32_t under : values) {
+                    // Channels differ so that a mix-up of lanes shows.
+                    const uint32_t dst = packPixel(l, under, 255 - under, under / 2, 255 - under);
+                    const uint32_t out = blendOver(l, dst, top, 255 - top, top / 3, a);
+                    auto channel = [&](int shift) { return (out >> shift) & 0xFF; };
+                    ASSERT_EQ(channel(l.red), mix(top, under, a)) << name << " a=" << a;
+                    ASSERT_EQ(channel(l.green), mix(255 - top, 255 - under, a)) << name;
+                    ASSERT_EQ(channel(l.blue), mix(top / 3, under / 2, a)) << name;
+                    if (l.hasAlpha) {
+                        ASSERT_EQ(channel(l.alpha), a + ((255 - under) * (255 - a) + 127) / 255)
+                            << name;
+                    } else {
+                        ASSERT_EQ(out >> 24, 0u) << name << ": unused bits are cleared";
+                    }
+                }
+}
+
 TEST(TriangleRaster, BadMeshesAreRefusedOrDrawNothing) {
     Picture p(4, 4);
     const Rgba c{255, 255, 255, 255};
