@@ -136,7 +136,10 @@ void drawRoundBox(const PixelTarget& target, const RoundBox& box) {
         int plainFirst = last + 1, plainLast = last;  // none yet
         if (const float inner = shape.halfRow(py, plainWithin); inner >= 0) {
             pixelsWithin(shape.cx, inner, first, last + 1, plainFirst, plainLast);
-            if (plainFirst > plainLast) plainFirst = last + 1, plainLast = last;
+            if (plainFirst > plainLast) {
+                plainFirst = last + 1;
+                plainLast = last;
+            }
         }
         const bool edgeRow = std::abs(py - shape.cy) >= shape.halfH - shape.radius;
         const Ink rowInk = edgeRow ? paint.at(std::abs(py - shape.cy) - shape.halfH) : Ink{};
