@@ -64,7 +64,7 @@ bool SdlCanvas::paintsAllOf(const DrawCall& call, const SDL_Rect& area) const {
     if (call.kind != DrawCall::Kind::Image || !call.widget || box_.scale <= 0) return false;
     const Image& image = *static_cast<const Image*>(call.widget);
     if (image.shape != "rect" || image.pulse || image.texture || !image.picture.empty() ||
-        image.color.a != 255 || std::fmod(std::abs(image.rotation), 180.0f) > 0.01f)
+        image.color.a != 255 || !upright(image))
         return false;
     const Rect px = toPixels(call.rect);
     return px.x <= area.x && px.y <= area.y && px.x + px.w >= area.x + area.w &&
@@ -313,12 +313,12 @@ void SdlCanvas::fillRect(const SDL_FRect& r, Rgba colour) {
 
 bool SdlCanvas::fillPlainRect(const Image& image, const Rect& px) {
     // An upright rectangle needs no triangles: filled spans are far cheaper to draw.
-    if (image.shape != "rect" || std::fmod(std::abs(image.rotation), 180.0f) > 0.01f) return false;
+    if (image.shape != "rect" || !upright(image)) return false;
     const Pulse pulse = pulseOf(image, time);
-    const float w = px.w * pulse.grow, h = px.h * pulse.grow;
-    const SDL_FRect r{px.x + (px.w - w) / 2, px.y + (px.h - h) / 2, w, h};
+    const Rect grown = grownAbout(px, pulse.grow);
+    const SDL_FRect r{grown.x, grown.y, grown.w, grown.h};
     fillRect(r, faded(image.color, pulse.alpha));
-    const float line = std::min({image.outlineWidth * box_.scale, w / 2, h / 2});
+    const float line = std::min({image.outlineWidth * box_.scale, r.w / 2, r.h / 2});
     const Rgba lineColour = faded(image.outline, pulse.alpha);
     if (line <= 0 || lineColour.a == 0) return true;
     fillRect({r.x, r.y, r.w, line}, lineColour);

@@ -219,6 +219,15 @@ Pulse pulseOf(const Image& image, double time) {
     return {1 + 0.08f * phase, 1 - 0.35f * phase};
 }
 
+Rect grownAbout(const Rect& r, float grow) {
+    const float w = r.w * grow, h = r.h * grow;
+    return {r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h};
+}
+
+bool upright(const Image& image) {
+    return std::fmod(std::abs(image.rotation), 180.0f) <= 0.01f;
+}
+
 void paintBox(Mesh& mesh, const RoundBox& box) {
     paintRoundRect(mesh, {{box.rect.x + box.rect.w / 2, box.rect.y + box.rect.h / 2}}, box.rect.w,
                    box.rect.h, box.radius, box.fill, box.border, box.borderWidth);
@@ -226,12 +235,10 @@ void paintBox(Mesh& mesh, const RoundBox& box) {
 
 std::optional<RoundBox> roundBoxOf(const Image& image, const Rect& pixelRect, float scale,
                                    double time) {
-    if (image.shape != "roundrect" || std::fmod(std::abs(image.rotation), 180.0f) > 0.01f)
-        return std::nullopt;
+    if (image.shape != "roundrect" || !upright(image)) return std::nullopt;
     const auto [grow, alpha] = pulseOf(image, time);
-    const float w = pixelRect.w * grow, h = pixelRect.h * grow;
     RoundBox box;
-    box.rect = {pixelRect.x + (pixelRect.w - w) / 2, pixelRect.y + (pixelRect.h - h) / 2, w, h};
+    box.rect = grownAbout(pixelRect, grow);
     box.radius = image.cornerRadius * scale * grow;
     box.fill = faded(image.color, alpha);
     box.border = faded(image.outline, alpha);

@@ -42,6 +42,10 @@ struct Pulse {
     float grow = 1, alpha = 1;
 };
 Pulse pulseOf(const Image& image, double time);
+// `pixelRect` grown by `grow` about its centre (a pulse).
+Rect grownAbout(const Rect& pixelRect, float grow);
+// Whether the image is turned by a whole number of half turns, so an upright box stays one.
+bool upright(const Image& image);
 
 // A rounded box in pixels with a border inside its edge, as the mesh of a "roundrect".
 void paintBox(Mesh& mesh, const RoundBox& box);
