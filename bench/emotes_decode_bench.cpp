@@ -14,10 +14,10 @@
 #include <cstring>
 #include <vector>
 
+#include "emotes/emotes_and_radio.h"
 #include "emotes/gif_playback.h"
-#include "emotes/scene_controller.h"
-#include "platform/files.h"
-#include "platform/gif_decoder.h"
+#include "platform/core/files.h"
+#include "platform/gif/gif_decoder.h"
 
 namespace {
 

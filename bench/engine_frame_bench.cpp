@@ -4,10 +4,11 @@
 
 #include <memory>
 
-#include "platform/engine.h"
-#include "platform/trigger_area.h"
-#include "platform/type_registry.h"
-#include "platform/ui_widgets.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/engine_types.h"
+#include "platform/motion/trigger_area.h"
+#include "platform/reflect/type_registry.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace {
 

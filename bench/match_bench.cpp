@@ -11,8 +11,8 @@
 
 #include "app/autoplay.h"
 #include "app/register_types.h"
-#include "platform/engine.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
+#include "platform/engine/engine.h"
 
 namespace {
 

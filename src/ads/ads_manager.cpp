@@ -2,11 +2,11 @@
 
 #include <charconv>
 
-#include "platform/extensions.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/scene_graph.h"
-#include "platform/services.h"
+#include "platform/core/facilities.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_graph.h"
+#include "platform/core/services.h"
 
 namespace ads {
 
@@ -74,7 +74,7 @@ void AdsManager::showOrRequest(const std::shared_ptr<Ad>& ad, void (AdsManager::
 }
 
 platform::AdsSdk* AdsManager::sdk() const {
-    return services().extensions.find<platform::AdsSdk>();
+    return services().facilities.find<platform::AdsSdk>();
 }
 
 void AdsManager::wake() {

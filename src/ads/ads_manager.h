@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/ads_sdk.h"
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/type_info.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/reflect/type_info.h"
+#include "platform/standins/ads/ads_sdk.h"
 
 namespace ads {
 

@@ -1,7 +1,7 @@
 #include "ads/register_ads_types.h"
 
 #include "ads/ads_manager.h"
-#include "platform/statics.h"
+#include "platform/reflect/static_fields.h"
 
 namespace ads {
 

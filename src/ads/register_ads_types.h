@@ -2,7 +2,7 @@
 // ("AdsManager.instance") to the static field table.
 #pragma once
 
-#include "platform/type_registry.h"
+#include "platform/reflect/type_registry.h"
 
 namespace ads {
 

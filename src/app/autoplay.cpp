@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "platform/callback_boundary.h"
-#include "platform/component.h"
-#include "platform/type_info.h"
-#include "platform/ui_widgets.h"
+#include "platform/core/callback_boundary.h"
+#include "platform/core/component.h"
+#include "platform/reflect/type_info.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace app {
 

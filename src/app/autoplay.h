@@ -5,7 +5,7 @@
 
 #include <ostream>
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace app {
 

@@ -5,16 +5,16 @@
 #include <iostream>
 
 #include "app/headless_runner.h"
-#include "platform/audio_device.h"
-#include "platform/sdl/audio_output.h"
-#include "platform/sdl/desktop_runner.h"
-#include "platform/sdl/timeline.h"
+#include "platform/audio/audio_device.h"
+#include "platform/backends/sdl/audio_output.h"
+#include "platform/backends/sdl/desktop_runner.h"
+#include "platform/backends/sdl/timeline.h"
 
 namespace app {
 
 void installDesktopFacilities(platform::Engine& engine) {
-    if (engine.extensions().find<platform::AudioDevice>()) return;
-    engine.extensions().install<platform::AudioDevice>(
+    if (engine.facilities().find<platform::AudioDevice>()) return;
+    engine.facilities().install<platform::AudioDevice>(
         std::make_shared<platform::sdl::DeferredAudioDevice>(
             [&engine] { return platform::sdl::openAudioDevice(engine.files(), engine.log()); }));
 }

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/options.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace app {
 

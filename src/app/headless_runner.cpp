@@ -11,12 +11,12 @@
 #include "app/object_lookup.h"
 #include "app/scene_dump.h"
 #include "app/script_line.h"
-#include "platform/callback_boundary.h"
-#include "platform/component.h"
-#include "platform/random.h"
-#include "platform/statics.h"
-#include "platform/type_info.h"
-#include "platform/ui_widgets.h"
+#include "platform/core/callback_boundary.h"
+#include "platform/core/component.h"
+#include "platform/core/random.h"
+#include "platform/reflect/static_fields.h"
+#include "platform/reflect/type_info.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace app {
 

@@ -6,7 +6,7 @@
 #include <istream>
 #include <ostream>
 
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace app {
 

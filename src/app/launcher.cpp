@@ -8,7 +8,8 @@
 #include "app/headless_runner.h"
 #include "app/platform_setup.h"
 #include "app/register_types.h"
-#include "platform/random.h"
+#include "platform/backends/linux_desktop/xdg_data_folder.h"
+#include "platform/core/random.h"
 
 namespace app {
 

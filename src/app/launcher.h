@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "app/options.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 #include "app/object_lookup.h"
 
-#include "platform/component.h"
-#include "platform/type_info.h"
+#include "platform/core/component.h"
+#include "platform/reflect/type_info.h"
 
 namespace app {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/engine.h"
-#include "platform/ui_widgets.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace app {
 

@@ -1,13 +1,14 @@
 #include "app/platform_setup.h"
 
 #include "app/desktop_main.h"
-#include "platform/ads_sdk.h"
-#include "platform/app_services.h"
-#include "platform/headless/headless_audio_device.h"
-#include "platform/screen_capture.h"
-#include "platform/sdl/frame_capture.h"
-#include "platform/share_desktop.h"
-#include "platform/share_layer.h"
+#include "platform/backends/headless/headless_audio_device.h"
+#include "platform/backends/linux_desktop/desktop_opener.h"
+#include "platform/backends/linux_desktop/share_desktop.h"
+#include "platform/backends/sdl/frame_capture.h"
+#include "platform/capture/screen_capture.h"
+#include "platform/core/app_services.h"
+#include "platform/standins/ads/ads_sdk.h"
+#include "platform/standins/share/share_layer.h"
 
 namespace app {
 
@@ -18,17 +19,16 @@ namespace {
 // of the frame, made at the first capture and written at the end of each step.
 class BackEndFrames : public platform::FrameSource {
   public:
-    BackEndFrames(platform::Engine& engine, bool headless)
-        : engine_(engine), headless_(headless) {}
+    BackEndFrames(platform::Engine& engine, bool headless) : engine_(engine), headless_(headless) {}
 
     bool requestFrame(const std::string& path, std::string& error) override {
-        auto* frames = engine_.extensions().find<platform::FrameCapture>();
+        auto* frames = engine_.facilities().find<platform::FrameCapture>();
         if (!frames && headless_) {
             auto offscreen = platform::makeOffscreenCapture(engine_, 720, 1280, error);
             if (!offscreen) return false;
-            engine_.extensions().install<platform::FrameCapture>(offscreen);
+            engine_.facilities().install<platform::FrameCapture>(offscreen);
             engine_.setAfterDraw([&engine = engine_] {
-                auto* c = engine.extensions().find<platform::FrameCapture>();
+                auto* c = engine.facilities().find<platform::FrameCapture>();
                 if (c && c->hasPending()) c->performPending(engine.log());
             });
             frames = offscreen.get();

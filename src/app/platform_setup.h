@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/options.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace app {
 

@@ -4,6 +4,7 @@
 #include "emotes/register_emotes_types.h"
 #include "match/register_match_types.h"
 #include "menu/register_menu_types.h"
+#include "platform/engine/engine_types.h"
 #include "profile/register_profile_types.h"
 #include "share/register_share_types.h"
 

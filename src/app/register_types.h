@@ -1,7 +1,7 @@
 // Registers every component type that scene files can name.
 #pragma once
 
-#include "platform/type_registry.h"
+#include "platform/reflect/type_registry.h"
 
 namespace app {
 

@@ -1,8 +1,8 @@
 #include "app/scene_dump.h"
 
-#include "platform/component.h"
-#include "platform/statics.h"
-#include "platform/type_info.h"
+#include "platform/core/component.h"
+#include "platform/reflect/static_fields.h"
+#include "platform/reflect/type_info.h"
 
 namespace app {
 

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/field_codec.h"
-#include "platform/files.h"
+#include "platform/core/files.h"
+#include "platform/reflect/field_codec.h"
 
 namespace emotes {
 

@@ -1,9 +1,9 @@
 #include "emotes/display_gif.h"
 
 #include "emotes/frame_list_fields.h"
-#include "platform/clock.h"
-#include "platform/game_object.h"
-#include "platform/services.h"
+#include "platform/core/clock.h"
+#include "platform/core/game_object.h"
+#include "platform/core/services.h"
 
 namespace emotes {
 

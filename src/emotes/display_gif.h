@@ -5,10 +5,10 @@
 
 #include "emotes/bytes_asset.h"
 #include "emotes/gif_playback.h"
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/type_info.h"
-#include "platform/ui_widgets.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/reflect/type_info.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace emotes {
 

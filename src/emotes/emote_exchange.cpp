@@ -1,9 +1,9 @@
 // The emote exchange of SceneController: the first player's sends and the second
 // player's answers.
-#include "emotes/scene_controller.h"
+#include "emotes/emotes_and_radio.h"
 
-#include "platform/random.h"
-#include "platform/services.h"
+#include "platform/core/random.h"
+#include "platform/core/services.h"
 
 namespace emotes {
 

@@ -1,11 +1,11 @@
 // The emote tables of SceneController: decoding the eight GIFs and the display steps.
-#include "emotes/scene_controller.h"
+#include "emotes/emotes_and_radio.h"
 
-#include "platform/clock.h"
-#include "platform/errors.h"
-#include "platform/files.h"
-#include "platform/game_object.h"
-#include "platform/services.h"
+#include "platform/core/clock.h"
+#include "platform/core/errors.h"
+#include "platform/core/files.h"
+#include "platform/core/game_object.h"
+#include "platform/core/services.h"
 
 namespace emotes {
 

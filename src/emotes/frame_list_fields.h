@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include "emotes/gif_playback.h"
-#include "platform/errors.h"
-#include "platform/field_codec.h"
+#include "platform/core/errors.h"
+#include "platform/reflect/field_codec.h"
 
 namespace emotes {
 

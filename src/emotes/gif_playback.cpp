@@ -1,7 +1,7 @@
 #include "emotes/gif_playback.h"
 
-#include "platform/errors.h"
-#include "platform/gif_decoder.h"
+#include "platform/core/errors.h"
+#include "platform/gif/gif_decoder.h"
 
 namespace emotes {
 

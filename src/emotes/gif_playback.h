@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/handle.h"
-#include "platform/texture.h"
-#include "platform/ui_widgets.h"
+#include "platform/core/handle.h"
+#include "platform/core/texture.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace emotes {
 

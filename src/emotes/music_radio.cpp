@@ -1,7 +1,7 @@
 // The music radio of SceneController: play/pause, next and previous, automatic next.
-#include "emotes/scene_controller.h"
+#include "emotes/emotes_and_radio.h"
 
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 namespace emotes {
 

@@ -1,9 +1,9 @@
 #include "emotes/register_emotes_types.h"
 
+#include "emotes/call_after_start.h"
 #include "emotes/display_gif.h"
-#include "emotes/scene_controller.h"
-#include "emotes/scene_helpers.h"
-#include "platform/audio_source.h"
+#include "emotes/emotes_and_radio.h"
+#include "platform/audio/audio_source.h"
 
 namespace emotes {
 

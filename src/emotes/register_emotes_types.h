@@ -2,7 +2,7 @@
 // helper CallAfterStart) and the audio source they play through.
 #pragma once
 
-#include "platform/type_registry.h"
+#include "platform/reflect/type_registry.h"
 
 namespace emotes {
 

@@ -1,8 +1,8 @@
 // The computer's move for green: on a six a piece drawn at random (whether or not it
 // can move), otherwise the first piece whose button the move options switched on.
 #include "match/game_manager.h"
-#include "platform/random.h"
-#include "platform/services.h"
+#include "platform/core/random.h"
+#include "platform/core/services.h"
 
 namespace match {
 

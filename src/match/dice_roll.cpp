@@ -1,7 +1,7 @@
 // The roll and the move options: a value 1..6 on the die, then, one second later, the
 // pieces of the colour to play that may move are highlighted, or the turn passes on.
 #include "match/game_manager.h"
-#include "platform/errors.h"
+#include "platform/core/errors.h"
 
 namespace match {
 

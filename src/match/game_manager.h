@@ -17,21 +17,22 @@
 #include <vector>
 
 #include "match/colours.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
-#include "platform/random.h"
-#include "platform/routine.h"
-#include "platform/type_info.h"
-#include "platform/ui_widgets.h"
-#include "platform/vec.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
+#include "platform/core/random.h"
+#include "platform/core/routine.h"
+#include "platform/core/vec.h"
+#include "platform/reflect/type_info.h"
+#include "platform/ui/ui_widgets.h"
+#include "shared/shared_names.h"
 
 namespace match {
 
-// Preference key: 1 while green is played by the computer.
-inline const std::string kIsAiKey = "isAi";
-inline const std::string kMenuScene = "Main Menu";
-inline const std::string kMatchScene = "Ludo";
+using shared::kIsAiKey;
+using shared::kMatchScene;
+using shared::kMenuScene;
+
 inline const std::string kMenuManagerObject = "Main Menu Manager";
 // Seconds between a roll and the move options; between a three- or four-colour decision
 // and the match-over screen; between a two-colour decision and that screen.

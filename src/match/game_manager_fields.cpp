@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "match/game_manager.h"
-#include "platform/colour.h"
-#include "platform/field_codec.h"
+#include "platform/reflect/field_codec.h"
+#include "platform/reflect/rgba_codec.h"
 
 namespace match {
 

@@ -1,9 +1,9 @@
 // The leave dialog and the match-over screen. Every way out of the match clears the
 // computer-opponent mark, so the next match is one of people unless the menu sets it.
 #include "match/game_manager.h"
-#include "platform/prefs_store.h"
-#include "platform/scene_manager.h"
-#include "platform/services.h"
+#include "platform/core/services.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/prefs/prefs_store.h"
 
 namespace match {
 

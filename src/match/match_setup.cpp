@@ -1,11 +1,11 @@
 // Match start: what the match scene looks like before the first roll, by mode.
 #include "match/game_manager.h"
 #include "menu/main_menu_manager.h"
-#include "platform/app_services.h"
-#include "platform/log.h"
-#include "platform/prefs_store.h"
-#include "platform/scene_graph.h"
-#include "platform/services.h"
+#include "platform/core/app_services.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_graph.h"
+#include "platform/core/services.h"
+#include "platform/prefs/prefs_store.h"
 
 namespace match {
 

@@ -1,10 +1,10 @@
 // One move of one piece, shared by the sixteen movement operations: a normal move, an
 // entry from the yard on a six, an exact entry into the house, or a refusal.
 #include "match/game_manager.h"
-#include "platform/errors.h"
-#include "platform/log.h"
-#include "platform/services.h"
-#include "platform/tween.h"
+#include "platform/core/errors.h"
+#include "platform/core/log.h"
+#include "platform/core/services.h"
+#include "platform/motion/tween.h"
 
 namespace match {
 

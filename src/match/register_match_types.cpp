@@ -3,7 +3,7 @@
 #include "match/game_manager.h"
 #include "match/square_sensor.h"
 #include "match/winner_caption.h"
-#include "platform/statics.h"
+#include "platform/reflect/static_fields.h"
 
 namespace match {
 

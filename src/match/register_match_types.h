@@ -3,7 +3,7 @@
 // the static field table.
 #pragma once
 
-#include "platform/type_registry.h"
+#include "platform/reflect/type_registry.h"
 
 namespace match {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "match/colours.h"
-#include "platform/component.h"
-#include "platform/type_info.h"
+#include "platform/core/component.h"
+#include "platform/reflect/type_info.h"
 
 namespace match {
 

@@ -5,8 +5,8 @@
 
 #include "match/game_manager.h"
 #include "match/square_sensor.h"
-#include "platform/log.h"
-#include "platform/services.h"
+#include "platform/core/log.h"
+#include "platform/core/services.h"
 
 namespace match {
 

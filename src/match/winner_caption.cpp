@@ -1,7 +1,7 @@
 #include "match/winner_caption.h"
 
-#include "platform/errors.h"
-#include "platform/game_object.h"
+#include "platform/core/errors.h"
+#include "platform/core/game_object.h"
 
 namespace match {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/handle.h"
-#include "platform/type_info.h"
-#include "platform/ui_widgets.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/reflect/type_info.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace match {
 

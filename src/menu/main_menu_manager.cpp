@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "platform/app_services.h"
-#include "platform/prefs_store.h"
-#include "platform/scene_graph.h"
-#include "platform/scene_manager.h"
-#include "platform/services.h"
+#include "platform/core/app_services.h"
+#include "platform/core/scene_graph.h"
+#include "platform/core/services.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/prefs/prefs_store.h"
 
 namespace menu {
 

@@ -8,18 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/handle.h"
-#include "platform/type_info.h"
-#include "platform/ui_widgets.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
+#include "platform/reflect/type_info.h"
+#include "platform/ui/ui_widgets.h"
+#include "shared/shared_names.h"
 
 namespace menu {
 
-inline const std::string kMenuScene = "Main Menu";
-inline const std::string kIsAiKey = "isAi";
+using shared::kIsAiKey;
+using shared::kMenuScene;
+using shared::kStorePagePrefix;
+
 inline const std::string kProfileImgKey = "ProfileImg";
-inline const std::string kStorePagePrefix = "market://details?id=";
 // The part of an avatar template that carries its picture.
 inline const std::string kAvatarPartName = "money (1)";
 

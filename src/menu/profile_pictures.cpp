@@ -1,12 +1,12 @@
 // The avatars: the menu avatar shows the saved choice; at match start the opponents'
 // slots get random avatars from the templates carried with this component.
+#include "menu/descendant_search.h"
 #include "menu/main_menu_manager.h"
-#include "menu/useful_methods.h"
-#include "platform/log.h"
-#include "platform/prefs_store.h"
-#include "platform/random.h"
-#include "platform/scene_graph.h"
-#include "platform/services.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/scene_graph.h"
+#include "platform/core/services.h"
+#include "platform/prefs/prefs_store.h"
 
 namespace menu {
 

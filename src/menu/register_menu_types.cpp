@@ -1,7 +1,7 @@
 #include "menu/register_menu_types.h"
 
 #include "menu/main_menu_manager.h"
-#include "platform/statics.h"
+#include "platform/reflect/static_fields.h"
 
 namespace menu {
 

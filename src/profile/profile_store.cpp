@@ -1,11 +1,11 @@
 // The profile operations of the shell: user name, base profile, rewards, tracks.
 #include "ads/ads_manager.h"
-#include "platform/errors.h"
-#include "platform/prefs_store.h"
-#include "platform/services.h"
+#include "platform/core/errors.h"
+#include "platform/core/services.h"
+#include "platform/prefs/prefs_store.h"
+#include "profile/app_shell.h"
 #include "profile/money_text.h"
 #include "profile/profile_keys.h"
-#include "profile/vexa_game_manager.h"
 
 namespace profile {
 

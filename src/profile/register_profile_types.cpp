@@ -1,7 +1,7 @@
 #include "profile/register_profile_types.h"
 
-#include "platform/statics.h"
-#include "profile/vexa_game_manager.h"
+#include "platform/reflect/static_fields.h"
+#include "profile/app_shell.h"
 
 namespace profile {
 

@@ -1,14 +1,14 @@
 #include "share/native_share.h"
 
-#include "platform/app_services.h"
-#include "platform/errors.h"
-#include "platform/extensions.h"
-#include "platform/files.h"
-#include "platform/log.h"
-#include "platform/screen_capture.h"
-#include "platform/services.h"
-#include "platform/share_intent.h"
-#include "platform/share_layer.h"
+#include "platform/capture/screen_capture.h"
+#include "platform/core/app_services.h"
+#include "platform/core/errors.h"
+#include "platform/core/facilities.h"
+#include "platform/core/files.h"
+#include "platform/core/log.h"
+#include "platform/core/services.h"
+#include "platform/standins/share/share_intent.h"
+#include "platform/standins/share/share_layer.h"
 
 namespace share {
 
@@ -40,7 +40,7 @@ void NativeShare::ShareScreenshotWithText(std::string text) {
         s.log.error("Cannot share a screenshot: the old " + path + " cannot be deleted");
         return;
     }
-    if (auto* capture = s.extensions.find<platform::ScreenCapture>())
+    if (auto* capture = s.facilities.find<platform::ScreenCapture>())
         capture->captureScreenshot(ScreenshotName);
     else
         s.log.error("Screen capture is not available; nothing will be shared");
@@ -66,7 +66,7 @@ void NativeShare::Share(const std::string& shareText, const std::optional<std::s
     }
     intent.putExtra(Intent::EXTRA_TEXT, shareText);
 
-    auto* activity = services().extensions.find<platform::ShareLayer>();
+    auto* activity = services().facilities.find<platform::ShareLayer>();
     if (!activity) throw platform::MissingReference("no share layer to open the share sheet from");
     activity->startActivity(Intent::createChooser(intent, subject));
 }

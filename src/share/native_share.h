@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/routine.h"
-#include "platform/type_info.h"
+#include "platform/core/component.h"
+#include "platform/core/routine.h"
+#include "platform/reflect/type_info.h"
 
 namespace share {
 

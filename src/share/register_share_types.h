@@ -1,7 +1,7 @@
 // Adds the sharing component types to the registry.
 #pragma once
 
-#include "platform/type_registry.h"
+#include "platform/reflect/type_registry.h"
 
 namespace share {
 

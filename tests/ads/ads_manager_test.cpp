@@ -1,7 +1,7 @@
 // The single ads component: replacement on a second load of its scene, the tag look-up,
 // and the ads layer turned off.
 #include "ads_test_fixture.h"
-#include "platform/scene_graph.h"
+#include "platform/core/scene_graph.h"
 
 using ads_testing::AdsManagerTest;
 using ads_testing::expectTimes;

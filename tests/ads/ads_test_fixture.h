@@ -10,8 +10,8 @@
 
 #include "ads/ads_manager.h"
 #include "app/launcher.h"
-#include "platform/ads_sdk.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
+#include "platform/standins/ads/ads_sdk.h"
 
 namespace ads_testing {
 
@@ -30,7 +30,7 @@ class AdsManagerTest : public ::testing::Test {
     // A fresh engine whose ads component has started, with loads that fill or not.
     void startAds(bool fill) {
         engine = makeAdsEngine();
-        sdk = &engine->extensions().get<platform::AdsSdk>();
+        sdk = &engine->facilities().get<platform::AdsSdk>();
         sdk->setFill(fill);
         ASSERT_TRUE(engine->scenes().loadNow("Ads Host").ok);
         frame();  // the component starts

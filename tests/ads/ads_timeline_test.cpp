@@ -115,7 +115,7 @@ TEST(AdsRewardTextTest, AmountIsTheShortestDecimalTextOfTheDouble) {
     for (const Case& c : cases) {
         engine->log().takeNew();
         ads->HandleRewardBasedVideoRewarded(
-            *engine->extensions().get<platform::AdsSdk>().rewardedVideo(), {c.type, c.amount});
+            *engine->facilities().get<platform::AdsSdk>().rewardedVideo(), {c.type, c.amount});
         EXPECT_EQ(engine->log().takeNew(), std::vector<std::string>{c.line});
     }
 }

@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "app/script_line.h"
-#include "platform/engine_fixture.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
+#include "support/engine_fixture.h"
 
 using testing_support::EngineTest;
 

@@ -3,8 +3,8 @@
 
 #include "emote_fixture.h"
 #include "emotes/display_gif.h"
-#include "platform/errors.h"
-#include "platform/game_object.h"
+#include "platform/core/errors.h"
+#include "platform/core/game_object.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <set>
 
 #include "emote_fixture.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
 
 namespace {
 

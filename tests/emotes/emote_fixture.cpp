@@ -4,10 +4,11 @@
 #include <random>
 
 #include "emotes/register_emotes_types.h"
-#include "platform/gif_test_writer.h"
-#include "platform/headless/headless_audio_device.h"
-#include "platform/prefs_store.h"
-#include "platform/type_registry.h"
+#include "platform/backends/headless/headless_audio_device.h"
+#include "platform/engine/engine_types.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/reflect/type_registry.h"
+#include "support/gif_test_writer.h"
 
 namespace emote_test {
 

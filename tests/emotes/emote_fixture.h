@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "emotes/emotes_and_radio.h"
 #include "emotes/gif_playback.h"
-#include "emotes/scene_controller.h"
-#include "platform/engine.h"
-#include "platform/ui_widgets.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace emote_test {
 

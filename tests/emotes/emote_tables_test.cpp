@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "emote_fixture.h"
-#include "platform/errors.h"
-#include "platform/game_object.h"
-#include "platform/type_info.h"
+#include "platform/core/errors.h"
+#include "platform/core/game_object.h"
+#include "platform/reflect/type_info.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // they keep palette indices or colours; the game's own emotes keep indices.
 #include <gtest/gtest.h>
 
+#include "emotes/emotes_and_radio.h"
 #include "emotes/gif_playback.h"
-#include "emotes/scene_controller.h"
-#include "platform/files.h"
-#include "platform/gif_decoder.h"
-#include "platform/gif_test_writer.h"
+#include "platform/core/files.h"
+#include "platform/gif/gif_decoder.h"
+#include "support/gif_test_writer.h"
 
 namespace {
 

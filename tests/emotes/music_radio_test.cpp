@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "emote_fixture.h"
-#include "platform/audio_device.h"
-#include "platform/audio_test_files.h"
-#include "platform/extensions.h"
-#include "platform/game_object.h"
+#include "platform/audio/audio_device.h"
+#include "platform/core/facilities.h"
+#include "platform/core/game_object.h"
+#include "support/audio_test_files.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ class MusicRadio : public emote_test::SceneControllerTest {
         source().clip = controller->radioMusic.front();  // as the scene sets it
     }
     platform::AudioSource& source() { return *controller->CurrentMusicSound; }
-    platform::AudioDevice& device() { return engine.extensions().get<platform::AudioDevice>(); }
+    platform::AudioDevice& device() { return engine.facilities().get<platform::AudioDevice>(); }
     int playingTrack() {
         const std::string& clip = source().clip.path;
         for (size_t k = 0; k < controller->radioMusic.size(); ++k)

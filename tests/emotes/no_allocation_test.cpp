@@ -9,7 +9,7 @@
 
 #include "emote_fixture.h"
 #include "emotes/display_gif.h"
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <array>
 
 #include "match_fixture.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 namespace match_test {
 namespace {

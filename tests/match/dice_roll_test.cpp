@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "match_fixture.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
 
 namespace match_test {
 namespace {

@@ -6,11 +6,11 @@
 #include "match/square_sensor.h"
 #include "menu/main_menu_manager.h"
 #include "name_resolver.h"
-#include "platform/field_codec.h"
-#include "platform/random.h"
-#include "platform/trigger_area.h"
-#include "platform/type_info.h"
-#include "platform/ui_widgets.h"
+#include "platform/core/random.h"
+#include "platform/motion/trigger_area.h"
+#include "platform/reflect/field_codec.h"
+#include "platform/reflect/type_info.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace match_test {
 

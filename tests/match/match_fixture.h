@@ -13,8 +13,8 @@
 
 #include "match/colours.h"
 #include "match/game_manager.h"
-#include "platform/engine.h"
-#include "platform/type_registry.h"
+#include "platform/engine/engine.h"
+#include "platform/reflect/type_registry.h"
 
 namespace match_test {
 

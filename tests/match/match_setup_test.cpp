@@ -4,7 +4,7 @@
 
 #include "match_fixture.h"
 #include "menu/main_menu_manager.h"
-#include "platform/ui_widgets.h"
+#include "platform/ui/ui_widgets.h"
 
 namespace match_test {
 namespace {

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "platform/field_codec.h"
-#include "platform/scene_graph.h"
+#include "platform/core/scene_graph.h"
+#include "platform/reflect/field_codec.h"
 
 namespace match_test {
 

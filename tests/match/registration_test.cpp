@@ -5,7 +5,7 @@
 #include "app/register_types.h"
 #include "match/game_manager.h"
 #include "match/square_sensor.h"
-#include "platform/statics.h"
+#include "platform/reflect/static_fields.h"
 
 namespace match_test {
 namespace {

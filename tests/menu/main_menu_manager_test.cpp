@@ -3,7 +3,7 @@
 
 #include "menu/main_menu_manager.h"
 #include "menu_fixture.h"
-#include "platform/statics.h"
+#include "platform/reflect/static_fields.h"
 
 namespace menu_test {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "app/register_types.h"
 #include "menu/main_menu_manager.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace menu_test {
 

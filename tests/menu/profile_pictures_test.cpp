@@ -2,7 +2,7 @@
 // the descendant look-up that finds a template's picture.
 #include <gtest/gtest.h>
 
-#include "menu/useful_methods.h"
+#include "menu/descendant_search.h"
 #include "menu_fixture.h"
 
 namespace menu_test {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/register_types.h"
-#include "platform/ads_sdk.h"
-#include "platform/engine.h"
-#include "platform/prefs_store.h"
-#include "platform/scene_graph.h"
-#include "platform/ui_widgets.h"
-#include "profile/vexa_game_manager.h"
+#include "platform/core/scene_graph.h"
+#include "platform/engine/engine.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/standins/ads/ads_sdk.h"
+#include "platform/ui/ui_widgets.h"
+#include "profile/app_shell.h"
 
 namespace profile_testing {
 
@@ -67,7 +67,7 @@ class ShellTest : public ::testing::Test {
     std::string text(const std::string& label) {
         return engine->graph().findAny(label)->getComponent<platform::Label>()->text;
     }
-    platform::AdsSdk& ads() { return engine->extensions().get<platform::AdsSdk>(); }
+    platform::AdsSdk& ads() { return engine->facilities().get<platform::AdsSdk>(); }
     // How often the ads component was asked for an interstitial: each decision either
     // requests a new one or shows the loaded one.
     int interstitialDecisions() {

@@ -1,6 +1,6 @@
 // The shell itself: one live shell, the back key, scene loading by name, store links,
 // the splash canvas and the ad request.
-#include "platform/active_toggle.h"
+#include "platform/ui/active_toggle.h"
 #include "shell_fixture.h"
 
 using profile_testing::ShellTest;

@@ -9,11 +9,11 @@
 
 #include "app/launcher.h"
 #include "app/options.h"
-#include "emotes/scene_controller.h"
-#include "platform/audio_device.h"
-#include "platform/engine.h"
-#include "platform/game_object.h"
-#include "platform/headless/headless_audio_device.h"
+#include "emotes/emotes_and_radio.h"
+#include "platform/audio/audio_device.h"
+#include "platform/backends/headless/headless_audio_device.h"
+#include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
 
 namespace emote_scenario {
 
@@ -46,7 +46,7 @@ class SceneTest : public ::testing::Test {
     }
     platform::headless::HeadlessAudioDevice& audio() {
         return static_cast<platform::headless::HeadlessAudioDevice&>(
-            engine->extensions().get<platform::AudioDevice>());
+            engine->facilities().get<platform::AudioDevice>());
     }
 
     std::unique_ptr<platform::Engine> engine;

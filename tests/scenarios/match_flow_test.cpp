@@ -5,10 +5,10 @@
 #include <set>
 
 #include "match_scenario.h"
+#include "menu/descendant_search.h"
 #include "menu/main_menu_manager.h"
-#include "menu/useful_methods.h"
-#include "platform/colour.h"
-#include "platform/random.h"
+#include "platform/core/random.h"
+#include "platform/reflect/rgba_codec.h"
 
 namespace match_scenario {
 namespace {

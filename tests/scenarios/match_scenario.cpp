@@ -6,8 +6,8 @@
 #include "match/name_resolver.h"
 #include "match/square_sensor.h"
 #include "menu/main_menu_manager.h"
-#include "platform/random.h"
-#include "platform/type_info.h"
+#include "platform/core/random.h"
+#include "platform/reflect/type_info.h"
 
 namespace match_scenario {
 

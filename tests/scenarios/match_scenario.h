@@ -10,7 +10,7 @@
 
 #include "match/colours.h"
 #include "match/game_manager.h"
-#include "platform/engine.h"
+#include "platform/engine/engine.h"
 
 namespace match_scenario {
 

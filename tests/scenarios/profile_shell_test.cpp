@@ -8,9 +8,9 @@
 
 #include "ads/ads_manager.h"
 #include "emotes_scene_fixture.h"
-#include "platform/engine.h"
-#include "platform/ui_widgets.h"
-#include "profile/vexa_game_manager.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/ui_widgets.h"
+#include "profile/app_shell.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 
 #include "app/headless_runner.h"
 #include "app/launcher.h"
-#include "platform/game_object.h"
-#include "platform/sdl/frame_capture.h"
-#include "platform/sdl/png_file.h"
-#include "platform/ui_widgets.h"
+#include "platform/backends/sdl/frame_capture.h"
+#include "platform/backends/sdl/png_file.h"
+#include "platform/core/game_object.h"
+#include "platform/ui/ui_widgets.h"
 #include "share/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -81,7 +81,7 @@ TEST_F(ShareScenarioTest, ShareControlCapturesTheBoardAndSharesItWithItsText) {
     platform::sdl::PixelImage picture;
     std::string error;
     ASSERT_TRUE(platform::sdl::readPicture(path, picture, error)) << error;
-    auto* frames = engine->extensions().find<platform::FrameCapture>();
+    auto* frames = engine->facilities().find<platform::FrameCapture>();
     ASSERT_NE(frames, nullptr);
     EXPECT_EQ(picture.width, frames->width());
     EXPECT_EQ(picture.height, frames->height());

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/log.h"
-#include "platform/type_info.h"
+#include "platform/core/log.h"
+#include "platform/reflect/type_info.h"
 #include "share_fixture.h"
 
 using share_testing::ShareTest;

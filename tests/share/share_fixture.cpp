@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "app/register_types.h"
-#include "platform/game_object.h"
+#include "platform/core/game_object.h"
 
 namespace share_testing {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/screen_capture.h"
-#include "platform/share_layer.h"
+#include "platform/capture/screen_capture.h"
+#include "platform/engine/engine.h"
+#include "platform/standins/share/share_layer.h"
 #include "share/native_share.h"
 #include "share/temp_folder.h"
 
@@ -53,7 +53,7 @@ class ShareTest : public ::testing::Test {
         for (int i = 0; i < n; ++i) engine.step(1.0 / 30);
     }
     // The started intents, as the share layer records them.
-    nlohmann::json intents() { return engine.extensions().get<platform::ShareLayer>().record(); }
+    nlohmann::json intents() { return engine.facilities().get<platform::ShareLayer>().record(); }
     std::string screenshotPath() const { return data.path() + "/ScreenshotLudo.png"; }
     std::string fileText(const std::string& path);
 

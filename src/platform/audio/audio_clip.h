@@ -1,0 +1,36 @@
+// An audio clip: a track or sound file in the content folder, named by its content path
+// ("Assets/Music/EveningTea.ogg"). A clip is a plain value; the audio device reads and
+// decodes the file when the clip is played, and says then when it cannot. In a scene
+// file a clip is written as its path (or null for none).
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/reflect/field_codec.h"
+
+namespace platform {
+
+struct AudioClip {
+    std::string path;  // content path; empty: no clip
+    bool empty() const { return path.empty(); }
+    friend bool operator==(const AudioClip&, const AudioClip&) = default;
+};
+
+template <>
+struct FieldCodec<AudioClip> {
+    static nlohmann::json toJson(const AudioClip& c) {
+        if (c.empty()) return nullptr;
+        return c.path;
+    }
+    static void fromJson(AudioClip& c, const nlohmann::json& j, const RefResolver&) {
+        if (j.is_null()) {
+            c.path.clear();
+            return;
+        }
+        if (!j.is_string()) throwFieldType("a clip's content path or null", j);
+        c.path = j.get<std::string>();
+    }
+};
+
+}  // namespace platform

@@ -1,0 +1,97 @@
+#include "platform/backends/headless/headless_audio_device.h"
+
+#include <utility>
+
+#include "platform/audio/audio_length.h"
+
+namespace platform::headless {
+
+bool HeadlessAudioDevice::load(const std::string& path, double& seconds) {
+    if (auto it = lengths_.find(path); it != lengths_.end()) {
+        seconds = it->second;
+        return true;
+    }
+    ReadResult r = files_.readAll(path);
+    if (!r.ok()) {
+        error_ = "cannot read " + path + ": " + r.error;
+        return false;
+    }
+    seconds = audioLengthSeconds(r.bytes).value_or(kDefaultTrackSeconds);
+    lengths_[path] = seconds;
+    return true;
+}
+
+bool HeadlessAudioDevice::playMusic(const std::string& path) {
+    // Whatever played before stops first, as on the desktop.
+    state_ = State::Stopped;
+    ended_ = false;
+    double seconds = 0;
+    if (!load(path, seconds)) return false;
+    track_ = path;
+    position_ = 0;
+    length_ = seconds;
+    state_ = State::Playing;
+    tracksStarted_.push_back(path);
+    return true;
+}
+
+void HeadlessAudioDevice::pauseMusic() {
+    if (state_ == State::Playing) state_ = State::Paused;
+}
+
+void HeadlessAudioDevice::resumeMusic() {
+    if (state_ == State::Paused) state_ = State::Playing;
+}
+
+void HeadlessAudioDevice::stopMusic() {
+    state_ = State::Stopped;
+    ended_ = false;
+}
+
+bool HeadlessAudioDevice::takeMusicEnded() {
+    return std::exchange(ended_, false);
+}
+
+bool HeadlessAudioDevice::playClip(const std::string& path) {
+    double seconds = 0;
+    if (!load(path, seconds)) return false;
+    clipsPlayed_.push_back(path);
+    return true;
+}
+
+double HeadlessAudioDevice::lengthOf(const std::string& path) {
+    double seconds = 0;
+    return load(path, seconds) ? seconds : 0;
+}
+
+void HeadlessAudioDevice::advance(double dt) {
+    if (state_ != State::Playing || !(dt > 0)) return;
+    position_ += dt;
+    if (position_ >= length_) {
+        position_ = length_;
+        state_ = State::Stopped;
+        ended_ = true;
+    }
+}
+
+nlohmann::json HeadlessAudioDevice::record() const {
+    static const char* const kStates[] = {"stopped", "playing", "paused"};
+    return {{"track", track_},
+            {"state", kStates[static_cast<int>(state_)]},
+            {"position", position_},
+            {"length", length_},
+            {"tracksStarted", tracksStarted_},
+            {"clipsPlayed", clipsPlayed_}};
+}
+
+void installHeadlessAudio(Engine& engine) {
+    auto device = std::make_shared<HeadlessAudioDevice>(engine.files());
+    engine.facilities().install<AudioDevice>(device);
+    std::weak_ptr<HeadlessAudioDevice> weak = device;
+    engine.addRecorder("audio", [weak]() -> nlohmann::json {
+        if (auto d = weak.lock()) return d->record();
+        return nullptr;
+    });
+}
+
+}  // namespace platform::headless

@@ -1,0 +1,43 @@
+// The desktop window runner: opens a resizable portrait window, runs the engine in real
+// time (honouring the game's target frame rate and vertical sync), draws every frame
+// through the letterbox and hands mouse, touch and keys to the engine, until the window
+// is closed or the game quits.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/backends/sdl/timeline.h"
+#include "platform/engine/engine.h"
+
+namespace platform::sdl {
+
+// The status returned when there is no display to open a window on.
+inline constexpr int kNoDisplayStatus = 3;
+// The longest frame the game clock is advanced by: after a stall (a dragged window, a
+// debugger) the game goes on from where it was instead of jumping ahead.
+inline constexpr double kLongestFrame = 0.25;
+
+struct DesktopConfig {
+    std::string title = "Ludo";
+    int windowWidth = 0, windowHeight = 0;  // 0: portrait, about 90 % of the usable height
+    bool softwareRenderer = false;          // also chosen by SDL_RENDER_DRIVER=software
+    std::string screenshotPath;             // save the frame at screenshotAfter, then quit
+    double screenshotAfter = 2.0;           // seconds of game time since the window opened
+    std::vector<TimelineStep> timeline;     // scripted input (tests)
+};
+
+struct WindowSize {
+    int width = 0, height = 0;
+};
+
+// The default window for a display whose usable area is that size: portrait at the
+// design's aspect, 90 % of the usable height, narrowed to fit the usable width.
+WindowSize defaultWindowSize(int usableWidth, int usableHeight);
+
+// Runs until the window closes or the game quits. Returns 0, or 1 when the screenshot
+// could not be saved, or kNoDisplayStatus (after one line on stderr pointing to the
+// headless demo) when no window can be opened.
+int runDesktop(Engine& engine, const DesktopConfig& config);
+
+}  // namespace platform::sdl

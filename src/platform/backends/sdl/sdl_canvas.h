@@ -1,0 +1,99 @@
+// The desktop canvas: draws the engine's widgets with an SDL renderer (a window's, or a
+// software renderer on a surface for capture without a display). Design units map to
+// the renderer's output through the letterbox; nothing is drawn in the margins.
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/backends/sdl/image_cache.h"
+#include "platform/backends/sdl/text_renderer.h"
+#include "platform/core/files.h"
+#include "platform/core/log.h"
+#include "platform/draw/frame_recorder.h"
+#include "platform/draw/letterbox.h"
+#include "platform/draw/mesh.h"
+#include "platform/draw/pixel_target.h"
+#include "platform/draw/round_box.h"
+#include "platform/ui/canvas.h"
+
+namespace platform::sdl {
+
+// The colour of the letterbox margins and of the design area before anything is drawn.
+inline constexpr Rgba kMarginColour{14, 17, 22, 255};
+inline constexpr Rgba kBackdropColour{28, 40, 56, 255};
+
+// The design area of a letterbox in output pixels, rounded to whole pixels.
+SDL_Rect contentRectOf(const Letterbox& box);
+
+class SdlCanvas : public Canvas {
+  public:
+    // The renderer stays owned by the caller and must outlive the canvas.
+    SdlCanvas(SDL_Renderer* renderer, const Files& files, Log& log);
+
+    // For a software renderer: the surface it draws on. Shapes, fills and text are then
+    // drawn straight into it, which is many times quicker than SDL's software triangles
+    // and blits; pixels in a layout other than 8-bit channels of 32 bits still go
+    // through SDL.
+    void drawShapesInto(std::function<SDL_Surface*()> surface);
+
+    // Starts a frame: fits the letterbox to the renderer's output, clears the margins
+    // and the design area, and clips drawing to the design area. `first` is the frame's
+    // first call: when it paints the whole design area opaquely, the area is not cleared
+    // before it (the same for beginArea).
+    void beginFrame(double gameTime, const DrawCall* first = nullptr);
+    // Fits the letterbox to the renderer's output without drawing anything.
+    void fitTo(double gameTime);
+    // Starts redrawing only `pixels` (after fitTo): clips to it and clears it.
+    void beginArea(const Rect& pixels, const DrawCall* first = nullptr);
+    // Sets the pixels a recorded call may paint, `area` and `hollow` (after fitTo; only
+    // during its frame).
+    void measure(DrawCall& call);
+    // Ends a frame: drops cached text and uploads that are no longer used.
+    void endFrame();
+    const Letterbox& letterbox() const { return box_; }
+    SDL_Rect contentRect() const { return contentRectOf(box_); }
+
+    void clear(Rgba colour) override;
+    void drawImage(const Image& image, const Rect& rect) override;
+    void drawLabel(const Label& label, const Rect& rect) override;
+    void drawTextInput(const TextInput& input, const Rect& rect, bool focused) override;
+
+    size_t cachedTextCount() const { return text_.cachedCount(); }
+
+  private:
+    struct Placed {
+        const RenderedText* text;
+        Rect at;  // pixels
+    };
+    std::optional<Placed> placeLabel(const Label& label, const Rect& rect);
+    Rect toPixels(const Rect& design) const;
+    // Whether the call fills every pixel of `area` with an opaque colour.
+    bool paintsAllOf(const DrawCall& call, const SDL_Rect& area) const;
+    void flush();
+    bool drawDirect(const std::function<void(const PixelTarget&)>& draw);
+    // `part` of the text (in its pixels) with its top-left corner at (x, y), tinted.
+    void drawText(const RenderedText& text, const SDL_Rect& part, float x, float y, Rgba tint);
+    void fillRect(const SDL_FRect& r, Rgba colour);
+    // Sets every pixel of `area` (within the clip) to the colour, alpha included.
+    void fillOpaque(const SDL_Rect& area, Rgba colour);
+    bool fillPlainRect(const Image& image, const Rect& pixels);
+    // Straight into the software renderer's surface, else as a mesh.
+    void drawBox(const RoundBox& box);
+    void copy(SDL_Texture* texture, const Rect& pixels, Rgba tint, float rotation,
+              bool flipVertical);
+
+    SDL_Renderer* renderer_;
+    std::function<SDL_Surface*()> surface_;
+    Letterbox box_;
+    Mesh mesh_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    ImageCache images_;
+    TextRenderer text_;
+};
+
+}  // namespace platform::sdl

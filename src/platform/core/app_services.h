@@ -1,0 +1,48 @@
+// Application services: quit request, product name, opening a URL, frame-rate settings,
+// the data folder. Every request is recorded so tests and the runner can see it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/core/clock.h"
+
+namespace platform {
+
+class AppServices {
+  public:
+    explicit AppServices(Clock& clock) : clock_(clock) {}
+
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    const std::string& productName() const { return productName_; }
+    void setProductName(std::string n) { productName_ = std::move(n); }
+
+    // Records the URL and hands it to the opener the back end installed (none in
+    // tests). The opener's outcome is not reported.
+    void openUrl(const std::string& url);
+    const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+    using Opener = std::function<void(const std::string&)>;
+    void setOpener(Opener o) { opener_ = std::move(o); }
+
+    void setTargetFrameRate(int fps) { clock_.targetFrameRate = fps; }
+    int targetFrameRate() const { return clock_.targetFrameRate; }
+    void setVSyncCount(int n) { clock_.vSyncCount = n; }
+    int vSyncCount() const { return clock_.vSyncCount; }
+
+    // The app's persistent data folder (prefs, screenshots); "" when there is none.
+    const std::string& dataFolder() const { return dataFolder_; }
+    void setDataFolder(std::string d) { dataFolder_ = std::move(d); }
+
+  private:
+    Clock& clock_;
+    bool quitRequested_ = false;
+    std::string productName_ = "com.ludo.desktop";
+    std::vector<std::string> openedUrls_;
+    Opener opener_;
+    std::string dataFolder_;
+};
+
+}  // namespace platform

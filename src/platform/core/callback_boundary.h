@@ -1,0 +1,27 @@
+// The one place where engine callbacks run. A failure (any exception) ends the callback
+// in which it happens and is written to the log; work done before it stays and the
+// engine goes on with the next callback.
+#pragma once
+
+#include <exception>
+#include <string>
+
+#include "platform/core/log.h"
+
+namespace platform {
+
+// Runs `fn`; returns false (after logging "<where>: <what>") when it threw.
+template <class F>
+bool runGuarded(Log& log, const std::string& where, F&& fn) {
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& e) {
+        log.error(where + ": " + e.what());
+    } catch (...) {
+        log.error(where + ": unknown failure");
+    }
+    return false;
+}
+
+}  // namespace platform

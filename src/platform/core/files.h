@@ -1,0 +1,41 @@
+// Files against the content root (the folder holding Assets/) and the data folder.
+// Reading returns a result that says what failed; nothing here throws.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct ReadResult {
+    std::vector<uint8_t> bytes;
+    std::string error;  // empty on success
+    bool ok() const { return error.empty(); }
+};
+
+class Files {
+  public:
+    explicit Files(std::string contentRoot = ".") : root_(std::move(contentRoot)) {}
+    const std::string& contentRoot() const { return root_; }
+    void setContentRoot(std::string r) { root_ = std::move(r); }
+
+    // A relative path is taken against the content root; an absolute one as it is.
+    std::string resolve(const std::string& path) const;
+    ReadResult readAll(const std::string& path) const;
+    bool exists(const std::string& path) const;
+    // True when the file is gone afterwards.
+    bool remove(const std::string& path) const;
+    // Writes to a temporary name beside the file, then renames it into place.
+    bool writeAtomically(const std::string& path, const std::vector<uint8_t>& bytes) const;
+
+  private:
+    std::string root_;
+};
+
+// The content root: $LUDO_CONTENT_ROOT, else the first of the executable's folder and
+// its parents that holds Assets/Scenes, else the build's source folder.
+std::string findContentRoot(const std::string& executablePath);
+
+}  // namespace platform

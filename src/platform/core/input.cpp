@@ -1,0 +1,28 @@
+#include "platform/core/input.h"
+
+#include "platform/core/callback_boundary.h"
+#include "platform/core/component.h"
+
+namespace platform {
+
+std::vector<Vec2> Input::beginFrame(Log& log) {
+    backThisFrame_ = std::exchange(backQueued_, false);
+    std::erase_if(backHandlers_, [](const Handler& h) {
+        auto owner = h.owner.lock();
+        return !owner || owner->isDestroyed();
+    });
+    if (backThisFrame_) {
+        for (auto it = backHandlers_.rbegin(); it != backHandlers_.rend(); ++it) {
+            bool consumed = false;
+            auto handler = it->handle;  // the handler may add handlers
+            runGuarded(log, "back key", [&] { consumed = handler(); });
+            if (consumed) {
+                backThisFrame_ = false;
+                break;
+            }
+        }
+    }
+    return std::exchange(clicks_, {});
+}
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+// The platform services a component can reach through Component::services(). Each is
+// one engine facility; none knows the game.
+#pragma once
+
+#include <memory>
+
+namespace platform {
+
+class Log;
+struct Clock;
+class Scheduler;
+class SceneGraph;
+class SceneManager;
+class Tweener;
+class PrefsStore;
+class AppServices;
+class Input;
+class RandomSource;
+class Files;
+class TypeRegistry;
+class Facilities;
+
+struct Services {
+    Log& log;
+    Clock& clock;
+    Scheduler& scheduler;
+    SceneGraph& graph;
+    SceneManager& scenes;
+    Tweener& tweens;
+    PrefsStore& prefs;
+    AppServices& app;
+    Input& input;
+    RandomSource& random;
+    Files& files;
+    TypeRegistry& types;
+    // Optional facilities added by later layers (audio, ads, share, capture).
+    Facilities& facilities;
+};
+
+}  // namespace platform

@@ -1,0 +1,202 @@
+#include "platform/draw/frame_recorder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include "platform/core/game_object.h"
+#include "platform/ui/ui_widgets.h"
+
+namespace platform {
+
+namespace {
+
+// FNV-1a over the bytes of each value added.
+class Fingerprint {
+  public:
+    Fingerprint& add(const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i) hash_ = (hash_ ^ bytes[i]) * 1099511628211ull;
+        return *this;
+    }
+    Fingerprint& add(float v) { return add(&v, sizeof v); }
+    Fingerprint& add(double v) { return add(&v, sizeof v); }
+    Fingerprint& add(int v) { return add(&v, sizeof v); }
+    Fingerprint& add(uint64_t v) { return add(&v, sizeof v); }
+    Fingerprint& add(bool v) { return add(&v, sizeof v); }
+    Fingerprint& add(const void* p) { return add(&p, sizeof p); }
+    Fingerprint& add(Rgba c) { return add(&c, sizeof c); }
+    Fingerprint& add(const std::string& s) {
+        return add(static_cast<uint64_t>(s.size())).add(s.data(), s.size());
+    }
+    Fingerprint& add(const Rect& r) { return add(r.x).add(r.y).add(r.w).add(r.h); }
+    uint64_t value() const { return hash_; }
+
+  private:
+    uint64_t hash_ = 1469598103934665603ull;
+};
+
+Rect unite(const Rect& a, const Rect& b) {
+    const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const float x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool hasArea(const Rect& r) {
+    return r.w > 0 && r.h > 0;
+}
+
+// Adds what a call paints: its area, or the four sides of a hollow one.
+void addPainted(std::vector<Rect>& out, const DrawCall& call) {
+    const Rect& a = call.area;
+    if (!hasArea(a)) return;
+    const float t = call.hollow;
+    if (t <= 0 || 2 * t >= a.w || 2 * t >= a.h) {
+        out.push_back(a);
+        return;
+    }
+    out.push_back({a.x, a.y, a.w, t});
+    out.push_back({a.x, a.y + a.h - t, a.w, t});
+    out.push_back({a.x, a.y + t, t, a.h - 2 * t});
+    out.push_back({a.x + a.w - t, a.y + t, t, a.h - 2 * t});
+}
+bool same(const Rect& a, const Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+std::uintptr_t identity(const Component& c) {
+    return reinterpret_cast<std::uintptr_t>(&c);
+}
+
+}  // namespace
+
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+void FrameRecorder::begin() {
+    previous_ = std::move(calls_);
+    calls_.clear();
+}
+
+void FrameRecorder::clear(Rgba colour) {
+    DrawCall call;
+    call.colour = colour;
+    call.look = Fingerprint().add(colour).value();
+    calls_.push_back(call);
+}
+
+void FrameRecorder::drawImage(const Image& image, const Rect& rect) {
+    Fingerprint f;
+    f.add(1).add(rect).add(image.shape).add(image.color).add(image.outline).add(image.outlineWidth);
+    f.add(image.cornerRadius).add(image.rotation).add(image.pulse).add(image.picture);
+    for (const Vec3& p : image.points) f.add(p.x).add(p.y);
+    if (image.texture)
+        f.add(static_cast<const void*>(image.texture.get())).add(image.texture->version());
+    if (image.pulse) f.add(time);
+    calls_.push_back(
+        {DrawCall::Kind::Image, &image, identity(image), rect, false, {}, f.value(), {}});
+}
+
+void FrameRecorder::drawLabel(const Label& label, const Rect& rect) {
+    Fingerprint f;
+    f.add(2)
+        .add(rect)
+        .add(label.text)
+        .add(label.fontSize)
+        .add(label.color)
+        .add(label.align)
+        .add(label.bold);
+    calls_.push_back(
+        {DrawCall::Kind::Label, &label, identity(label), rect, false, {}, f.value(), {}});
+}
+
+void FrameRecorder::drawTextInput(const TextInput& input, const Rect& rect, bool focused) {
+    Fingerprint f;
+    f.add(3).add(rect).add(input.text).add(input.placeholder).add(input.fontSize).add(input.color);
+    f.add(focused);
+    // The caret blinks: its phase is part of the look while the field has the focus.
+    if (focused) f.add(std::fmod(time, 1.0) < 0.6);
+    calls_.push_back(
+        {DrawCall::Kind::TextInput, &input, identity(input), rect, focused, {}, f.value(), {}});
+}
+
+void FrameRecorder::replay(Canvas& target, const Rect* within) const {
+    target.time = time;
+    for (const DrawCall& call : calls_) {
+        if (within && call.kind != DrawCall::Kind::Clear && !overlaps(call.area, *within)) continue;
+        switch (call.kind) {
+            case DrawCall::Kind::Clear:
+                target.clear(call.colour);
+                break;
+            case DrawCall::Kind::Image:
+                target.drawImage(*static_cast<const Image*>(call.widget), call.rect);
+                break;
+            case DrawCall::Kind::Label:
+                target.drawLabel(*static_cast<const Label*>(call.widget), call.rect);
+                break;
+            case DrawCall::Kind::TextInput:
+                target.drawTextInput(*static_cast<const TextInput*>(call.widget), call.rect,
+                                     call.focused);
+                break;
+        }
+    }
+}
+
+std::optional<std::vector<Rect>> changedAreas(const std::vector<DrawCall>& before,
+                                              const std::vector<DrawCall>& now, const Rect& screen,
+                                              float wholeFraction) {
+    std::unordered_map<std::uintptr_t, size_t> earlier;
+    for (size_t i = 0; i < before.size(); ++i)
+        if (before[i].id) earlier[before[i].id] = i;
+    std::vector<Rect> areas;
+    std::vector<bool> kept(before.size(), false);
+    size_t lastKept = 0;
+    bool first = true;
+    for (const DrawCall& call : now) {
+        if (!call.id) {
+            // A clear changes everything drawn before it unless the last frame had it too.
+            const bool same = std::any_of(before.begin(), before.end(), [&](const DrawCall& b) {
+                return !b.id && b.look == call.look;
+            });
+            if (!same) return std::nullopt;
+            continue;
+        }
+        auto it = earlier.find(call.id);
+        if (it == earlier.end()) {
+            addPainted(areas, call);
+            continue;
+        }
+        const DrawCall& old = before[it->second];
+        if (!first && it->second < lastKept) return std::nullopt;  // drawing order changed
+        first = false;
+        lastKept = it->second;
+        kept[it->second] = true;
+        if (old.look != call.look || !same(old.area, call.area)) {
+            addPainted(areas, old);
+            addPainted(areas, call);
+        }
+    }
+    for (size_t i = 0; i < before.size(); ++i)
+        if (before[i].id && !kept[i]) addPainted(areas, before[i]);
+
+    // Merge overlapping areas until none overlap.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < areas.size() && !merged; ++i)
+            for (size_t j = i + 1; j < areas.size(); ++j)
+                if (overlaps(areas[i], areas[j])) {
+                    areas[i] = unite(areas[i], areas[j]);
+                    areas.erase(areas.begin() + static_cast<long>(j));
+                    merged = true;
+                    break;
+                }
+    }
+    float total = 0;
+    for (const Rect& r : areas) total += r.w * r.h;
+    if (total > wholeFraction * screen.w * screen.h) return std::nullopt;
+    return areas;
+}
+
+}  // namespace platform

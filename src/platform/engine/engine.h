@@ -1,0 +1,123 @@
+// The engine: owns every platform facility and runs the frame loop. One frame, always in
+// this order: input (clicks, back key) -> start of new components -> update -> due
+// delayed and repeating calls and routine resumptions, in due-time order -> tweens
+// advance -> trigger contacts for all motion of this frame (swept) -> tween completions
+// -> deferred work (scene load, destruction) -> draw -> screen capture. Components of
+// objects first shown during a frame wake before it is drawn and start in the next.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/core/app_services.h"
+#include "platform/core/clock.h"
+#include "platform/core/facilities.h"
+#include "platform/core/files.h"
+#include "platform/core/input.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/scene_graph.h"
+#include "platform/core/scheduler.h"
+#include "platform/core/services.h"
+#include "platform/engine/scene_manager.h"
+#include "platform/motion/trigger_system.h"
+#include "platform/motion/tween.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/reflect/type_registry.h"
+#include "platform/ui/canvas.h"
+
+namespace platform {
+
+class Button;
+class TriggerArea;
+
+class Engine {
+  public:
+    Engine(TypeRegistry& types, std::unique_ptr<PrefsStore> prefs, std::string contentRoot);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Services& services() { return services_; }
+    Log& log() { return log_; }
+    Clock& clock() { return clock_; }
+    SceneGraph& graph() { return graph_; }
+    SceneManager& scenes() { return scenes_; }
+    Tweener& tweens() { return tweens_; }
+    PrefsStore& prefs() { return *prefs_; }
+    AppServices& app() { return app_; }
+    Input& input() { return input_; }
+    RandomSource& random() { return random_; }
+    Files& files() { return files_; }
+    TypeRegistry& types() { return types_; }
+    Facilities& facilities() { return facilities_; }
+    Scheduler& scheduler() { return scheduler_; }
+
+    // Runs one whole frame of `dt` seconds of game time.
+    void step(double dt);
+    // Draws the current frame onto `canvas` (the back end calls it; headless does not).
+    void draw(Canvas& canvas);
+    // Called after drawing, at the end of the frame (screen capture hooks in here).
+    void setAfterDraw(std::function<void()> fn) { afterDraw_ = std::move(fn); }
+    void setCanvas(Canvas* canvas) { canvas_ = canvas; }
+
+    // What the engine and its stand-ins recorded (URLs, quit, loads, ads, intents...),
+    // for the runner's dump. Facilities add their own part under a key.
+    void addRecorder(const std::string& key, std::function<nlohmann::json()> record) {
+        recorders_[key] = std::move(record);
+    }
+    nlohmann::json platformRecord() const;
+
+    // Every live component of a shown object, in hierarchy order, as of now. Valid until
+    // the end of the frame (destruction waits for it).
+    const std::vector<Component*>& shownComponents();
+
+    // Prepares a component made outside a scene file (tests, runtime creation).
+    void adopt(GameObject& obj);
+    // Wakes the components of shown objects that are not yet woken (after a load).
+    void wakeShown();
+
+    // Runs a component's onDestroy inside the boundary (scene graph destruction).
+    void destroyCallback(Component& c);
+
+    // The button a click at `at` (design units) goes to, or nullptr.
+    Button* hitTest(Vec2 at) const;
+    // The text input that has the keyboard focus, if any.
+    Handle<GameObject> focusedInput;
+
+  private:
+    void bind(Component& c, GameObject& obj);
+    void startPending();
+    void updateAll();
+    void dispatchClick(Vec2 at);
+    std::vector<GameObject*> objectsUnder(Vec2 at) const;
+
+    TypeRegistry& types_;
+    Log log_;
+    Clock clock_;
+    Scheduler scheduler_;
+    SceneGraph graph_;
+    SceneManager scenes_;
+    Tweener tweens_;
+    TriggerSystem triggers_;
+    std::unique_ptr<PrefsStore> prefs_;
+    AppServices app_;
+    Input input_;
+    RandomSource random_;
+    Files files_;
+    Facilities facilities_;
+    Services services_;
+    Canvas* canvas_ = nullptr;
+    uint64_t startedAtChange_ = ~uint64_t{0};
+    uint64_t cachedAtChange_ = ~uint64_t{0};
+    std::vector<Component*> shown_;
+    std::vector<Component*> updating_;
+    std::vector<TriggerArea*> areas_;
+    std::function<void()> afterDraw_;
+    std::map<std::string, std::function<nlohmann::json()>> recorders_;
+};
+
+}  // namespace platform

@@ -1,0 +1,12 @@
+// The component types the engine itself provides to scene files.
+#pragma once
+
+#include "platform/reflect/type_registry.h"
+
+namespace platform {
+
+// Adds the engine's own types (widgets, trigger areas, scene links, toggles, audio
+// source).
+void registerPlatformTypes(TypeRegistry& r);
+
+}  // namespace platform

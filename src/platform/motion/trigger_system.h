@@ -1,0 +1,50 @@
+// Finds the trigger contacts of a frame. Objects moved by a tween are swept along the
+// path they covered this frame against every other shown area; objects put somewhere by
+// code jump there (only what overlaps at the new place counts). Each overlap that
+// begins is reported to both sides, in the order the moving object met them.
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/vec.h"
+
+namespace platform {
+
+class TriggerArea;
+
+class TriggerSystem {
+  public:
+    explicit TriggerSystem(Log& log) : log_(log) {}
+    // The path an object covered this frame (from a tween).
+    void recordPath(GameObject& obj, const std::vector<Vec3>& path);
+    // Sweeps and reports over the shown, live areas. Handlers run inside the callback
+    // boundary.
+    // `generation` changes whenever the set of shown areas may have changed (an area's
+    // shape and size are read again then).
+    void process(const std::vector<TriggerArea*>& shownAreas, uint64_t generation);
+    void clear();
+
+  private:
+    struct Area {
+        TriggerArea* area;
+        GameObject* obj;
+        Vec3 pos;
+        Vec2 half;  // half extents
+        bool box;   // a box, else a circle of radius half.x
+    };
+    static bool overlaps(const Area& a, Vec3 at, const Area& b);
+    Log& log_;
+    std::unordered_map<int, std::vector<Vec3>> paths_;  // object id -> path this frame
+    std::unordered_set<uint64_t> overlapping_;          // pairs of object ids
+    std::vector<Area> areas_;
+    std::vector<int> ids_;
+    uint64_t pass_ = 0;
+    uint64_t generation_ = ~uint64_t{0};
+};
+
+}  // namespace platform

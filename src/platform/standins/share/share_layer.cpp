@@ -1,0 +1,42 @@
+#include "platform/standins/share/share_layer.h"
+
+#include <exception>
+
+#include "platform/core/log.h"
+#include "platform/engine/engine.h"
+#include "platform/standins/share/share_notice.h"
+
+namespace platform {
+
+void ShareLayer::startActivity(const Intent& intent) {
+    const Intent& send = intent.target ? *intent.target : intent;
+    ShareOutcome outcome;
+    if (send.action != Intent::ACTION_SEND) {
+        outcome = {false, "nothing to send (action \"" + send.action + "\")"};
+    } else if (handler_) {
+        try {
+            outcome = handler_(send);
+        } catch (const std::exception& e) {
+            outcome = {false, e.what()};
+        }
+    }
+    nlohmann::json entry = intent.toJson();
+    entry["delivered"] = outcome.delivered;
+    entry["detail"] = outcome.detail;
+    started_.push_back(std::move(entry));
+    if (!outcome.delivered) log_.error("Share failed: " + outcome.detail);
+    if (notice_) notice_(outcome.delivered ? kSharedNotice : kFailedNotice);
+}
+
+void installShareLayer(Engine& engine, ShareLayer::Handler handler) {
+    auto layer = std::make_shared<ShareLayer>(engine.log());
+    layer->setHandler(std::move(handler));
+    layer->setNotice([&engine](const std::string& text) { showShareNotice(engine, text); });
+    engine.facilities().install<ShareLayer>(layer);
+    engine.addRecorder("intents", [weak = std::weak_ptr<ShareLayer>(layer)] {
+        auto live = weak.lock();
+        return live ? live->record() : nlohmann::json::array();
+    });
+}
+
+}  // namespace platform

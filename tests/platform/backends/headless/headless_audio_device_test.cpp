@@ -1,0 +1,90 @@
+// The headless audio device: tracks last their files' length on the game clock, end by
+// themselves and say so once; pause holds the position; everything is recorded.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/backends/headless/headless_audio_device.h"
+#include "support/audio_test_files.h"
+
+namespace {
+
+using platform::headless::HeadlessAudioDevice;
+
+class HeadlessAudio : public ::testing::Test {
+  protected:
+    HeadlessAudio()
+        : folder(std::filesystem::temp_directory_path() /
+                 ("ludo-headless-audio-" + std::to_string(std::random_device{}()))),
+          files(folder.string()),
+          device(files) {
+        std::filesystem::create_directories(folder);
+        write("two.wav", audio_test::wav(2.0));
+        write("three.ogg", audio_test::oggVorbis(8000, 24000));
+        write("strange.mp3", {1, 2, 3, 4});
+    }
+    ~HeadlessAudio() override { std::filesystem::remove_all(folder); }
+    void write(const std::string& name, const std::vector<uint8_t>& bytes) {
+        std::ofstream(folder / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    std::filesystem::path folder;
+    platform::Files files;
+    HeadlessAudioDevice device;
+};
+
+TEST_F(HeadlessAudio, LengthsComeFromTheHeadersOrTheDefault) {
+    EXPECT_DOUBLE_EQ(device.lengthOf("two.wav"), 2.0);
+    EXPECT_DOUBLE_EQ(device.lengthOf("three.ogg"), 3.0);
+    EXPECT_DOUBLE_EQ(device.lengthOf("strange.mp3"), platform::headless::kDefaultTrackSeconds);
+    EXPECT_DOUBLE_EQ(device.lengthOf("absent.wav"), 0.0);
+}
+
+TEST_F(HeadlessAudio, ATrackEndsAtItsLengthAndSaysSoOnce) {
+    ASSERT_TRUE(device.playMusic("two.wav"));
+    for (int f = 0; f < 59; ++f) device.advance(1.0 / 30);
+    EXPECT_TRUE(device.musicPlaying());
+    EXPECT_FALSE(device.takeMusicEnded());
+    device.advance(1.0 / 30 + 1e-9);
+    EXPECT_FALSE(device.musicPlaying());
+    EXPECT_TRUE(device.takeMusicEnded());
+    EXPECT_FALSE(device.takeMusicEnded());
+}
+
+TEST_F(HeadlessAudio, PauseHoldsThePositionAndStopForgetsTheEnd) {
+    ASSERT_TRUE(device.playMusic("two.wav"));
+    device.advance(0.5);
+    device.pauseMusic();
+    device.advance(10);
+    EXPECT_DOUBLE_EQ(device.position(), 0.5);
+    EXPECT_FALSE(device.takeMusicEnded());
+    device.resumeMusic();
+    device.advance(2);
+    device.stopMusic();
+    EXPECT_FALSE(device.takeMusicEnded());
+}
+
+TEST_F(HeadlessAudio, AFileThatCannotBeReadFailsWithItsName) {
+    EXPECT_FALSE(device.playMusic("absent.ogg"));
+    EXPECT_NE(device.error().find("absent.ogg"), std::string::npos);
+    EXPECT_FALSE(device.musicPlaying());
+    EXPECT_FALSE(device.playClip("absent.wav"));
+}
+
+TEST_F(HeadlessAudio, TheRecordListsWhatWasAsked) {
+    device.playMusic("two.wav");
+    device.playClip("three.ogg");
+    device.advance(0.25);
+    device.pauseMusic();
+    const auto r = device.record();
+    EXPECT_EQ(r["track"], "two.wav");
+    EXPECT_EQ(r["state"], "paused");
+    EXPECT_DOUBLE_EQ(r["position"].get<double>(), 0.25);
+    EXPECT_EQ(r["tracksStarted"], nlohmann::json({"two.wav"}));
+    EXPECT_EQ(r["clipsPlayed"], nlohmann::json({"three.ogg"}));
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// The frame painter on a software renderer that keeps its pixels: a frame whose first
+// widget paints the whole design area opaquely needs no clearing, and any other frame,
+// whole or redrawn in part, still starts from the backdrop where its widgets leave gaps.
+#include "platform/backends/sdl/frame_painter.h"
+#include "platform/engine/engine_types.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/core/game_object.h"
+#include "platform/engine/engine.h"
+#include "platform/reflect/type_registry.h"
+#include "platform/ui/ui_widgets.h"
+
+namespace platform::sdl {
+namespace {
+
+constexpr Rgba kRed{200, 30, 30, 255};
+
+class FramePainterTest : public ::testing::Test {
+  protected:
+    FramePainterTest() {
+        registerPlatformTypes(types_);
+        engine_ = std::make_unique<Engine>(types_, nullptr, ".");
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+        EXPECT_TRUE(renderer_) << SDL_GetError();
+        if (!renderer_) return;
+        canvas_ = std::make_unique<SdlCanvas>(renderer_, engine_->files(), engine_->log());
+        canvas_->drawShapesInto([this] { return surface_; });
+        painter_ = std::make_unique<FramePainter>(*canvas_, recorder_, true);
+
+        GameObject& o = engine_->graph().createObject("Background");
+        o.setPosition({360, 640, 0});
+        o.setSize({720, 1280});
+        object_ = &o;
+        background_ = &o.addComponent<Image>();
+        background_->color = kRed;
+    }
+    ~FramePainterTest() override {
+        painter_.reset();
+        canvas_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+
+    void paint(bool whole) {
+        recorder_.begin();
+        engine_->draw(recorder_);
+        painter_->paint(whole);
+    }
+    Rgba at(int x, int y) const {
+        const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
+        Uint8 r = 0, g = 0, b = 0, a = 0;
+        SDL_GetRGBA(reinterpret_cast<const Uint32*>(row)[x], surface_->format, &r, &g, &b, &a);
+        return {r, g, b, 255};
+    }
+
+    TypeRegistry types_;
+    std::unique_ptr<Engine> engine_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlCanvas> canvas_;
+    FrameRecorder recorder_;
+    std::unique_ptr<FramePainter> painter_;
+    GameObject* object_ = nullptr;
+    Image* background_ = nullptr;
+};
+
+int mix(int over, int under, int alpha) {
+    return (over * alpha + under * (255 - alpha) + 127) / 255;
+}
+
+TEST_F(FramePainterTest, OnlyAFirstWidgetThatHidesAllOfTheDesignAreaSavesTheClear) {
+    struct Case {
+        const char* what;
+        Vec2 size;
+        Rgba colour;
+        bool whole;
+        Rgba expectedAtBottom;  // what the second frame shows near the bottom edge
+    };
+    const Rgba blue{0, 0, 250, 128};
+    const Rgba overBackdrop{static_cast<uint8_t>(mix(0, kBackdropColour.r, 128)),
+                            static_cast<uint8_t>(mix(0, kBackdropColour.g, 128)),
+                            static_cast<uint8_t>(mix(250, kBackdropColour.b, 128)), 255};
+    for (const Case& c :
+         {Case{"opaque, whole", {720, 1280}, {20, 160, 60, 255}, true, {20, 160, 60, 255}},
+          Case{"shrunk, whole", {720, 640}, kRed, true, kBackdropColour},
+          Case{"shrunk, in part", {720, 640}, kRed, false, kBackdropColour},
+          Case{"see-through, whole", {720, 1280}, blue, true, overBackdrop},
+          Case{"see-through, in part", {720, 1280}, blue, false, overBackdrop}}) {
+        SCOPED_TRACE(c.what);
+        GameObject& o = *object_;
+        o.setSize({720, 1280});
+        background_->color = kRed;
+        paint(true);
+        EXPECT_EQ(at(360, 1270), kRed);
+
+        o.setSize(c.size);
+        background_->color = c.colour;
+        paint(c.whole);
+        const Rgba bottom = at(360, 1270);
+        EXPECT_NEAR(bottom.r, c.expectedAtBottom.r, 1);
+        EXPECT_NEAR(bottom.g, c.expectedAtBottom.g, 1);
+        EXPECT_NEAR(bottom.b, c.expectedAtBottom.b, 1);
+    }
+}
+
+}  // namespace
+}  // namespace platform::sdl
