@@ -28,7 +28,7 @@ double playFourPlayerMatch(uint64_t seed) {
     app::registerAllTypes(types);
     platform::Engine engine(types, std::make_unique<platform::MemoryPrefsStore>(),
                             LUDO_CONTENT_ROOT_FOR_TESTS);
-    if (auto r = engine.scenes().loadNow("Main Menu"); !r.ok) throw std::runtime_error(r.error);
+    if (auto r = engine.scenes().loadNow("Main Menu"); !r.ok()) throw std::runtime_error(r.error);
     engine.step(1.0 / 30);
     const auto button = engine.graph().find("4 Players");
     if (!button) throw std::runtime_error("no \"4 Players\" button");

@@ -1,4 +1,5 @@
 #include "ads/ads_manager.h"
+#include "platform/reflect/field_codec.h"
 
 #include <charconv>
 

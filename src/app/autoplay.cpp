@@ -1,4 +1,5 @@
 #include "app/autoplay.h"
+#include "platform/reflect/field_codec.h"
 
 #include <cstdio>
 

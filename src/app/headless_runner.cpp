@@ -1,4 +1,5 @@
 #include "app/headless_runner.h"
+#include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cmath>

@@ -68,7 +68,7 @@ int launch(int argc, char** argv, std::ostream& out, std::ostream& err) {
     if (!options->headless)
         engine->log().addSink(platform::stderrSink(options->verbose ? platform::LogLevel::Info
                                                                     : platform::LogLevel::Warning));
-    if (auto r = engine->scenes().loadNow(options->scene); !r.ok) {
+    if (auto r = engine->scenes().loadNow(options->scene); !r.ok()) {
         err << "ludo: " << r.error << "\n";
         return 1;
     }

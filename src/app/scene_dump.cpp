@@ -1,4 +1,5 @@
 #include "app/scene_dump.h"
+#include <nlohmann/json.hpp>
 
 #include "platform/core/component.h"
 #include "platform/reflect/static_fields.h"

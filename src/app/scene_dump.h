@@ -3,7 +3,7 @@
 // what the platform recorded.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/engine/engine.h"
 

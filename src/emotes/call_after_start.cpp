@@ -1,4 +1,5 @@
 #include "emotes/call_after_start.h"
+#include "platform/reflect/field_codec.h"
 
 #include "platform/core/log.h"
 #include "platform/core/services.h"

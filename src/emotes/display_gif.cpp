@@ -1,4 +1,5 @@
 #include "emotes/display_gif.h"
+#include "platform/reflect/field_codec.h"
 
 #include "emotes/frame_list_fields.h"
 #include "platform/core/clock.h"

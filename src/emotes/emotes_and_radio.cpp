@@ -1,4 +1,5 @@
 #include "emotes/emotes_and_radio.h"
+#include "platform/reflect/field_codec.h"
 
 #include "emotes/frame_list_fields.h"
 #include "platform/core/game_object.h"

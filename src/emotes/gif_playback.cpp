@@ -25,7 +25,7 @@ void decodeGifInto(std::vector<uint8_t> bytes, FrameList& frames, DelayList& del
             texture->apply();
             frames.push_back(std::move(texture));
             delays.push_back(frame.delaySeconds);
-        } else if (platform::GifStatus s = gif.skipBlock(); !s.ok()) {
+        } else if (platform::Status s = gif.skipBlock(); !s.ok()) {
             failure = s.error;
         }
     }

@@ -1,4 +1,5 @@
 #include "match/winner_caption.h"
+#include "platform/reflect/field_codec.h"
 
 #include "platform/core/errors.h"
 #include "platform/core/game_object.h"

@@ -1,4 +1,5 @@
 #include "menu/main_menu_manager.h"
+#include "platform/reflect/field_codec.h"
 
 #include <vector>
 

@@ -1,4 +1,5 @@
 #include "profile/app_shell.h"
+#include "platform/reflect/field_codec.h"
 
 #include "ads/ads_manager.h"
 #include "platform/core/app_services.h"

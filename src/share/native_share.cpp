@@ -1,4 +1,5 @@
 #include "share/native_share.h"
+#include "platform/reflect/field_codec.h"
 
 #include "platform/capture/screen_capture.h"
 #include "platform/core/app_services.h"

@@ -1,6 +1,7 @@
 // The single ads component: replacement on a second load of its scene, the tag look-up,
 // and the ads layer turned off.
 #include "ads_test_fixture.h"
+#include <nlohmann/json.hpp>
 #include "platform/core/scene_graph.h"
 
 using ads_testing::AdsManagerTest;
@@ -60,7 +61,7 @@ TEST_F(AdsManagerTest, SecondLoadOfItsSceneReplacesTheOlderComponentAndObjectAnd
 
 TEST(AdsOffTest, WithTheAdsLayerTurnedOffNothingIsRequestedAndNothingFails) {
     auto engine = ads_testing::makeAdsEngine(false);
-    ASSERT_TRUE(engine->scenes().loadNow("Ads Host").ok);
+    ASSERT_TRUE(engine->scenes().loadNow("Ads Host").ok());
     for (int i = 0; i < 30 * 20; ++i) engine->step(1.0 / 30);
     auto& ads = ads::findAdsManager(engine->services());
     ads.showInterstitialAd();

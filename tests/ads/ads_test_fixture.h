@@ -32,7 +32,7 @@ class AdsManagerTest : public ::testing::Test {
         engine = makeAdsEngine();
         sdk = &engine->facilities().get<platform::AdsSdk>();
         sdk->setFill(fill);
-        ASSERT_TRUE(engine->scenes().loadNow("Ads Host").ok);
+        ASSERT_TRUE(engine->scenes().loadNow("Ads Host").ok());
         frame();  // the component starts
         started = engine->clock().time;
     }

@@ -109,7 +109,7 @@ TEST(AdsRewardTextTest, AmountIsTheShortestDecimalTextOfTheDouble) {
         {-3, "coins", "HandleRewardBasedVideoRewarded event received for -3 coins"},
     };
     auto engine = ads_testing::makeAdsEngine();
-    ASSERT_TRUE(engine->scenes().loadNow("Ads Host").ok);
+    ASSERT_TRUE(engine->scenes().loadNow("Ads Host").ok());
     auto* ads = ads::AdsManager::instance.get();
     ASSERT_NE(ads, nullptr);
     for (const Case& c : cases) {

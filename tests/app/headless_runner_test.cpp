@@ -1,4 +1,5 @@
 #include "app/headless_runner.h"
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ using testing_support::EngineTest;
 
 class RunnerTest : public EngineTest {
   protected:
-    void SetUp() override { ASSERT_TRUE(engine.scenes().loadNow("First").ok); }
+    void SetUp() override { ASSERT_TRUE(engine.scenes().loadNow("First").ok()); }
     int run(const std::string& script) {
         out.str("");
         err.str("");

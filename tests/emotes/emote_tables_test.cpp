@@ -1,6 +1,7 @@
 // SceneController's emote tables: construction, the scene start, LoadGifImage and
 // DecodeGif, and the display steps with their shared accumulator.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "emote_fixture.h"
 #include "platform/core/errors.h"

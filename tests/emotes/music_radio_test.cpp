@@ -32,17 +32,17 @@ class MusicRadio : public emote_test::SceneControllerTest {
     }
 };
 
-struct StepCase {
+struct RadioStepCase {
     int tracks;
     int current;
     const char* direction;
     int want;
 };
 
-class RadioSteps : public MusicRadio, public ::testing::WithParamInterface<StepCase> {};
+class RadioSteps : public MusicRadio, public ::testing::WithParamInterface<RadioStepCase> {};
 
 TEST_P(RadioSteps, WrapToTheFirstTrackAndPlay) {
-    const StepCase& c = GetParam();
+    const RadioStepCase& c = GetParam();
     giveTracks(c.tracks);
     frame();
     controller->currentMusic = c.current;
@@ -54,11 +54,11 @@ TEST_P(RadioSteps, WrapToTheFirstTrackAndPlay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RadioSteps,
-                         ::testing::Values(StepCase{3, 0, "right", 1}, StepCase{3, 2, "right", 0},
-                                           StepCase{3, 2, "left", 1}, StepCase{3, 0, "left", 0},
-                                           StepCase{3, 1, "", 1}, StepCase{3, 1, "Right", 1},
-                                           StepCase{3, 1, "up", 1}, StepCase{1, 0, "right", 0},
-                                           StepCase{1, 0, "left", 0}));
+                         ::testing::Values(RadioStepCase{3, 0, "right", 1}, RadioStepCase{3, 2, "right", 0},
+                                           RadioStepCase{3, 2, "left", 1}, RadioStepCase{3, 0, "left", 0},
+                                           RadioStepCase{3, 1, "", 1}, RadioStepCase{3, 1, "Right", 1},
+                                           RadioStepCase{3, 1, "up", 1}, RadioStepCase{1, 0, "right", 0},
+                                           RadioStepCase{1, 0, "left", 0}));
 
 TEST_F(MusicRadio, TheToggleMovesBetweenPlayingAndPaused) {
     giveTracks(3);

@@ -1,6 +1,7 @@
 // The computer's green: the first highlighted piece on a non-six, a uniform draw over
 // the four pieces on a six (refused when it cannot move), the automatic roll in mode 2.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <array>
 

@@ -1,6 +1,7 @@
 // The roll and the move options: the highlight rule over (steps, roll, path length), the
 // yard exit on a six, and the hand-over when nothing may move.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "match_fixture.h"
 #include "platform/core/random.h"

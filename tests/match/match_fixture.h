@@ -44,6 +44,11 @@ class MatchFixture {
     // Runs frames of 1/30 s until `seconds` of game time have passed.
     void run(double seconds);
     void frame() { engine_->step(1.0 / 30); }
+    // Runs frames until no move is animating any more, then one more.
+    void settle() {
+        for (int i = 0; i < 300 && engine_->tweens().active() > 0; ++i) frame();
+        frame();
+    }
 
     // Puts a piece at step count `steps` on its path (0: home), without animation, and
     // gives it the record of the square it stands on.

@@ -1,6 +1,7 @@
 // Match start by mode: which pieces, frames and panels show, where the die is, the
 // home positions, "isAi" and the opponents' avatars.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "match_fixture.h"
 #include "menu/main_menu_manager.h"

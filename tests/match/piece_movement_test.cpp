@@ -2,6 +2,7 @@
 // an exact entry into the house, refusals and their turn rule, the next colour by mode,
 // and the animation's duration.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "match/square_sensor.h"
 #include "match_fixture.h"
@@ -13,12 +14,6 @@ using nlohmann::json;
 
 bool dieWorks(MatchFixture& f) {
     return f.object("Dice").getComponent<platform::Button>()->interactable;
-}
-
-// Waits for the move animation to end.
-void settle(MatchFixture& f) {
-    for (int i = 0; i < 300 && f.engine().tweens().active() > 0; ++i) f.frame();
-    f.frame();
 }
 
 TEST(PieceMovementTest, NormalMoveAdvancesHandsOnAndLandsOnItsSquare) {
@@ -33,7 +28,7 @@ TEST(PieceMovementTest, NormalMoveAdvancesHandsOnAndLandsOnItsSquare) {
     EXPECT_EQ(f.get("currentPlayerName"), "RED PLAYER 1");
     EXPECT_FALSE(f.shown("RED PLAYER 2 Border"));
     EXPECT_FALSE(f.game().pieceButton(Colour::Red, 1)->interactable);
-    settle(f);
+    f.settle();
     EXPECT_EQ(f.object("RED PLAYER 1").position(), f.object("Red Sq 4").position());
     EXPECT_EQ(match::squareRecord(Colour::Red, 0), "Red Sq 4");
     EXPECT_EQ(f.get("currentPlayer"), "Red Sq 4");
@@ -59,7 +54,7 @@ TEST(PieceMovementTest, EntryOnASixLandsOnTheStartSquare) {
     EXPECT_EQ(f.get("yellowPlayer3Steps"), 1);
     EXPECT_EQ(f.get("playerTurn"), "YELLOW");
     EXPECT_EQ(f.get("currentPlayerName"), "YELLOW PLAYER 3");
-    settle(f);
+    f.settle();
     EXPECT_EQ(f.object("YELLOW PLAYER 3").position(), f.object("Yellow Sq 0").position());
     EXPECT_EQ(match::squareRecord(Colour::Yellow, 2), "Yellow Sq 0");
 }
@@ -89,7 +84,7 @@ TEST(PieceMovementTest, ExactEntryReachesTheHouseAndKeepsTheTurn) {
     EXPECT_TRUE(f.logged("Great job...."));
     EXPECT_FALSE(f.game().pieceButton(Colour::Green, 1)->enabled());
     EXPECT_EQ(f.get("currentPlayerName"), "BLUE PLAYER 2");
-    settle(f);
+    f.settle();
     EXPECT_EQ(f.object("GREEN PLAYER 2").position(), f.object("Green Sq 9").position());
 }
 

@@ -8,11 +8,6 @@
 namespace match_test {
 namespace {
 
-void settle(MatchFixture& f) {
-    for (int i = 0; i < 300 && f.engine().tweens().active() > 0; ++i) f.frame();
-    f.frame();
-}
-
 TEST(SquareSensorTest, FollowsEachSquareEnteredAndEndsOnTheLast) {
     MatchFixture f;
     f.place(Colour::Blue, 2, 1);
@@ -38,7 +33,7 @@ TEST(SquareSensorTest, APieceLandingOnAnotherLeavesTheStandingPiecesRecord) {
     f.frame();
     f.set("selectDiceNumAnimation", 2);
     f.call("RedPlayer2Movement");
-    settle(f);
+    f.settle();
     EXPECT_EQ(match::squareRecord(Colour::Red, 1), "Red Sq 2");
     EXPECT_EQ(match::squareRecord(Colour::Red, 0), "Red Sq 2");
 }

@@ -25,7 +25,7 @@ class MenuFixture {
     // Loads a scene now and runs one frame (wake, start, deferred destruction).
     void load(const std::string& scene) {
         auto r = engine_->scenes().loadNow(scene);
-        if (!r.ok) throw std::runtime_error(r.error);
+        if (!r.ok()) throw std::runtime_error(r.error);
         engine_->step(1.0 / 30);
     }
     menu::MainMenuManager& manager() {

@@ -53,7 +53,7 @@ class ShellTest : public ::testing::Test {
             allTypes(), std::move(store),
             std::string(LUDO_CONTENT_ROOT_FOR_TESTS) + "/tests/profile/fixtures");
         platform::installAdsSdk(*engine, true);
-        ASSERT_TRUE(engine->scenes().loadNow("Shell").ok);
+        ASSERT_TRUE(engine->scenes().loadNow("Shell").ok());
         frame();  // the shell starts
         started = engine->clock().time;
     }

@@ -25,7 +25,7 @@ class SceneTest : public ::testing::Test {
         options.memoryPrefs = true;
         engine = app::makeEngine(options, LUDO_CONTENT_ROOT_FOR_TESTS);
         const auto loaded = engine->scenes().loadNow(scene);
-        EXPECT_TRUE(loaded.ok) << loaded.error;
+        EXPECT_TRUE(loaded.ok()) << loaded.error;
     }
 
     void frame() { engine->step(1.0 / 30); }

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/autoplay.h"
+#include "platform/reflect/field_codec.h"
 #include "match_scenario.h"
 
 namespace match_scenario {

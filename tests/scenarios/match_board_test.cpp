@@ -6,6 +6,7 @@
 #include <set>
 
 #include "match/square_sensor.h"
+#include "platform/reflect/field_codec.h"
 #include "match_scenario.h"
 
 namespace match_scenario {

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "match_scenario.h"
+#include "platform/reflect/field_codec.h"
 #include "menu/descendant_search.h"
 #include "menu/main_menu_manager.h"
 #include "platform/core/random.h"

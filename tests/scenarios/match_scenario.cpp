@@ -1,4 +1,5 @@
 #include "match_scenario.h"
+#include <nlohmann/json.hpp>
 
 #include <sstream>
 
@@ -33,7 +34,7 @@ MatchScenario::MatchScenario(uint64_t seed) {
     engine_ = std::make_unique<platform::Engine>(
         types_, std::make_unique<platform::MemoryPrefsStore>(), LUDO_CONTENT_ROOT_FOR_TESTS);
     auto r = engine_->scenes().loadNow("Main Menu");
-    if (!r.ok) throw std::runtime_error(r.error);
+    if (!r.ok()) throw std::runtime_error(r.error);
     frame();
 }
 

@@ -2,6 +2,7 @@
 // controls clicked through hit-testing, the back key in every scene, a second load of
 // the shell's scene, and the menu's avatar pictures.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>

@@ -1,6 +1,7 @@
 // Sharing a screenshot from the real match scene, headless: the share control captures
 // the drawn frame into the data folder and hands it on with its text.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <sstream>

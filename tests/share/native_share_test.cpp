@@ -1,4 +1,5 @@
 #include "share/native_share.h"
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/reflect/field_codec.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/reflect/type_info.h"

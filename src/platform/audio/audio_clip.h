@@ -4,10 +4,9 @@
 // file a clip is written as its path (or null for none).
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
 
-#include "platform/reflect/field_codec.h"
+#include "platform/reflect/field_codec_fwd.h"
 
 namespace platform {
 
@@ -19,18 +18,8 @@ struct AudioClip {
 
 template <>
 struct FieldCodec<AudioClip> {
-    static nlohmann::json toJson(const AudioClip& c) {
-        if (c.empty()) return nullptr;
-        return c.path;
-    }
-    static void fromJson(AudioClip& c, const nlohmann::json& j, const RefResolver&) {
-        if (j.is_null()) {
-            c.path.clear();
-            return;
-        }
-        if (!j.is_string()) throwFieldType("a clip's content path or null", j);
-        c.path = j.get<std::string>();
-    }
+    static nlohmann::json toJson(const AudioClip& c);
+    static void fromJson(AudioClip& c, const nlohmann::json& j, const RefResolver&);
 };
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/audio/audio_source.h"
+#include "platform/reflect/field_codec.h"
 
 #include <memory>
 

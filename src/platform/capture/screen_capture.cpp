@@ -1,4 +1,5 @@
 #include "platform/capture/screen_capture.h"
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/status.h"
+
 namespace platform {
 
-struct ReadResult {
+// A file's bytes, or why they could not be read.
+struct ReadResult : Status {
     std::vector<uint8_t> bytes;
-    std::string error;  // empty on success
-    bool ok() const { return error.empty(); }
 };
 
 class Files {

@@ -1,4 +1,5 @@
 #include "platform/engine/engine.h"
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 

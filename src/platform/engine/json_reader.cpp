@@ -1,4 +1,5 @@
 #include "platform/engine/json_reader.h"
+#include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <optional>

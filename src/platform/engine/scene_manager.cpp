@@ -87,7 +87,7 @@ void SceneManager::performPending() {
     if (!pending_) return;
     const std::string name = *pending_;
     pending_.reset();
-    if (auto r = loadNow(name); !r.ok) engine_.log().error(r.error);
+    if (auto r = loadNow(name); !r.ok()) engine_.log().error(r.error);
 }
 
 namespace {
@@ -137,8 +137,8 @@ std::string idOf(const json& o) {
 
 }  // namespace
 
-SceneLoadResult SceneManager::loadNow(const std::string& name) {
-    SceneLoadResult result;
+Status SceneManager::loadNow(const std::string& name) {
+    Status result;
     Files& files = engine_.files();
     const std::string path = pathOf(name);
     if (!files.exists(path)) {
@@ -278,7 +278,6 @@ SceneLoadResult SceneManager::loadNow(const std::string& name) {
     active_ = name;
     for (GameObject* m : made) engine_.adopt(*m);
     engine_.wakeShown();
-    result.ok = true;
     return result;
 }
 

@@ -9,14 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/status.h"
+
 namespace platform {
 
 class Engine;
-
-struct SceneLoadResult {
-    bool ok = false;
-    std::string error;  // "<file>: <what> at line L, column C" when not ok
-};
 
 class SceneManager {
   public:
@@ -33,7 +30,7 @@ class SceneManager {
     void performPending();
     // Loads at once (the first scene of a run, and tests). Keeps the current scene on
     // failure.
-    SceneLoadResult loadNow(const std::string& name);
+    Status loadNow(const std::string& name);
     // The scene file of a name.
     std::string pathOf(const std::string& name) const;
 

@@ -370,8 +370,8 @@ GifCommentResult GifDecoder::readComment() {
     return result;
 }
 
-GifStatus GifDecoder::skipBlock() {
-    GifStatus status;
+Status GifDecoder::skipBlock() {
+    Status status;
     if (!s_->gif) {
         if (s_->kind != GifBlockKind::EndOfFile || !s_->error.empty())
             status.error = s_->notAvailable("skip block");

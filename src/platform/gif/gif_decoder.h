@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/status.h"
 #include "platform/core/texture.h"
 #include "platform/gif/gif_canvas.h"
 
@@ -52,22 +53,14 @@ enum class GifBlockKind {
 // d / 100 s; 0 and 1 (which many files use to mean "as fast as possible") give 0.1 s.
 float gifDelaySeconds(int hundredths);
 
-// Outcome of skipBlock().
-struct GifStatus {
-    std::string error;  // empty on success
-    bool ok() const { return error.empty(); }
-};
-
 // Outcome of readImage().
-struct GifImageResult {
+struct GifImageResult : Status {
     // The whole canvas (rgba(): width() * height() colours, rows from the bottom of the
     // picture to the top; or its palette indices while it is indexed). Null on failure.
     // Owned by the decoder and overwritten by the next image: valid until the next
     // readImage() or skipBlock() of an image, or the decoder's destruction.
     GifCanvas* canvas = nullptr;
     float delaySeconds = 0.0f;  // by gifDelaySeconds()
-    std::string error;          // empty on success
-    bool ok() const { return error.empty(); }
 };
 
 // Outcome of readComment().
@@ -115,7 +108,7 @@ class GifDecoder {
     // each frame's delay and transparency are known when its image comes; a skipped
     // image still lands on the canvas, so later frames compose as they should. At the
     // end of the file it does nothing. Fails the decoder on damaged or missing data.
-    GifStatus skipBlock();
+    Status skipBlock();
 
     // Logical screen size from the header; 0 when opening failed.
     int width() const;

@@ -1,4 +1,5 @@
 #include "platform/motion/trigger_area.h"
+#include "platform/reflect/field_codec.h"
 
 #include <algorithm>
 #include <cmath>

@@ -12,23 +12,14 @@
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"
 #include "platform/core/vec.h"
+#include "platform/reflect/field_codec_fwd.h"
 
 namespace platform {
 
 class Component;
 
-// Resolves a reference written in a file or a script to an object.
-class RefResolver {
-  public:
-    virtual ~RefResolver() = default;
-    // The object named by `key`; an empty handle when nothing answers to it.
-    virtual Handle<GameObject> resolve(const std::string& key) const = 0;
-};
-
 [[noreturn]] void throwFieldType(const char* expected, const nlohmann::json& got);
 
-template <class T, class Enable = void>
-struct FieldCodec;
 
 template <>
 struct FieldCodec<int> {

@@ -1,5 +1,9 @@
 #include "platform/reflect/rgba_codec.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/reflect/field_codec.h"
+
 #include <cstdio>
 
 namespace platform {
@@ -25,6 +29,13 @@ std::string formatColour(Rgba c) {
     char buf[10];
     std::snprintf(buf, sizeof buf, "#%02X%02X%02X%02X", c.r, c.g, c.b, c.a);
     return buf;
+}
+
+nlohmann::json FieldCodec<Rgba>::toJson(Rgba c) { return formatColour(c); }
+
+void FieldCodec<Rgba>::fromJson(Rgba& c, const nlohmann::json& j, const RefResolver&) {
+    if (!j.is_string()) throwFieldType("a colour \"#RRGGBB[AA]\"", j);
+    c = parseColour(j.get<std::string>());
 }
 
 }  // namespace platform

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/core/texture.h"
-#include "platform/reflect/field_codec.h"
+#include "platform/reflect/field_codec_fwd.h"
 
 namespace platform {
 
@@ -14,11 +14,8 @@ std::string formatColour(Rgba c);
 
 template <>
 struct FieldCodec<Rgba> {
-    static nlohmann::json toJson(Rgba c) { return formatColour(c); }
-    static void fromJson(Rgba& c, const nlohmann::json& j, const RefResolver&) {
-        if (!j.is_string()) throwFieldType("a colour \"#RRGGBB[AA]\"", j);
-        c = parseColour(j.get<std::string>());
-    }
+    static nlohmann::json toJson(Rgba c);
+    static void fromJson(Rgba& c, const nlohmann::json& j, const RefResolver&);
 };
 
 }  // namespace platform

@@ -1,4 +1,5 @@
 #include "platform/reflect/type_info.h"
+#include <nlohmann/json.hpp>
 
 #include "platform/core/callback_boundary.h"
 #include "platform/core/game_object.h"

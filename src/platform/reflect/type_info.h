@@ -14,13 +14,13 @@
 
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
 #include "platform/core/arg.h"
 #include "platform/core/component.h"
-#include "platform/reflect/field_codec.h"
+#include "platform/reflect/field_codec_fwd.h"
 
 namespace platform {
 

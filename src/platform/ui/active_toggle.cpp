@@ -1,4 +1,5 @@
 #include "platform/ui/active_toggle.h"
+#include "platform/reflect/field_codec.h"
 
 namespace platform {
 

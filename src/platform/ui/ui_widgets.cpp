@@ -1,4 +1,5 @@
 #include "platform/ui/ui_widgets.h"
+#include "platform/reflect/field_codec.h"
 
 #include "platform/core/callback_boundary.h"
 #include "platform/core/game_object.h"

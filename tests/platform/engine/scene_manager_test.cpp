@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/ui/ui_widgets.h"
 #include "support/engine_fixture.h"
@@ -22,7 +23,7 @@ bool logHas(platform::Engine& e, const std::string& part) {
 }  // namespace
 
 TEST_F(EngineTest, LoadsAFileWithReferencesAndBindings) {
-    ASSERT_TRUE(engine.scenes().loadNow("First").ok);
+    ASSERT_TRUE(engine.scenes().loadNow("First").ok());
     EXPECT_EQ(engine.scenes().activeSceneName(), "First");
     Probe* keeper = probeNamed(engine, "Keeper");
     ASSERT_NE(keeper, nullptr);
@@ -42,7 +43,7 @@ TEST_F(EngineTest, LoadsAFileWithReferencesAndBindings) {
 }
 
 TEST_F(EngineTest, SceneLoadIsDeferredToTheEndOfTheFrameAndCarriesSurvivors) {
-    ASSERT_TRUE(engine.scenes().loadNow("First").ok);
+    ASSERT_TRUE(engine.scenes().loadNow("First").ok());
     frame();
     engine.scenes().load("Second");
     EXPECT_EQ(engine.scenes().activeSceneName(), "First");
@@ -57,7 +58,7 @@ TEST_F(EngineTest, SceneLoadIsDeferredToTheEndOfTheFrameAndCarriesSurvivors) {
 }
 
 TEST_F(EngineTest, UnknownSceneNameIsLoggedAndTheSceneStays) {
-    ASSERT_TRUE(engine.scenes().loadNow("First").ok);
+    ASSERT_TRUE(engine.scenes().loadNow("First").ok());
     engine.scenes().load("Nowhere");
     frame();
     EXPECT_EQ(engine.scenes().activeSceneName(), "First");
@@ -77,11 +78,11 @@ TEST_F(EngineTest, BadSceneFilesAreReportedWithFileAndPlaceAndTheSceneStays) {
         {"Bad Reference", "objects[0] \"Thing\": Probe.target: no object 'ghost'"},
         {"Duplicate Id", "the id \"x\" is used twice"},
     };
-    ASSERT_TRUE(engine.scenes().loadNow("First").ok);
+    ASSERT_TRUE(engine.scenes().loadNow("First").ok());
     const size_t before = engine.graph().objectCount();
     for (const Case& c : cases) {
         auto r = engine.scenes().loadNow(c.scene);
-        EXPECT_FALSE(r.ok) << c.scene;
+        EXPECT_FALSE(r.ok()) << c.scene;
         EXPECT_NE(r.error.find(c.expected), std::string::npos) << r.error;
         EXPECT_EQ(engine.scenes().activeSceneName(), "First");
         EXPECT_EQ(engine.graph().objectCount(), before) << c.scene;

@@ -1,4 +1,5 @@
 #include "platform/backends/headless/headless_audio_device.h"
+#include <nlohmann/json.hpp>
 
 #include <utility>
 

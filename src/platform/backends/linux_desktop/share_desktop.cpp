@@ -51,36 +51,36 @@ ShareOutcome deliver(const DesktopShareSettings& settings, const Intent& send) {
     if (stream) {
         const std::string source = pathOfFileUri(*stream);
         if (source.empty() || source.front() != '/')
-            return {false, "only local files can be shared, not " + *stream};
+            return ShareOutcome::failed("only local files can be shared, not " + *stream);
         ReadResult read = files.readAll(source);
-        if (!read.ok()) return {false, read.error};
+        if (!read.ok()) return ShareOutcome::failed(read.error);
         if (send.type == "image/png" && !isWholePng(read.bytes))
-            return {false, source + " is not a whole PNG picture"};
+            return ShareOutcome::failed(source + " is not a whole PNG picture");
         picture = std::move(read.bytes);
         extension = fs::path(source).extension().string();
         if (extension.empty() || extension == ".txt") extension = ".png";
     } else if (text.empty()) {
-        return {false, "nothing to share: no picture and no text"};
+        return ShareOutcome::failed("nothing to share: no picture and no text");
     }
 
     const std::string folder = settings.picturesFolder ? settings.picturesFolder() : "";
     if (folder.empty())
-        return {false, "there is no pictures folder to save into (HOME is not set)"};
+        return ShareOutcome::failed("there is no pictures folder to save into (HOME is not set)");
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (ec) return {false, "cannot make the folder " + folder + ": " + ec.message()};
+    if (ec) return ShareOutcome::failed("cannot make the folder " + folder + ": " + ec.message());
 
     const std::string stem =
         freeStem(folder, settings.now ? settings.now() : std::time(nullptr), extension);
     const std::string saved = stem + extension;
     if (stream && !files.writeAtomically(saved, picture))
-        return {false, "cannot save the picture to " + saved};
+        return ShareOutcome::failed("cannot save the picture to " + saved);
     if (!text.empty() && !files.writeAtomically(stem + ".txt", bytesOf(text + "\n"))) {
         if (stream) files.remove(saved);
-        return {false, "cannot save the text to " + stem + ".txt"};
+        return ShareOutcome::failed("cannot save the text to " + stem + ".txt");
     }
     if (settings.open) settings.open(saved);
-    return {true, saved};
+    return ShareOutcome::to(saved);
 }
 
 }  // namespace

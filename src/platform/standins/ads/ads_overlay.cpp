@@ -1,4 +1,5 @@
 #include "platform/standins/ads/ads_overlay.h"
+#include "platform/reflect/field_codec.h"
 
 #include <cmath>
 

@@ -1,4 +1,5 @@
 #include "platform/standins/ads/ads_record.h"
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 

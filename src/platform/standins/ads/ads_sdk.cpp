@@ -1,4 +1,5 @@
 #include "platform/standins/ads/ads_sdk.h"
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.h"
 #include "platform/standins/ads/ads_overlay.h"

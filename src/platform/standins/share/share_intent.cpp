@@ -1,4 +1,5 @@
 #include "platform/standins/share/share_intent.h"
+#include <nlohmann/json.hpp>
 
 namespace platform {
 

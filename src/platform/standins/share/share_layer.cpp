@@ -1,4 +1,5 @@
 #include "platform/standins/share/share_layer.h"
+#include <nlohmann/json.hpp>
 
 #include <exception>
 
@@ -12,20 +13,20 @@ void ShareLayer::startActivity(const Intent& intent) {
     const Intent& send = intent.target ? *intent.target : intent;
     ShareOutcome outcome;
     if (send.action != Intent::ACTION_SEND) {
-        outcome = {false, "nothing to send (action \"" + send.action + "\")"};
+        outcome = ShareOutcome::failed("nothing to send (action \"" + send.action + "\")");
     } else if (handler_) {
         try {
             outcome = handler_(send);
         } catch (const std::exception& e) {
-            outcome = {false, e.what()};
+            outcome = ShareOutcome::failed(e.what());
         }
     }
     nlohmann::json entry = intent.toJson();
-    entry["delivered"] = outcome.delivered;
-    entry["detail"] = outcome.detail;
+    entry["delivered"] = outcome.ok();
+    entry["detail"] = outcome.ok() ? outcome.where : outcome.error;
     started_.push_back(std::move(entry));
-    if (!outcome.delivered) log_.error("Share failed: " + outcome.detail);
-    if (notice_) notice_(outcome.delivered ? kSharedNotice : kFailedNotice);
+    if (!outcome.ok()) log_.error("Share failed: " + outcome.error);
+    if (notice_) notice_(outcome.ok() ? kSharedNotice : kFailedNotice);
 }
 
 void installShareLayer(Engine& engine, ShareLayer::Handler handler) {

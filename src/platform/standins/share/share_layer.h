@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/status.h"
 #include "platform/standins/share/share_intent.h"
 
 namespace platform {
@@ -19,10 +20,12 @@ namespace platform {
 class Engine;
 class Log;
 
-// What became of an intent handed to the platform.
-struct ShareOutcome {
-    bool delivered = true;
-    std::string detail;  // where it went, or why it could not go
+// What became of an intent handed to the platform: where it went, or (error) why it
+// could not go.
+struct ShareOutcome : Status {
+    std::string where;
+    static ShareOutcome to(std::string where) { return {{}, std::move(where)}; }
+    static ShareOutcome failed(std::string why) { return {{std::move(why)}, {}}; }
 };
 
 class ShareLayer {

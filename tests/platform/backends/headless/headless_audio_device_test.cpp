@@ -1,6 +1,7 @@
 // The headless audio device: tracks last their files' length on the game clock, end by
 // themselves and say so once; pause holds the position; everything is recorded.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>

@@ -80,20 +80,20 @@ class DesktopShareTest : public ::testing::Test {
 
 TEST_F(DesktopShareTest, SavesThePictureWithItsTextUnderATimeStampAndOpensIt) {
     const platform::ShareOutcome first = handler(pictureIntent(source, "Join my match!"));
-    ASSERT_TRUE(first.delivered) << first.detail;
+    ASSERT_TRUE(first.ok()) << first.error;
     const fs::path saved = pictures / "Ludo-2024-05-01-15-30-12.png";
-    EXPECT_EQ(first.detail, saved.string());
+    EXPECT_EQ(first.where, saved.string());
     EXPECT_EQ(readText(saved), std::string(kTinyPng.begin(), kTinyPng.end()));
     EXPECT_EQ(readText(pictures / "Ludo-2024-05-01-15-30-12.txt"), "Join my match!\n");
     EXPECT_EQ(opened, std::vector<std::string>{saved.string()});
 
     // A second share in the same second keeps the first; an empty text writes no text file.
-    ASSERT_TRUE(handler(pictureIntent(source, "")).delivered);
+    ASSERT_TRUE(handler(pictureIntent(source, "")).ok());
     platform::Intent words;
     words.setAction(platform::Intent::ACTION_SEND);
     words.setType("text/plain");
     words.putExtra(platform::Intent::EXTRA_TEXT, "only words");
-    ASSERT_TRUE(handler(words).delivered);
+    ASSERT_TRUE(handler(words).ok());
     EXPECT_EQ(savedFiles(), (std::vector<std::string>{
                                 "Ludo-2024-05-01-15-30-12-2.png", "Ludo-2024-05-01-15-30-12-3.txt",
                                 "Ludo-2024-05-01-15-30-12.png", "Ludo-2024-05-01-15-30-12.txt"}));
@@ -120,14 +120,14 @@ TEST_F(DesktopShareTest, NeverSendsHalfAPictureOrAnythingItCannotRead) {
     };
     for (const Case& c : cases) {
         const platform::ShareOutcome out = handler(c.intent);
-        EXPECT_FALSE(out.delivered) << c.reason;
-        EXPECT_NE(out.detail.find(c.reason), std::string::npos) << out.detail;
+        EXPECT_FALSE(out.ok()) << c.reason;
+        EXPECT_NE(out.error.find(c.reason), std::string::npos) << out.error;
     }
     EXPECT_TRUE(savedFiles().empty());
     EXPECT_TRUE(opened.empty());
 
     auto noFolder = platform::desktopShareHandler({[] { return std::string(); }, {}, {}});
-    EXPECT_FALSE(noFolder(pictureIntent(source, "x")).delivered);
+    EXPECT_FALSE(noFolder(pictureIntent(source, "x")).ok());
 }
 
 TEST(PicturesFolderTest, XdgAnswerFirstElseHomePictures) {

@@ -3,6 +3,7 @@
 // margin that does nothing, the back key and closing the window, and the one-line
 // message when there is no display.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <filesystem>

@@ -1,4 +1,5 @@
 #include "platform/standins/share/share_layer.h"
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ TEST_F(ShareLayerTest, ChooserIsRecordedDeliveredAndNoticedForAWhile) {
     std::vector<std::string> handed;
     install([&](const platform::Intent& send) {
         handed.push_back(*send.extra(platform::Intent::EXTRA_TEXT));
-        return platform::ShareOutcome{true, "/home/pictures/a.png"};
+        return platform::ShareOutcome::to("/home/pictures/a.png");
     });
     layer().startActivity(platform::Intent::createChooser(sendIntent("hello"), ""));
 
@@ -72,7 +73,7 @@ TEST_F(ShareLayerTest, FailuresAreLoggedAndShownAndANewNoticeReplacesTheOld) {
     install([](const platform::Intent& send) {
         if (*send.extra(platform::Intent::EXTRA_TEXT) == "throw")
             throw std::runtime_error("disk full");
-        return platform::ShareOutcome{false, "no pictures folder"};
+        return platform::ShareOutcome::failed("no pictures folder");
     });
     layer().startActivity(platform::Intent::createChooser(sendIntent("refused"), ""));
     frame();
