@@ -6,8 +6,9 @@ writes at configure time (one line per subsystem: `name folder: dep dep ...`), s
 rule and the link graph are the same table. A file belongs to the subsystem whose
 folder holds it (the deepest one). An include of a header under src/ is allowed when
 the header belongs to the same subsystem or to one the file's subsystem uses, directly
-or through the subsystems it uses. A library's own headers (SDL, giflib, SQLite) are
-allowed only in the subsystem that wraps it.
+or through the subsystems it uses. Headers in a subsystem's internal/ folder are its
+own: no other subsystem may include them. A library's own headers (SDL, giflib,
+SQLite) are allowed only in the subsystem that wraps it.
 
 --self-test plants forbidden includes in a copy of the tree and fails unless each one
 is caught, so a check that has stopped catching anything cannot pass.
@@ -49,10 +50,13 @@ def closure(layers, name):
 
 
 def owner(layers, rel):
-    """The subsystem whose folder holds `rel` (a path under src/), or None."""
+    """The subsystem whose folder (or its internal/ folder) holds `rel`, or None."""
     best = None
     for name, (folder, _) in layers.items():
-        if rel.startswith(folder + "/") and "/" not in rel[len(folder) + 1:]:
+        rest = rel[len(folder) + 1:]
+        if rest.startswith("internal/"):
+            rest = rest[len("internal/"):]
+        if rel.startswith(folder + "/") and "/" not in rest:
             if best is None or len(folder) > len(layers[best][0]):
                 best = name
     return best
@@ -85,7 +89,9 @@ def check(layers, src):
                 if not os.path.exists(os.path.join(src, header)):
                     continue  # a header beside the file or outside src/
                 theirs = owner(layers, header)
-                if theirs is not None and theirs not in allowed[mine]:
+                if theirs is not None and theirs != mine and "/internal/" in header:
+                    problems.append(f"src/{rel}:{line}: \"{header}\" is internal to {theirs}")
+                elif theirs is not None and theirs not in allowed[mine]:
                     problems.append(f"src/{rel}:{line}: {mine} may not include \"{header}\" "
                                     f"(of {theirs}); {mine} may use: "
                                     f"{' '.join(sorted(allowed[mine] - {mine})) or 'nothing'}")
@@ -95,9 +101,10 @@ def check(layers, src):
 def self_test(layers, src):
     plants = [
         ("platform/motion/tween.cpp", '#include "match/game_manager.h"'),
-        ("match/colours.cpp", '#include "platform/backends/sdl/sdl_canvas.h"'),
+        ("match/colours.cpp", '#include "platform/backends/sdl/desktop_runner.h"'),
         ("platform/core/log.cpp", '#include "platform/engine/engine.h"'),
         ("menu/main_menu_manager.cpp", "#include <SDL.h>"),
+        ("app/launcher.cpp", '#include "platform/gif/internal/gif_blocks.h"'),
     ]
     failures = 0
     for target, line in plants:

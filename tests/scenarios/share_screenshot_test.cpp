@@ -9,7 +9,7 @@
 #include "app/headless_runner.h"
 #include "app/launcher.h"
 #include "platform/backends/sdl/frame_capture.h"
-#include "platform/backends/sdl/png_file.h"
+#include "platform/backends/sdl/internal/png_file.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/ui_widgets.h"
 #include "share/temp_folder.h"

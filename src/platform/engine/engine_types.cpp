@@ -1,7 +1,7 @@
 #include "platform/engine/engine_types.h"
 
 #include "platform/audio/audio_source.h"
-#include "platform/engine/scene_link.h"
+#include "platform/engine/internal/scene_link.h"
 #include "platform/motion/trigger_area.h"
 #include "platform/ui/active_toggle.h"
 #include "platform/ui/ui_widgets.h"

@@ -1,4 +1,4 @@
-#include "platform/engine/json_reader.h"
+#include "platform/engine/internal/json_reader.h"
 #include <nlohmann/json.hpp>
 
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "platform/engine/scene_link.h"
+#include "platform/engine/internal/scene_link.h"
 
 #include "platform/core/services.h"
 #include "platform/engine/scene_manager.h"

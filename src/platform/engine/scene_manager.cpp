@@ -8,7 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/engine/engine.h"
-#include "platform/engine/json_reader.h"
+#include "platform/engine/internal/json_reader.h"
 #include "platform/reflect/type_info.h"
 
 namespace platform {

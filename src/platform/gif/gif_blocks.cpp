@@ -1,4 +1,4 @@
-#include "platform/gif/gif_blocks.h"
+#include "platform/gif/internal/gif_blocks.h"
 
 #include <gif_lib.h>
 

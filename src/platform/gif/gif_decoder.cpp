@@ -6,8 +6,8 @@
 #include <array>
 #include <cstring>
 
-#include "platform/gif/gif_blocks.h"
 #include "platform/gif/gif_canvas.h"
+#include "platform/gif/internal/gif_blocks.h"
 
 namespace platform {
 

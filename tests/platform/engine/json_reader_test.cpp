@@ -1,6 +1,6 @@
 // The quick JSON reader gives exactly what nlohmann's parser gives: the same values
 // (number kinds included) for every document, and the same errors.
-#include "platform/engine/json_reader.h"
+#include "platform/engine/internal/json_reader.h"
 #include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/backends/linux_desktop/desktop_opener.h"
-#include "platform/backends/linux_desktop/share_pictures_folder.h"
+#include "platform/backends/linux_desktop/internal/share_pictures_folder.h"
 #include "platform/core/app_services.h"
 #include "platform/core/files.h"
 

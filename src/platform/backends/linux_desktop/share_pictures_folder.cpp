@@ -1,4 +1,4 @@
-#include "platform/backends/linux_desktop/share_pictures_folder.h"
+#include "platform/backends/linux_desktop/internal/share_pictures_folder.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/desktop_input.h"
+#include "platform/backends/sdl/internal/desktop_input.h"
 
 #include "platform/core/callback_boundary.h"
 #include "platform/core/game_object.h"

@@ -9,11 +9,11 @@
 #include <memory>
 
 #include "platform/backends/sdl/audio_output.h"
-#include "platform/backends/sdl/desktop_input.h"
 #include "platform/backends/sdl/frame_capture.h"
-#include "platform/backends/sdl/frame_painter.h"
-#include "platform/backends/sdl/render_readback.h"
-#include "platform/backends/sdl/sdl_canvas.h"
+#include "platform/backends/sdl/internal/desktop_input.h"
+#include "platform/backends/sdl/internal/frame_painter.h"
+#include "platform/backends/sdl/internal/render_readback.h"
+#include "platform/backends/sdl/internal/sdl_canvas.h"
 #include "platform/draw/frame_recorder.h"
 #include "platform/draw/letterbox.h"
 

@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include "platform/backends/sdl/render_readback.h"
-#include "platform/backends/sdl/sdl_canvas.h"
+#include "platform/backends/sdl/internal/render_readback.h"
+#include "platform/backends/sdl/internal/sdl_canvas.h"
 #include "platform/engine/engine.h"
 
 namespace platform {
@@ -50,9 +50,7 @@ class OffscreenCapture : public FrameCapture {
     }
 
   private:
-    SDL_Rect area() const {
-        return sdl::contentRectOf(Letterbox::fit(surface_->w, surface_->h));
-    }
+    SDL_Rect area() const { return sdl::contentRectOf(Letterbox::fit(surface_->w, surface_->h)); }
 
     Engine& engine_;
     SDL_Surface* surface_;

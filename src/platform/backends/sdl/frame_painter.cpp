@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/frame_painter.h"
+#include "platform/backends/sdl/internal/frame_painter.h"
 
 namespace platform::sdl {
 

@@ -1,6 +1,6 @@
-#include "platform/backends/sdl/image_cache.h"
+#include "platform/backends/sdl/internal/image_cache.h"
 
-#include "platform/backends/sdl/lazy_libraries.h"
+#include "platform/backends/sdl/internal/lazy_libraries.h"
 
 namespace platform::sdl {
 

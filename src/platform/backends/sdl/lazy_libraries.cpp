@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/lazy_libraries.h"
+#include "platform/backends/sdl/internal/lazy_libraries.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/mapped_file.h"
+#include "platform/backends/sdl/internal/mapped_file.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>

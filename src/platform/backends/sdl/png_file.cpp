@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/png_file.h"
+#include "platform/backends/sdl/internal/png_file.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/backends/sdl/lazy_libraries.h"
+#include "platform/backends/sdl/internal/lazy_libraries.h"
 #include "platform/core/errors.h"
 
 namespace platform::sdl {

@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/render_readback.h"
+#include "platform/backends/sdl/internal/render_readback.h"
 
 namespace platform::sdl {
 

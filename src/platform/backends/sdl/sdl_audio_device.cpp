@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/sdl_audio_device.h"
+#include "platform/backends/sdl/internal/sdl_audio_device.h"
 
 #include <SDL.h>
 

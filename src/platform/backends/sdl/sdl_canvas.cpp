@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/sdl_canvas.h"
+#include "platform/backends/sdl/internal/sdl_canvas.h"
 
 #include <algorithm>
 #include <cmath>

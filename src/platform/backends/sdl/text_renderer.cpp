@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/text_renderer.h"
+#include "platform/backends/sdl/internal/text_renderer.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "platform/standins/ads/ads_overlay.h"
+#include "platform/standins/ads/internal/ads_overlay.h"
 #include "platform/reflect/field_codec.h"
 
 #include <cmath>

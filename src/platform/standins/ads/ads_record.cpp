@@ -1,4 +1,4 @@
-#include "platform/standins/ads/ads_record.h"
+#include "platform/standins/ads/internal/ads_record.h"
 #include <nlohmann/json.hpp>
 
 #include <algorithm>

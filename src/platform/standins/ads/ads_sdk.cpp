@@ -2,7 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.h"
-#include "platform/standins/ads/ads_overlay.h"
+#include "platform/standins/ads/internal/ads_overlay.h"
 
 namespace platform {
 

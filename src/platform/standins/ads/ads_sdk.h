@@ -19,7 +19,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"
-#include "platform/standins/ads/ads_core.h"
+#include "platform/standins/ads/internal/ads_core.h"
 
 namespace platform {
 

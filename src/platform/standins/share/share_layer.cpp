@@ -5,7 +5,7 @@
 
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
-#include "platform/standins/share/share_notice.h"
+#include "platform/standins/share/internal/share_notice.h"
 
 namespace platform {
 

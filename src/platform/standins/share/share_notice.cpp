@@ -1,4 +1,4 @@
-#include "platform/standins/share/share_notice.h"
+#include "platform/standins/share/internal/share_notice.h"
 
 #include "platform/core/game_object.h"
 #include "platform/core/services.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/backends/linux_desktop/share_pictures_folder.h"
+#include "platform/backends/linux_desktop/internal/share_pictures_folder.h"
 #include "share/temp_folder.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "platform/backends/sdl/frame_capture.h"
-#include "platform/backends/sdl/png_file.h"
+#include "platform/backends/sdl/internal/png_file.h"
 #include "platform/core/game_object.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_types.h"

@@ -3,12 +3,12 @@
 // margin that does nothing, the back key and closing the window, and the one-line
 // message when there is no display.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 
-#include "platform/backends/sdl/png_file.h"
+#include "platform/backends/sdl/internal/png_file.h"
 #include "support/run_ludo_window.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The frame painter on a software renderer that keeps its pixels: a frame whose first
 // widget paints the whole design area opaquely needs no clearing, and any other frame,
 // whole or redrawn in part, still starts from the backdrop where its widgets leave gaps.
-#include "platform/backends/sdl/frame_painter.h"
+#include "platform/backends/sdl/internal/frame_painter.h"
 #include "platform/engine/engine_types.h"
 
 #include <gtest/gtest.h>

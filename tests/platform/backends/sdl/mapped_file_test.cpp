@@ -1,6 +1,6 @@
 // Files mapped into memory for the font engine: the bytes as they stand in the file,
 // and a clear refusal of what cannot be mapped.
-#include "platform/backends/sdl/mapped_file.h"
+#include "platform/backends/sdl/internal/mapped_file.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/backends/sdl/png_file.h"
+#include "platform/backends/sdl/internal/png_file.h"
 #include "support/run_ludo_window.h"
 
 namespace {

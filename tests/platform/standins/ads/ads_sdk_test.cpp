@@ -3,8 +3,8 @@
 // record.
 #include <gtest/gtest.h>
 
-#include "platform/standins/ads/ads_overlay.h"
 #include "platform/standins/ads/ads_sdk.h"
+#include "platform/standins/ads/internal/ads_overlay.h"
 #include "platform/ui/ui_widgets.h"
 #include "support/engine_fixture.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/game_object.h"
-#include "platform/standins/share/share_notice.h"
+#include "platform/standins/share/internal/share_notice.h"
 #include "platform/ui/ui_widgets.h"
 #include "support/engine_fixture.h"
 

@@ -10,7 +10,7 @@
 
 #include "platform/core/component.h"
 #include "platform/reflect/type_info.h"
-#include "platform/standins/ads/ads_settings.h"
+#include "platform/standins/ads/internal/ads_settings.h"
 
 namespace platform {
 

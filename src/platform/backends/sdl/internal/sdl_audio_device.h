@@ -11,7 +11,7 @@
 
 #include "platform/audio/audio_device.h"
 #include "platform/backends/sdl/audio_output.h"
-#include "platform/backends/sdl/lazy_libraries.h"
+#include "platform/backends/sdl/internal/lazy_libraries.h"
 #include "platform/core/files.h"
 #include "platform/core/log.h"
 

@@ -3,7 +3,7 @@
 // its pixels between frames (the software renderer), else the whole frame.
 #pragma once
 
-#include "platform/backends/sdl/sdl_canvas.h"
+#include "platform/backends/sdl/internal/sdl_canvas.h"
 #include "platform/draw/frame_recorder.h"
 
 namespace platform::sdl {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/backends/sdl/png_file.h"
+#include "platform/backends/sdl/internal/png_file.h"
 
 namespace platform::sdl {
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/backends/sdl/image_cache.h"
-#include "platform/backends/sdl/text_renderer.h"
+#include "platform/backends/sdl/internal/image_cache.h"
+#include "platform/backends/sdl/internal/text_renderer.h"
 #include "platform/core/files.h"
 #include "platform/core/log.h"
 #include "platform/draw/frame_recorder.h"

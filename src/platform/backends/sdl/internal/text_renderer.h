@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "platform/backends/sdl/mapped_file.h"
+#include "platform/backends/sdl/internal/mapped_file.h"
 #include "platform/core/log.h"
 
 namespace platform::sdl {

@@ -6,8 +6,8 @@
 #include <deque>
 #include <string>
 
-#include "platform/standins/ads/ads_record.h"
-#include "platform/standins/ads/ads_settings.h"
+#include "platform/standins/ads/internal/ads_record.h"
+#include "platform/standins/ads/internal/ads_settings.h"
 
 namespace platform {
 
