@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the Debian package in a release build folder (build/package), installs it with
+# Builds the Debian package (the presets named package, in build/package), installs it with
 # apt into a clean Debian 12 root made by debootstrap in a temporary folder, and there,
 # from the installed files alone: plays a two-player match headless, shows one desktop
 # frame offscreen and checks the profile is kept in the XDG data folder; then purges the
@@ -12,10 +12,12 @@
 #
 # The debootstrapped root is kept as a tarball, and the packages apt downloads are kept
 # too, in $LUDO_INSTALL_TEST_CACHE (default: ~/.cache/ludo-install-test), by suite: a
-# second run neither debootstraps nor downloads again.
+# second run neither debootstraps nor downloads again. Every step has its own time limit,
+# so a stuck mirror or program fails the test with its name well before ctest's limit.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+self=$here/$(basename "$0")
 source_dir=$(cd "${1:-$here/../..}" && pwd)
 suite=bookworm
 mirror=${LUDO_DEBIAN_MIRROR:-http://deb.debian.org/debian}
@@ -36,14 +38,16 @@ if [ "${LUDO_IN_ROOT_PART:-}" != 1 ]; then
   build=$source_dir/build/package
   jobs=$(nproc)
   [ "$jobs" -gt 8 ] && jobs=8
-  step "building the release package in $build"
-  cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DLUDO_TESTS=OFF \
-    -DLUDO_BENCHMARKS=OFF -DCMAKE_INSTALL_PREFIX=/usr >"$build.configure.log" 2>&1 ||
-    { cat "$build.configure.log"; fail "configuring $build"; }
-  cmake --build "$build" -j"$jobs" >"$build.build.log" 2>&1 ||
-    { tail -50 "$build.build.log"; fail "building $build"; }
+  step "building the release package in $build (the presets named package)"
+  mkdir -p "$build"
+  cd "$source_dir"
+  cmake --preset package >"$build/configure.log" 2>&1 ||
+    { cat "$build/configure.log"; fail "cmake --preset package"; }
+  cmake --build --preset package -j"$jobs" >"$build/build.log" 2>&1 ||
+    { tail -50 "$build/build.log"; fail "cmake --build --preset package"; }
   rm -f "$build"/ludo_*.deb
-  (cd "$build" && cpack -G DEB >cpack.log 2>&1) || { cat "$build/cpack.log"; fail "cpack -G DEB"; }
+  cpack --preset package >"$build/cpack.log" 2>&1 ||
+    { cat "$build/cpack.log"; fail "cpack --preset package"; }
   deb=$(ls "$build"/ludo_*.deb)
   step "made $(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
   dpkg-deb -c "$deb" | grep -q '/usr/share/man/man6/ludo.6.gz$' ||
@@ -51,10 +55,10 @@ if [ "${LUDO_IN_ROOT_PART:-}" != 1 ]; then
 
   export LUDO_IN_ROOT_PART=1 LUDO_DEB=$deb
   if [ "$(id -u)" -eq 0 ]; then
-    exec "$0" "$source_dir"
+    exec "$self" "$source_dir"
   elif sudo -n true 2>/dev/null; then
     exec sudo -n --preserve-env=LUDO_IN_ROOT_PART,LUDO_DEB,LUDO_TEST_STARTED,LUDO_INSTALL_TEST_CACHE,LUDO_DEBIAN_MIRROR,LUDO_DEBIAN_SECURITY_MIRROR \
-      "$0" "$source_dir"
+      "$self" "$source_dir"
   fi
   skip "making a Debian root needs root or sudo without a password"
 fi
@@ -96,7 +100,7 @@ if [ -s "$tarball" ]; then
   tar -C "$root" -xf "$tarball"
 else
   step "debootstrapping $suite from $mirror (cached afterwards in $tarball)"
-  debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$work/debootstrap.log" 2>&1 || {
+  timeout 300 debootstrap --variant=minbase "$suite" "$root" "$mirror" >"$work/debootstrap.log" 2>&1 || {
     tail -20 "$work/debootstrap.log"
     grep -qi "permission denied\|operation not permitted" "$work/debootstrap.log" &&
       skip "debootstrap is not permitted on this machine"
@@ -119,8 +123,8 @@ mounts=("$root/var/cache/apt/archives" "${mounts[@]}")
 
 step "installing $(basename "$deb") with apt, its dependencies from $mirror"
 cp "$deb" "$root/tmp/ludo.deb"
-in_root apt-get update -qq >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get update"; }
-in_root DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+in_root timeout 120 apt-get update -qq >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; fail "apt-get update"; }
+in_root DEBIAN_FRONTEND=noninteractive timeout 240 apt-get install -y -qq --no-install-recommends \
   /tmp/ludo.deb >>"$work/apt.log" 2>&1 || { tail -30 "$work/apt.log"; fail "apt-get install"; }
 
 step "checking the installed files"
@@ -131,20 +135,20 @@ for f in /usr/bin/ludo /usr/share/ludo/Assets/Scenes /usr/share/applications/net
   [ -e "$root$f" ] || fail "$f is not installed"
 done
 in_root useradd --create-home player
-version=$(as_player ludo --version) || fail "ludo --version"
+version=$(as_player timeout 10 ludo --version) || fail "ludo --version"
 [ "$version" = "ludo $(dpkg-deb -f "$deb" Version)" ] ||
   fail "ludo --version says \"$version\", the package is $(dpkg-deb -f "$deb" Version)"
 
 step "playing a two-player match headless from the installed files"
 cp "$here/two_player_match.script" "$root/tmp/match.script"
-as_player ludo --headless --seed 7 --scene "Main Menu" --script /tmp/match.script \
+as_player timeout 60 ludo --headless --seed 7 --scene "Main Menu" --script /tmp/match.script \
   >"$work/match.log" 2>&1 || { tail -20 "$work/match.log"; fail "the headless match"; }
 grep -q "moves" "$work/match.log" || fail "no piece moved in the headless match"
 grep -q "The match is over." "$work/match.log" || fail "the headless match did not end"
 
 step "showing a desktop frame offscreen; the profile goes to \$XDG_DATA_HOME/ludo"
 as_player XDG_DATA_HOME=/home/player/xdg-data SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software \
-  SDL_AUDIODRIVER=dummy ludo --no-ads --window 360x640 --scene "Main Menu" \
+  SDL_AUDIODRIVER=dummy timeout 60 ludo --no-ads --window 360x640 --scene "Main Menu" \
   --screenshot /tmp/frame.png --screenshot-after 0.5 >"$work/desktop.log" 2>&1 ||
   { cat "$work/desktop.log"; fail "the desktop frame"; }
 [ ! -s "$work/desktop.log" ] || { cat "$work/desktop.log"; fail "the desktop game printed problems"; }
@@ -154,7 +158,7 @@ as_player XDG_DATA_HOME=/home/player/xdg-data SDL_VIDEODRIVER=offscreen SDL_REND
 
 step "purging the package"
 in_root dpkg-query -L ludo | sort -r >"$work/files"
-in_root DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq ludo >>"$work/apt.log" 2>&1 ||
+in_root DEBIAN_FRONTEND=noninteractive timeout 120 apt-get purge -y -qq ludo >>"$work/apt.log" 2>&1 ||
   { tail -30 "$work/apt.log"; fail "apt-get purge ludo"; }
 status=$(in_root dpkg-query -W -f='${db:Status-Status}' ludo 2>/dev/null || true)
 [ -z "$status" ] || [ "$status" = not-installed ] || fail "after the purge ludo is \"$status\""
