@@ -134,6 +134,11 @@ for f in /usr/bin/ludo /usr/share/ludo/Assets/Scenes /usr/share/applications/net
   /usr/share/icons/hicolor/48x48/apps/net.ludogame.Ludo.png; do
   [ -e "$root$f" ] || fail "$f is not installed"
 done
+# The validators again, on the files as installed (they are the build machine's).
+desktop-file-validate "$root/usr/share/applications/net.ludogame.Ludo.desktop" ||
+  fail "desktop-file-validate on the installed entry"
+appstreamcli validate-tree --no-net "$root/usr" >"$work/validate-tree.log" 2>&1 ||
+  { cat "$work/validate-tree.log"; fail "appstreamcli validate-tree on the installed files"; }
 in_root useradd --create-home player
 version=$(as_player timeout 10 ludo --version) || fail "ludo --version"
 [ "$version" = "ludo $(dpkg-deb -f "$deb" Version)" ] ||
