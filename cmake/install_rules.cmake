@@ -5,7 +5,8 @@
 #   share/icons/hicolor/<size>/apps/            the icon (tools/make_icons/)
 #   share/man/man6/ludo.6.gz                    the manual page (cmake/man_page.cmake)
 #   share/doc/ludo/                             the headless runner's and the scene format's notes
-# The installed game finds share/ludo/ from its own folder (LUDO_CONTENT_DIR_FROM_BINARY).
+# The binary's own rule is beside its target (src/CMakeLists.txt); the installed game
+# finds share/ludo/ from its own folder by LUDO_CONTENT_DIR_FROM_BINARY.
 include(GNUInstallDirs)
 
 set(LUDO_APP_ID net.ludogame.Ludo)
@@ -14,7 +15,6 @@ set(LUDO_CONTENT_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/ludo)
 file(RELATIVE_PATH LUDO_CONTENT_DIR_FROM_BINARY ${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}
      ${CMAKE_INSTALL_PREFIX}/${LUDO_CONTENT_INSTALL_DIR})
 
-install(TARGETS ludo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/Assets DESTINATION ${LUDO_CONTENT_INSTALL_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/${LUDO_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

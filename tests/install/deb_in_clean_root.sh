@@ -50,7 +50,8 @@ if [ "${LUDO_IN_ROOT_PART:-}" != 1 ]; then
     { cat "$build/cpack.log"; fail "cpack --preset package"; }
   deb=$(ls "$build"/ludo_*.deb)
   step "made $(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
-  dpkg-deb -c "$deb" | grep -q '/usr/share/man/man6/ludo.6.gz$' ||
+  dpkg-deb -c "$deb" >"$build/contents.txt"
+  grep -q '/usr/share/man/man6/ludo.6.gz$' "$build/contents.txt" ||
     fail "the package has no manual page (is help2man installed?)"
 
   export LUDO_IN_ROOT_PART=1 LUDO_DEB=$deb
@@ -78,7 +79,7 @@ cleanup() {
   local m
   for m in "${mounts[@]}"; do umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null || true; done
   # Nothing may still be mounted below the root before it is deleted.
-  if findmnt -rn -o TARGET | grep -q "^$root/"; then
+  if findmnt -rn -o TARGET | grep -q "^$root\(/\|\$\)"; then
     echo "left $work in place: something is still mounted below it" >&2
   else
     rm -rf --one-file-system "$work"
@@ -92,6 +93,12 @@ as_player() {
 }
 
 mkdir "$root"
+# In memory when there is room: deleting the root's fifteen thousand files from a busy
+# disk took longer than the rest of a warm run.
+available_kb=$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo)
+if [ "${available_kb:-0}" -gt 3000000 ] && mount -t tmpfs -o size=1536m,mode=0755 ludo-root "$root"; then
+  mounts=("$root")
+fi
 # One run at a time makes or reads the cached root.
 exec 9>"$cache/$suite.lock"
 flock 9
@@ -117,7 +124,7 @@ deb $security_mirror $suite-security main
 SOURCES
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 mount -t proc proc "$root/proc" || skip "cannot mount /proc in the root"
-mounts=("$root/proc")
+mounts=("$root/proc" "${mounts[@]}")
 mount --bind "$archives" "$root/var/cache/apt/archives" || fail "cannot bind the apt cache"
 mounts=("$root/var/cache/apt/archives" "${mounts[@]}")
 
