@@ -72,14 +72,28 @@ tarball=$cache/$suite-minbase.tar
 archives=$cache/$suite-apt-archives
 mkdir -p "$cache" "$archives/partial"
 
+# Every run holds a lock on its folder while it lives. A run killed by a time limit
+# leaves its root mounted; a folder whose lock nobody holds is such a leftover, and goes.
+unmount_below() {
+  { findmnt -rn -o TARGET | grep "^$1\(/\|\$\)" || true; } | sort -r | while read -r m; do
+    umount "$m" 2>/dev/null || umount -l "$m"
+  done
+}
+for old in $(find "${TMPDIR:-/tmp}" -maxdepth 1 -name 'ludo-install-test.*' -mmin +2 2>/dev/null); do
+  if flock -n "$old/in-use" true 2>/dev/null; then
+    step "removing $old, left by a run that was stopped"
+    unmount_below "$old" && rm -rf --one-file-system "$old"
+  fi
+done
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/ludo-install-test.XXXXXX")
+exec 7>"$work/in-use"
+flock 7
 root=$work/root
-mounts=()
 cleanup() {
-  local m
-  for m in "${mounts[@]}"; do umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null || true; done
-  # Nothing may still be mounted below the root before it is deleted.
-  if findmnt -rn -o TARGET | grep -q "^$root\(/\|\$\)"; then
+  unmount_below "$work" || true
+  # Nothing may still be mounted below the folder before it is deleted.
+  if findmnt -rn -o TARGET | grep -q "^$work/"; then
     echo "left $work in place: something is still mounted below it" >&2
   else
     rm -rf --one-file-system "$work"
@@ -96,8 +110,8 @@ mkdir "$root"
 # In memory when there is room: deleting the root's fifteen thousand files from a busy
 # disk took longer than the rest of a warm run.
 available_kb=$(awk '/^MemAvailable:/ { print $2 }' /proc/meminfo)
-if [ "${available_kb:-0}" -gt 3000000 ] && mount -t tmpfs -o size=1536m,mode=0755 ludo-root "$root"; then
-  mounts=("$root")
+if [ "${available_kb:-0}" -gt 3000000 ]; then
+  mount -t tmpfs -o size=1536m,mode=0755 ludo-root "$root" || true
 fi
 # One run at a time makes or reads the cached root.
 exec 9>"$cache/$suite.lock"
@@ -124,9 +138,7 @@ deb $security_mirror $suite-security main
 SOURCES
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 mount -t proc proc "$root/proc" || skip "cannot mount /proc in the root"
-mounts=("$root/proc" "${mounts[@]}")
 mount --bind "$archives" "$root/var/cache/apt/archives" || fail "cannot bind the apt cache"
-mounts=("$root/var/cache/apt/archives" "${mounts[@]}")
 
 step "installing $(basename "$deb") with apt, its dependencies from $mirror"
 cp "$deb" "$root/tmp/ludo.deb"
