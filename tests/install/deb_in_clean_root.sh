@@ -176,7 +176,8 @@ as_player XDG_DATA_HOME=/home/player/xdg-data SDL_VIDEODRIVER=offscreen SDL_REND
   --screenshot /tmp/frame.png --screenshot-after 0.5 >"$work/desktop.log" 2>&1 ||
   { cat "$work/desktop.log"; fail "the desktop frame"; }
 [ ! -s "$work/desktop.log" ] || { cat "$work/desktop.log"; fail "the desktop game printed problems"; }
-[ -s "$root/tmp/frame.png" ] || fail "no frame was saved"
+frame=$(file -b "$root/tmp/frame.png")
+[[ $frame == "PNG image data, 360 x 640"* ]] || fail "the saved frame is not a 360 x 640 PNG: $frame"
 [ -s "$root/home/player/xdg-data/ludo/prefs.sqlite3" ] ||
   fail "no profile in \$XDG_DATA_HOME/ludo/prefs.sqlite3"
 
