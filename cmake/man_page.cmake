@@ -1,6 +1,7 @@
-# The manual page, ludo(6), made at build time from `ludo --help` by help2man, so it
-# always lists the options the program has. Without help2man the build goes on without
-# the page and says so; the package build (tests/install/) requires it.
+# The manual page, ludo(6), made at build time by help2man from `ludo --help` and
+# `ludo --version`, so it always lists the options and the version the program has.
+# Without help2man the build goes on without the page and says so; the package test
+# (tests/install/) requires it.
 find_program(LUDO_HELP2MAN help2man)
 if(LUDO_HELP2MAN)
   set(LUDO_MAN_PAGE ${CMAKE_BINARY_DIR}/man/ludo.6.gz)
@@ -8,8 +9,7 @@ if(LUDO_HELP2MAN)
   add_custom_command(
     OUTPUT ${LUDO_MAN_PAGE}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/man
-    COMMAND ${LUDO_HELP2MAN}
-            --no-info --section=6 --version-string=${PROJECT_VERSION}
+    COMMAND ${LUDO_HELP2MAN} --no-info --section=6
             "--name=a game of Ludo for two to four players"
             --output=${CMAKE_BINARY_DIR}/man/ludo.6 $<TARGET_FILE:ludo>
     COMMAND gzip -9nf ${CMAKE_BINARY_DIR}/man/ludo.6
