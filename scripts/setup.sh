@@ -8,6 +8,7 @@ packages=(
   libgif-dev libsqlite3-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core xvfb xauth
+  help2man desktop-file-utils appstream debootstrap file
 )
 missing=()
 for p in "${packages[@]}"; do

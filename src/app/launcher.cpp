@@ -8,7 +8,9 @@
 #include "app/headless_runner.h"
 #include "app/platform_setup.h"
 #include "app/register_types.h"
+#include "app/version.h"
 #include "platform/backends/linux_desktop/xdg_data_folder.h"
+#include "platform/core/files.h"
 #include "platform/core/random.h"
 
 namespace app {
@@ -52,10 +54,15 @@ int launch(int argc, char** argv, std::ostream& out, std::ostream& err) {
         out << usage();
         return 0;
     }
+    if (options->version) {
+        out << "ludo " << kVersion << "\n";
+        return 0;
+    }
     if (options->seed) platform::setRandomSeed(*options->seed);
-    const std::string root = options->contentRoot.empty()
-                                 ? platform::findContentRoot(argc > 0 ? argv[0] : "")
-                                 : options->contentRoot;
+    const std::string root =
+        options->contentRoot.empty()
+            ? platform::findContentRoot(platform::runningExecutable(argc > 0 ? argv[0] : ""))
+            : options->contentRoot;
 
     std::unique_ptr<platform::Engine> engine;
     try {

@@ -12,13 +12,15 @@ std::string usage() {
 
 Options:
   --help                 show this text and exit
+  --version              print the version and exit
   --headless             run without a window; reads a script (see docs/headless.md)
   --script FILE          headless: the script to run, "-" for standard input
   --seed N               make every random draw of the run reproducible
   --data-dir DIR         folder for the saved profile and screenshots
                          (default: $XDG_DATA_HOME/ludo or ~/.local/share/ludo)
   --memory-prefs         keep the profile in memory only (nothing is saved)
-  --content-root DIR     folder that holds Assets/ (default: found next to the program)
+  --content-root DIR     folder that holds Assets/ (default: found from the program's
+                         place: ../share/ludo when installed, the sources when built)
   --scene NAME           first scene (default: "MainMenu")
   --window WIDTHxHEIGHT  window size in pixels (default: 90% of the screen's height)
   --no-ads               turn the ads layer off
@@ -52,6 +54,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         };
         if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--memory-prefs") {

@@ -9,11 +9,12 @@ namespace app {
 
 struct Options {
     bool help = false;
+    bool version = false;  // print the version and exit
     bool headless = false;
     std::string script;                     // headless: script file, "-" for stdin
     std::optional<uint64_t> seed;           // reproducible random draws
     std::string dataDir;                    // "" : the platform's data folder
-    std::string contentRoot;                // "" : found next to the executable
+    std::string contentRoot;                // "" : found from the executable's place
     std::string scene = "MainMenu";         // first scene
     int windowWidth = 0, windowHeight = 0;  // 0: about 90% of the screen's height
     bool noAds = false;                     // turn the ads layer off

@@ -70,10 +70,20 @@ bool Files::writeAtomically(const std::string& path, const std::vector<uint8_t>&
     return !ec;
 }
 
+#ifdef LUDO_CONTENT_DIR_FROM_BINARY
+const char* const kContentFolderFromExecutable = LUDO_CONTENT_DIR_FROM_BINARY;
+#else
+const char* const kContentFolderFromExecutable = "../share/ludo";
+#endif
+
 std::string findContentRoot(const std::string& executablePath) {
     if (const char* env = std::getenv("LUDO_CONTENT_ROOT"); env && *env) return env;
     std::error_code ec;
     fs::path dir = fs::weakly_canonical(fs::path(executablePath), ec).parent_path();
+    if (!dir.empty()) {
+        const fs::path installed = (dir / kContentFolderFromExecutable).lexically_normal();
+        if (fs::is_directory(installed / "Assets" / "Scenes", ec)) return installed.string();
+    }
     for (int i = 0; i < 5 && !dir.empty(); ++i) {
         if (fs::is_directory(dir / "Assets" / "Scenes", ec)) return dir.string();
         if (dir == dir.parent_path()) break;
@@ -84,6 +94,12 @@ std::string findContentRoot(const std::string& executablePath) {
 #else
     return ".";
 #endif
+}
+
+std::string runningExecutable(const std::string& argv0) {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec || self.empty() ? argv0 : self.string();
 }
 
 }  // namespace platform

@@ -35,8 +35,18 @@ class Files {
     std::string root_;
 };
 
-// The content root: $LUDO_CONTENT_ROOT, else the first of the executable's folder and
-// its parents that holds Assets/Scenes, else the build's source folder.
+// Where the content lies from the installed executable's folder ("../share/ludo" for
+// bin/ludo and share/ludo under one prefix).
+extern const char* const kContentFolderFromExecutable;
+
+// The content root: $LUDO_CONTENT_ROOT; else the installed content folder beside the
+// executable's (kContentFolderFromExecutable) when it holds Assets/Scenes; else the
+// first of the executable's folder and its parents that holds Assets/Scenes (a build
+// folder inside the sources); else the build's source folder.
 std::string findContentRoot(const std::string& executablePath);
+
+// The running program's file: what /proc/self/exe links to, which stays right when the
+// program was started through PATH or a link; else `argv0` as it is.
+std::string runningExecutable(const std::string& argv0);
 
 }  // namespace platform
