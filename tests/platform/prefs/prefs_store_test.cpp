@@ -16,57 +16,13 @@
 #include <random>
 
 #include "platform/prefs/prefs_store.h"
+#include "prefs_test_files.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A folder of its own for each test, removed with everything in it afterwards.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "prefs_test_XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// A plain SQLite connection, standing for another program that uses the same file.
-class OtherConnection {
-  public:
-    explicit OtherConnection(const fs::path& file) {
-        if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) ADD_FAILURE() << sqlite3_errmsg(db_);
-    }
-    ~OtherConnection() { sqlite3_close(db_); }
-    void exec(const std::string& sql) {
-        char* error = nullptr;
-        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-            ADD_FAILURE() << sql << ": " << (error ? error : "?");
-        }
-        sqlite3_free(error);
-    }
-
-  private:
-    sqlite3* db_ = nullptr;
-};
+using namespace testing_files;
 
 // Every byte but NUL, which a key or a string never holds.
 std::string everyByteButNul() {
@@ -353,6 +309,22 @@ TEST_F(SqlitePrefsStoreTest, DamagedFileIsReportedByNameAndLeftUntouched) {
              makeFullStore(file);
              std::string bytes = readBytes(file);
              for (size_t i = 3 * 4096; i < 4 * 4096 && i < bytes.size(); ++i) bytes[i] = '\x5a';
+             writeBytes(file, bytes);
+         },
+         "is damaged"},
+        {"a store whose keys are out of order",
+         [](const fs::path& file) {
+             // Renaming one key in place puts its row out of key order: a reader that
+             // trusted the order would miss the key, and a write would add it twice.
+             {
+                 auto store = openSqlitePrefsStore(file.string());
+                 for (const char* key : {"alpha", "bravo", "charlie"}) store->setInt(key, 1);
+             }
+             std::string bytes = readBytes(file);
+             const size_t at = bytes.find("bravo");
+             ASSERT_NE(at, std::string::npos);
+             ASSERT_EQ(bytes.find("bravo", at + 1), std::string::npos);
+             bytes.replace(at, 5, "zebra");
              writeBytes(file, bytes);
          },
          "is damaged"},
