@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <random>
 
 #include "platform/prefs/store_layout.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A draft's name is the store's, this, and six random characters.
+// A draft's name is the store's, this, and a random number.
 constexpr const char* kDraftInfix = ".draft-";
 // The files SQLite keeps beside a database, by the ending of their names.
 constexpr const char* kSiblingEndings[] = {"-journal", "-wal", "-shm"};
@@ -64,10 +65,15 @@ void removeStoppedDrafts(const fs::path& file) {
 class Draft {
   public:
     Draft(const std::string& name, const fs::path& file) : name_(name), file_(file) {
-        std::string pattern = file.string() + kDraftInfix + "XXXXXX";
-        fd_ = mkostemp(pattern.data(), O_CLOEXEC);
+        // Made with the permissions SQLite gives a new database (mkstemp's would be
+        // narrower), under a random name that no other start uses.
+        std::random_device random;
+        for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
+            path_ = file.string() + kDraftInfix + std::to_string(random());
+            fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (fd_ < 0 && errno != EEXIST) break;
+        }
         if (fd_ < 0) throw failure("creating its draft");
-        path_ = pattern;
         flock(fd_, LOCK_EX);
     }
     ~Draft() {
