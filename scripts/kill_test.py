@@ -32,13 +32,14 @@ GROWING = ("money", "Gems")
 NAME_KEY = "PlayerUserName"
 
 
-def writer_script():
+def writer_script(run):
+    """The writer of one run: each name it stores is later than every name before."""
     lines = ["prefs"]
     for step in range(STEPS):
         lines += [
             'call "App Shell" addMoney',
             'call "App Shell" addGems',
-            f'type "User Name Input" "player {step}"',
+            f'type "User Name Input" "player {run} {step}"',
             "prefs",
         ]
         if step == 0:
@@ -46,14 +47,12 @@ def writer_script():
     return "\n".join(lines) + "\n"
 
 
-def name_step(value):
-    """The step number in a name the writer stored, -1 for any other name."""
-    if isinstance(value, str) and value.startswith("player "):
-        try:
-            return int(value[len("player "):])
-        except ValueError:
-            pass
-    return -1
+def name_order(value):
+    """The run and step of a name the writer stored, (-1, -1) for any other name."""
+    words = value.split() if isinstance(value, str) else []
+    if len(words) == 3 and words[0] == "player" and words[1].isdigit() and words[2].isdigit():
+        return int(words[1]), int(words[2])
+    return -1, -1
 
 
 def backwards(reported, stored):
@@ -64,7 +63,7 @@ def backwards(reported, stored):
         if key in GROWING:
             ok = isinstance(now, int) and now >= value
         elif key == NAME_KEY:
-            ok = name_step(now) >= name_step(value)
+            ok = name_order(now) >= name_order(value)
         else:
             ok = now == value
         if not ok:
@@ -137,12 +136,15 @@ def main():
     scratch = os.path.join(work, "copy")
     script = os.path.join(work, "writer.script")
     check = os.path.join(work, "check.script")
-    with open(script, "w") as f:
-        f.write(writer_script())
     with open(check, "w") as f:
         f.write("prefs\n")
 
+    def write_script(run):
+        with open(script, "w") as f:
+            f.write(writer_script(run))
+
     # One run without a kill gives the span in which kills land.
+    write_script(0)
     began = time.monotonic()
     full = start(args.binary, os.path.join(work, "timing"), script)
     full.communicate()
@@ -160,6 +162,7 @@ def main():
             counts["fresh"] += 1
         # Half of the kills land in the first 30 ms, where a first start makes its store.
         delay = rng.uniform(0, 0.03) if rng.random() < 0.5 else rng.uniform(0, span)
+        write_script(run)
         process = start(args.binary, data_dir, script)
         reports, reader = reports_of(process)
         time.sleep(delay)
