@@ -203,6 +203,12 @@ void createStore(const std::string& name, const fs::path& file) {
             throw PrefsError(fileLabel(name) + " cannot be created (its draft was not closed)");
         }
     }
+    // A log or journal lying under the store's name without the store belongs to no file
+    // (the store was removed by hand); left there, it would be read into the new store.
+    if (!fs::exists(file)) {
+        std::error_code ignored;
+        for (const char* ending : kSiblingEndings) fs::remove(withEnding(file, ending), ignored);
+    }
     draft.publish();
 }
 

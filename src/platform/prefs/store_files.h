@@ -23,7 +23,8 @@ void checkRecoveredCopy(const std::string& name, const std::filesystem::path& fi
 
 // Makes a new, empty store at `file`: set up completely under a draft name beside it,
 // then moved to its name (never over a file that appeared meanwhile, which is then
-// used instead). Drafts of starts that were stopped are removed first.
+// used instead). Drafts of starts that were stopped are removed first, and so is a log
+// or journal left under the store's name without its store.
 void createStore(const std::string& name, const std::filesystem::path& file);
 
 }  // namespace platform::sqlite_prefs

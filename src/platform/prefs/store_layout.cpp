@@ -12,8 +12,8 @@ constexpr int64_t kApplicationId = 0x4C75646F;
 constexpr int64_t kLayoutVersion = 1;
 
 // The table checks its own rows, so a value of the wrong kind cannot be stored by mistake.
-constexpr const char* kCreateTable = R"sql(
-CREATE TABLE prefs (
+// SQLite keeps this text as it is in the file's list of tables.
+constexpr const char* kCreateTable = R"sql(CREATE TABLE prefs (
     key TEXT PRIMARY KEY NOT NULL,
     type TEXT NOT NULL,
     value NOT NULL,
@@ -38,12 +38,16 @@ Layout checkLayout(const Database& db) {
         throw PrefsError(fileLabel(db.name()) + " has a layout this version does not know (" +
                          std::to_string(version) + ")");
     }
-    sqlite3_stmt* probe = nullptr;
-    const int rc = sqlite3_prepare_v2(db.handle(), "SELECT key, type, value FROM prefs LIMIT 0", -1,
-                                      &probe, nullptr);
-    sqlite3_finalize(probe);
-    if (rc != SQLITE_OK) {
-        if ((rc & 0xff) != SQLITE_ERROR) db.fail("reading its table");
+    // Exactly our table and nothing beside it (no index, no trigger that a write would
+    // run). The text is compared, since a connection that may not write does not resolve
+    // a table's checks: a changed one would pass a read-only look.
+    Statement other(db,
+                    "SELECT count(*) FROM sqlite_schema "
+                    "WHERE NOT (type = 'table' AND name = 'prefs' AND sql = ?1)",
+                    "reading its list of tables");
+    other.bind(1, std::string(kCreateTable));
+    if (!other.step("reading its list of tables")) db.fail("reading its list of tables");
+    if (objects != 1 || other.columnInt(0) != 0) {
         throw PrefsError(fileLabel(db.name()) +
                          " is damaged (its table of preferences is missing or changed)");
     }

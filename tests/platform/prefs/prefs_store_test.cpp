@@ -386,6 +386,47 @@ TEST_F(SqlitePrefsStoreTest, ForeignOrUnknownDatabaseIsRefusedAndLeftUntouched) 
     }
 }
 
+TEST_F(SqlitePrefsStoreTest, OurTableChangedInAnyWayIsRefusedAlsoWhileTheChangeIsInItsLog) {
+    // A connection that may not write reads a table's checks without resolving them, so a
+    // changed check passes a read-only look; only the exact table of ours is accepted.
+    const std::string changeCheck =
+        "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = replace(sql, "
+        "'typeof(value) = ''text''', ";
+    const std::vector<std::pair<std::string, std::string>> changes = {
+        {"a check that names no column", changeCheck + "'typeof(valeu) = ''text''')"},
+        {"a check made void", changeCheck + "'1')"},
+        {"a trigger on our table",
+         "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END"},
+        {"an index beside our table", "CREATE INDEX by_type ON prefs (type)"},
+    };
+    const fs::path wal = file().string() + "-wal";
+    for (const auto& [name, sql] : changes) {
+        for (const bool inLog : {false, true}) {
+            SCOPED_TRACE(name + (inLog ? ", in the log" : ", in the file"));
+            for (const char* ending : {"", "-wal", "-shm"}) fs::remove(file().string() + ending);
+            makeFullStore(file());
+            std::string bytes, log;
+            {
+                OtherConnection other(file());
+                other.exec("PRAGMA wal_autocheckpoint = 0; " + sql);
+                bytes = readBytes(file());
+                log = readBytes(wal);
+            }
+            if (inLog) {
+                // As a killed program leaves it: the change not yet copied into the file.
+                ASSERT_FALSE(log.empty());
+                writeBytes(file(), bytes);
+                writeBytes(wal, log);
+                fs::remove(file().string() + "-shm");
+            }
+            expectRefused("is damaged");
+            if (inLog) {
+                EXPECT_TRUE(readBytes(wal) == log) << "the log was changed";
+            }
+        }
+    }
+}
+
 TEST_F(SqlitePrefsStoreTest, LockedFileGivesClearErrorInsteadOfHanging) {
     const std::vector<std::pair<std::string, std::string>> lockers = {
         {"exclusive lock",

@@ -130,6 +130,27 @@ TEST_F(StoreRecoveryTest, AnInterruptedChangeOfOurStoreIsRolledBack) {
     }
 }
 
+TEST_F(StoreRecoveryTest, ALogLeftWithoutItsStoreIsNotTakenIntoANewOne) {
+    // The store was removed by hand, its log of changes not: that log belongs to no file.
+    makeStore(file());
+    const fs::path wal = file().string() + "-wal";
+    std::string log;
+    {
+        OtherConnection other(file());
+        other.exec("PRAGMA wal_autocheckpoint = 0; UPDATE prefs SET value = 6 WHERE key = 'money'");
+        log = readBytes(wal);
+    }
+    ASSERT_FALSE(log.empty());
+    fs::remove(file());
+    writeBytes(wal, log);
+
+    auto store = openSqlitePrefsStore(file().string());
+    EXPECT_TRUE(store->all().empty());
+    store->setInt("level", 1);
+    store.reset();
+    EXPECT_EQ(openSqlitePrefsStore(file().string())->all().size(), 1u);
+}
+
 TEST_F(StoreRecoveryTest, AnotherProgramsInterruptedChangeIsLeftAlone) {
     {
         OtherConnection other(file());
