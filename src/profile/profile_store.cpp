@@ -56,7 +56,8 @@ void VexaGameManager::saveUserName() {
 }
 
 void VexaGameManager::printKey() {
-    userName->text = services().prefs.getString(kUserNameKey);
+    // A name that an older version stored as typed is shown the same way, and left stored.
+    userName->text = withValidUtf8(services().prefs.getString(kUserNameKey));
 }
 
 void VexaGameManager::saveChosenPlayerMusic(int musicNmbr) {

@@ -203,6 +203,11 @@ TEST_F(ShellTest, ANameWithInvalidUtf8IsStoredAndShownWithReplacementCharacters)
         EXPECT_EQ(prefs->getString("PlayerUserName"), kept) << typed;
         EXPECT_EQ(text("User Name"), kept) << typed;
     }
+    // A name stored as typed by an older version shows the same way and stays as stored.
+    prefs->setString("PlayerUserName", "Bo\xFF");
+    shell().printKey();
+    EXPECT_EQ(text("User Name"), "Bo" + kMark);
+    EXPECT_EQ(prefs->getString("PlayerUserName"), "Bo\xFF");
 }
 
 TEST_F(ShellTest, BestScoreLabelsSkipEmptyEntriesAndStopAfterTheFifteenthTrack) {
