@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core xvfb xauth
   help2man desktop-file-utils appstream debootstrap file
+  clang libclang-rt-14-dev python3
 )
 missing=()
 for p in "${packages[@]}"; do

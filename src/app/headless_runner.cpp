@@ -33,6 +33,12 @@ struct ScriptError : std::runtime_error {
 
 using Words = std::vector<std::string>;
 
+// One line of JSON. Text that is not valid UTF-8 (a value stored by an older version, a
+// name from a scene) is printed with U+FFFD for each bad byte instead of stopping the print.
+std::string printed(const nlohmann::json& j) {
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 bool toInt(const std::string& s, int& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
     return ec == std::errc() && p == s.data() + s.size();
@@ -169,13 +175,13 @@ class Runner {
     void dump(const Words& w) {
         expectWords(w, 1, 2, "dump [OBJECT]");
         if (w.size() == 2)
-            out_ << dumpObject(object(w[1])).dump() << "\n";
+            out_ << printed(dumpObject(object(w[1]))) << "\n";
         else
-            out_ << dumpEngine(engine_).dump() << "\n";
+            out_ << printed(dumpEngine(engine_)) << "\n";
     }
     void prefs(const Words& w) {
         expectWords(w, 1, 1, "prefs");
-        out_ << dumpPrefs(engine_.prefs()).dump() << "\n";
+        out_ << printed(dumpPrefs(engine_.prefs())) << "\n";
     }
     void log(const Words& w) {
         expectWords(w, 1, 1, "log");

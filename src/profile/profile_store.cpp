@@ -6,6 +6,7 @@
 #include "profile/app_shell.h"
 #include "profile/money_text.h"
 #include "profile/profile_keys.h"
+#include "profile/valid_utf8.h"
 
 namespace profile {
 
@@ -49,12 +50,14 @@ const std::string& VexaGameManager::trackKey(int position) const {
 }
 
 void VexaGameManager::saveUserName() {
-    services().prefs.setString(kUserNameKey, userNameInputField->text);
+    // Stored as valid UTF-8, so that the name always shows and prints.
+    services().prefs.setString(kUserNameKey, withValidUtf8(userNameInputField->text));
     printKey();
 }
 
 void VexaGameManager::printKey() {
-    userName->text = services().prefs.getString(kUserNameKey);
+    // A name that an older version stored as typed is shown the same way, and left stored.
+    userName->text = withValidUtf8(services().prefs.getString(kUserNameKey));
 }
 
 void VexaGameManager::saveChosenPlayerMusic(int musicNmbr) {

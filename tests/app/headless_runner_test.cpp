@@ -93,6 +93,24 @@ TEST_F(RunnerTest, WholeDumpHasSceneObjectsStaticsAndPlatform) {
     EXPECT_EQ(second, "{}");
 }
 
+TEST_F(RunnerTest, PrefsAndDumpPrintEveryValueAlsoOneWithInvalidUtf8) {
+    // An older version stored text as it came; the print shows each bad byte as U+FFFD.
+    engine.prefs().setString("PlayerUserName", "Ann\xFF");
+    engine.prefs().setInt("money", 5);
+    engine.prefs().setString("bad \xC3 key", "x");
+    engine.graph().find("Keeper")->setName("Keeper\xFE");
+    EXPECT_EQ(run("prefs\ndump\n"), 0) << err.str();
+    std::istringstream lines(out.str());
+    std::string first, second;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    const auto p = nlohmann::json::parse(first);
+    EXPECT_EQ(p["PlayerUserName"], "Ann\xEF\xBF\xBD");
+    EXPECT_EQ(p["money"], 5);
+    EXPECT_EQ(p["bad \xEF\xBF\xBD key"], "x");
+    EXPECT_NE(second.find("Keeper\xEF\xBF\xBD"), std::string::npos) << second;
+}
+
 TEST_F(RunnerTest, LogPrintsOnlyNewLines) {
     engine.log().info("before");
     EXPECT_EQ(run("log\ncall Keeper NoSuchThingAtAll\n"), 2);

@@ -179,6 +179,37 @@ TEST_F(ShellTest, SavedUserNameIsShownAnEmptyOneToo) {
     EXPECT_EQ(text("User Name"), "Bo");
 }
 
+TEST_F(ShellTest, ANameWithInvalidUtf8IsStoredAndShownWithReplacementCharacters) {
+    // Each broken sequence becomes one U+FFFD, as far as it reads as the start of a
+    // character; valid text around it is kept as typed.
+    const std::string kMark = "\xEF\xBF\xBD";
+    const std::pair<std::string, std::string> cases[] = {
+        {"Zo\xC3\xAB \xF0\x9F\x8E\xB2", "Zo\xC3\xAB \xF0\x9F\x8E\xB2"},
+        {"Ann\xFF", "Ann" + kMark},
+        {"a\xC3", "a" + kMark},
+        {"\xE2\x82x", kMark + "x"},
+        {"\xF0\x9F\x8E", kMark},
+        {"a\xC0\xAF"
+         "b",
+         "a" + kMark + kMark + "b"},
+        {"\xED\xA0\x80", kMark + kMark + kMark},
+        {"\xF4\x90\x80\x80", kMark + kMark + kMark + kMark},
+        {"\x80\xBF", kMark + kMark},
+    };
+    auto* input = engine->graph().findAny("Name Input")->getComponent<platform::TextInput>();
+    for (const auto& [typed, kept] : cases) {
+        input->text = typed;
+        shell().saveUserName();
+        EXPECT_EQ(prefs->getString("PlayerUserName"), kept) << typed;
+        EXPECT_EQ(text("User Name"), kept) << typed;
+    }
+    // A name stored as typed by an older version shows the same way and stays as stored.
+    prefs->setString("PlayerUserName", "Bo\xFF");
+    shell().printKey();
+    EXPECT_EQ(text("User Name"), "Bo" + kMark);
+    EXPECT_EQ(prefs->getString("PlayerUserName"), "Bo\xFF");
+}
+
 TEST_F(ShellTest, BestScoreLabelsSkipEmptyEntriesAndStopAfterTheFifteenthTrack) {
     prefs->setInt("BestMustang", 7);
     auto labels = shell().MusicBestTxts;

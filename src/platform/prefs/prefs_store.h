@@ -56,6 +56,8 @@ class MemoryPrefsStore : public PrefsStore {
 
 // Opens (or creates) the SQLite store at `path`. Throws PrefsError naming the file when it
 // cannot be opened, is locked, or is not a store of ours; the file is then left untouched.
+// A new store appears whole or not at all, and a change of ours that a crash interrupted
+// is rolled back.
 std::unique_ptr<PrefsStore> openSqlitePrefsStore(const std::string& path);
 
 }  // namespace platform

@@ -16,57 +16,13 @@
 #include <random>
 
 #include "platform/prefs/prefs_store.h"
+#include "prefs_test_files.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A folder of its own for each test, removed with everything in it afterwards.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "prefs_test_XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
-std::string readBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const fs::path& file, const std::string& bytes) {
-    std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// A plain SQLite connection, standing for another program that uses the same file.
-class OtherConnection {
-  public:
-    explicit OtherConnection(const fs::path& file) {
-        if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) ADD_FAILURE() << sqlite3_errmsg(db_);
-    }
-    ~OtherConnection() { sqlite3_close(db_); }
-    void exec(const std::string& sql) {
-        char* error = nullptr;
-        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-            ADD_FAILURE() << sql << ": " << (error ? error : "?");
-        }
-        sqlite3_free(error);
-    }
-
-  private:
-    sqlite3* db_ = nullptr;
-};
+using namespace testing_files;
 
 // Every byte but NUL, which a key or a string never holds.
 std::string everyByteButNul() {
@@ -356,6 +312,22 @@ TEST_F(SqlitePrefsStoreTest, DamagedFileIsReportedByNameAndLeftUntouched) {
              writeBytes(file, bytes);
          },
          "is damaged"},
+        {"a store whose keys are out of order",
+         [](const fs::path& file) {
+             // Renaming one key in place puts its row out of key order: a reader that
+             // trusted the order would miss the key, and a write would add it twice.
+             {
+                 auto store = openSqlitePrefsStore(file.string());
+                 for (const char* key : {"alpha", "bravo", "charlie"}) store->setInt(key, 1);
+             }
+             std::string bytes = readBytes(file);
+             const size_t at = bytes.find("bravo");
+             ASSERT_NE(at, std::string::npos);
+             ASSERT_EQ(bytes.find("bravo", at + 1), std::string::npos);
+             bytes.replace(at, 5, "zebra");
+             writeBytes(file, bytes);
+         },
+         "is damaged"},
     };
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.name);
@@ -411,6 +383,47 @@ TEST_F(SqlitePrefsStoreTest, ForeignOrUnknownDatabaseIsRefusedAndLeftUntouched) 
         if (f.startFromOurStore) makeFullStore(file());
         OtherConnection(file()).exec(f.sql);
         expectRefused(f.problem);
+    }
+}
+
+TEST_F(SqlitePrefsStoreTest, OurTableChangedInAnyWayIsRefusedAlsoWhileTheChangeIsInItsLog) {
+    // A connection that may not write reads a table's checks without resolving them, so a
+    // changed check passes a read-only look; only the exact table of ours is accepted.
+    const std::string changeCheck =
+        "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = replace(sql, "
+        "'typeof(value) = ''text''', ";
+    const std::vector<std::pair<std::string, std::string>> changes = {
+        {"a check that names no column", changeCheck + "'typeof(valeu) = ''text''')"},
+        {"a check made void", changeCheck + "'1')"},
+        {"a trigger on our table",
+         "CREATE TRIGGER wipe AFTER INSERT ON prefs BEGIN DELETE FROM prefs; END"},
+        {"an index beside our table", "CREATE INDEX by_type ON prefs (type)"},
+    };
+    const fs::path wal = file().string() + "-wal";
+    for (const auto& [name, sql] : changes) {
+        for (const bool inLog : {false, true}) {
+            SCOPED_TRACE(name + (inLog ? ", in the log" : ", in the file"));
+            for (const char* ending : {"", "-wal", "-shm"}) fs::remove(file().string() + ending);
+            makeFullStore(file());
+            std::string bytes, log;
+            {
+                OtherConnection other(file());
+                other.exec("PRAGMA wal_autocheckpoint = 0; " + sql);
+                bytes = readBytes(file());
+                log = readBytes(wal);
+            }
+            if (inLog) {
+                // As a killed program leaves it: the change not yet copied into the file.
+                ASSERT_FALSE(log.empty());
+                writeBytes(file(), bytes);
+                writeBytes(wal, log);
+                fs::remove(file().string() + "-shm");
+            }
+            expectRefused("is damaged");
+            if (inLog) {
+                EXPECT_TRUE(readBytes(wal) == log) << "the log was changed";
+            }
+        }
     }
 }
 
