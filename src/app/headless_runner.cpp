@@ -8,15 +8,18 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "app/match_seating.h"
 #include "app/object_lookup.h"
 #include "app/scene_dump.h"
 #include "app/script_line.h"
+#include "menu/custom_match.h"
 #include "platform/core/callback_boundary.h"
 #include "platform/core/component.h"
 #include "platform/core/random.h"
 #include "platform/reflect/static_fields.h"
 #include "platform/reflect/type_info.h"
 #include "platform/ui/ui_widgets.h"
+#include "shared/shared_names.h"
 
 namespace app {
 
@@ -88,13 +91,14 @@ class Runner {
     using Command = void (Runner::*)(const Words&);
     static const std::map<std::string, Command>& commands() {
         static const std::map<std::string, Command> table{
-            {"wait", &Runner::wait},     {"frames", &Runner::frames},
-            {"click", &Runner::click},   {"call", &Runner::call},
-            {"key", &Runner::key},       {"type", &Runner::type},
-            {"dump", &Runner::dump},     {"prefs", &Runner::prefs},
-            {"log", &Runner::log},       {"autoplay", &Runner::autoplayCmd},
-            {"set", &Runner::set},       {"die", &Runner::die},
-            {"random", &Runner::random}, {"scene", &Runner::scene},
+            {"wait", &Runner::wait},      {"frames", &Runner::frames},
+            {"click", &Runner::click},    {"call", &Runner::call},
+            {"key", &Runner::key},        {"type", &Runner::type},
+            {"dump", &Runner::dump},      {"prefs", &Runner::prefs},
+            {"log", &Runner::log},        {"autoplay", &Runner::autoplayCmd},
+            {"set", &Runner::set},        {"die", &Runner::die},
+            {"random", &Runner::random},  {"scene", &Runner::scene},
+            {"match", &Runner::matchCmd},
         };
         return table;
     }
@@ -239,6 +243,20 @@ class Runner {
         expectWords(w, 2, 2, "scene NAME");
         engine_.scenes().load(w[1]);
         frame();
+    }
+
+    void matchCmd(const Words& w) {
+        if (w.size() < 2) throw ScriptError("usage: match MODE [COLOUR=KIND ...]");
+        const MatchSeating seating = parseMatchSeating(w);
+        // As the menu would: the match start needs the menu's manager carried along.
+        if (!engine_.graph().find(kMenuManagerName)) {
+            engine_.scenes().load(shared::kMenuScene);
+            frame();
+        }
+        menu::seatCustomMatch(engine_.prefs(), seating.mode, seating.kinds);
+        engine_.scenes().load(shared::kMatchScene);
+        frame();  // the load happens at the end of this frame
+        frame();  // the match starts
     }
 
     Engine& engine_;

@@ -88,7 +88,9 @@ void GameManager::showTurn(int mode) {
     if (const auto c = colourOfToken(playerTurn); c && inPlay(*c, mode)) {
         moveDieTo(*c);
         for (Colour other : order) colour_(other).frame->setActive(other == *c);
-        if (mode == 2 && *c == Colour::Green) {
+        if (computerSeat(*c)) {
+            DiceRoll();
+        } else if (mode == 2 && *c == Colour::Green) {
             if (isAi == 1)
                 DiceRoll();
             else
