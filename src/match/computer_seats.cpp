@@ -3,9 +3,11 @@
 // computer-played green: easy by green's rule (on a six a piece drawn at random, else
 // the first movable one), normal and hard by the levels' choices.
 #include <map>
+#include <utility>
 
 #include "match/game_manager.h"
 #include "match/levels/levels.h"
+#include "match/saved_match.h"
 
 namespace match {
 
@@ -22,10 +24,14 @@ bool GameManager::computerSeat(Colour c) const {
 
 void GameManager::takeSeats() {
     seats_ = shared::chosenSeats();
-    if (!seats_.custom) return;
     // A custom match seats the computer by its own choice; a "Play vs Computer" mark left
     // in the store must not add a computer-played green to it.
-    isAi = 0;
+    if (seats_.custom) isAi = 0;
+    if (auto resumed = std::exchange(pendingResume(), std::nullopt)) {
+        if (restoreSaved(*resumed)) return;
+    }
+    // A new match takes the place of any match saved before.
+    clearSavedMatch();
     const auto& order = turnOrder(matchMode());
     if (!order.empty() && computerSeat(order.front())) DiceRoll();
 }

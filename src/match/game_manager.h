@@ -33,6 +33,8 @@
 
 namespace match {
 
+struct SavedMatch;
+
 using shared::kIsAiKey;
 using shared::kMatchScene;
 using shared::kMenuScene;
@@ -160,6 +162,12 @@ class GameManager : public platform::Component {
     // Green's rule: on a six a piece drawn at random, else the first movable one.
     void chooseByEasyRule(Colour c);
     const levels::BoardGeometry& boardGeometry();
+    // The saved match: written after turn resolution, removed when the match is decided
+    // or left; restoring puts the board back as saved and shows whose turn it is (false,
+    // with a log line, when the record does not fit this board).
+    void saveMatch();
+    void clearSavedMatch();
+    bool restoreSaved(const SavedMatch& m);
 
     ColourSlot& colour_(Colour c) { return colours_[indexOf(c)]; }
     const ColourSlot& colour_(Colour c) const { return colours_[indexOf(c)]; }

@@ -18,6 +18,7 @@ void GameManager::InitializeDice() {
     if (const auto moved = pieceOfName(currentPlayerName))
         currentPlayer = squareRecord(moved->first, moved->second);
     resolveCaptures(mode);
+    saveMatch();
     showTurn(mode);
 }
 
