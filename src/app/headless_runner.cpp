@@ -102,7 +102,7 @@ class Runner {
             {"log", &Runner::log},        {"autoplay", &Runner::autoplayCmd},
             {"set", &Runner::set},        {"die", &Runner::die},
             {"random", &Runner::random},  {"scene", &Runner::scene},
-            {"match", &Runner::matchCmd},   {"resume", &Runner::resumeCmd},
+            {"match", &Runner::matchCmd}, {"resume", &Runner::resumeCmd},
             {"report", &Runner::report},
         };
         return table;

@@ -59,7 +59,9 @@ levels::BoardSnapshot GameManager::snapshotFor(Colour c, int roll) {
         for (int p = 0; p < kPiecesPerColour; ++p)
             s.steps[static_cast<size_t>(indexOf(colour))][static_cast<size_t>(p)] =
                 stepsOf(colour, p);
-    for (Colour colour : turnOrder(matchMode())) s.order.push_back(indexOf(colour));
+    for (Colour colour : turnOrder(matchMode()))
+        if (s.players < levels::kColourCount)
+            s.order[static_cast<size_t>(s.players++)] = indexOf(colour);
     s.mover = indexOf(c);
     s.roll = roll;
     return s;

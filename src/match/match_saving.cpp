@@ -24,7 +24,8 @@ void GameManager::saveMatch() {
     m.turn = *turn;
     for (Colour c : kColours) {
         const auto i = static_cast<size_t>(indexOf(c));
-        for (int p = 0; p < kPiecesPerColour; ++p) m.steps[i][static_cast<size_t>(p)] = stepsOf(c, p);
+        for (int p = 0; p < kPiecesPerColour; ++p)
+            m.steps[i][static_cast<size_t>(p)] = stepsOf(c, p);
         m.inHouse[i] = colour_(c).totalInHouse;
         m.announced[i] = colour_(c).screen->activeSelf();
         m.pathLengths[i] = static_cast<int>(colour_(c).movementBlock.size());

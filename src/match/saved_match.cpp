@@ -10,9 +10,8 @@ namespace match {
 namespace {
 
 // The fields of version 1, each exactly once.
-const std::vector<std::string> kFields{"version", "mode",  "custom",    "seats",
-                                       "isAi",    "turn",  "steps",     "home",
-                                       "announced", "paths", "lastMoved", "die"};
+const std::vector<std::string> kFields{"version", "mode", "custom",    "seats", "isAi",      "turn",
+                                       "steps",   "home", "announced", "paths", "lastMoved", "die"};
 
 std::vector<std::string> split(const std::string& s, char sep) {
     std::vector<std::string> out;
@@ -73,8 +72,8 @@ std::string encodeSavedMatch(const SavedMatch& m) {
     }
     return "version=" + std::to_string(kSavedMatchVersion) + ";mode=" + std::to_string(m.mode) +
            ";custom=" + (m.seats.custom ? "1" : "0") + ";seats=" + seats +
-           ";isAi=" + std::to_string(m.isAi) + ";turn=" + colourToken(m.turn) +
-           ";steps=" + steps + ";home=" + joined(m.inHouse, ',') + ";announced=" + announced +
+           ";isAi=" + std::to_string(m.isAi) + ";turn=" + colourToken(m.turn) + ";steps=" + steps +
+           ";home=" + joined(m.inHouse, ',') + ";announced=" + announced +
            ";paths=" + joined(m.pathLengths, ',') + ";lastMoved=" + m.lastMoved +
            ";die=" + std::to_string(m.die);
 }
@@ -109,7 +108,8 @@ SavedMatchRead decodeSavedMatch(const std::string& text) {
         for (size_t c = 0; c < 4; ++c) {
             const auto kind = shared::seatKindOfWord(seatWords[c]);
             if (!kind) throw Bad("seats: unknown seat \"" + seatWords[c] + "\"");
-            if (*kind != shared::SeatKind::Person && (!m.seats.custom || !inPlayIndex(static_cast<int>(c), m.mode)))
+            if (*kind != shared::SeatKind::Person &&
+                (!m.seats.custom || !inPlayIndex(static_cast<int>(c), m.mode)))
                 throw Bad("seats: " + lowerWord(static_cast<Colour>(c)) +
                           " has a computer seat but is not a custom seat in play");
             m.seats.kinds[c] = *kind;
@@ -120,8 +120,7 @@ SavedMatchRead decodeSavedMatch(const std::string& text) {
             throw Bad("turn: \"" + fields["turn"] + "\" is not a colour in play");
         m.turn = *turn;
         const auto lengths = list("paths", fields["paths"], ',', 4);
-        for (size_t c = 0; c < 4; ++c)
-            m.pathLengths[c] = number("paths", lengths[c], 7, 10000);
+        for (size_t c = 0; c < 4; ++c) m.pathLengths[c] = number("paths", lengths[c], 7, 10000);
         const auto colours = list("steps", fields["steps"], '/', 4);
         const auto home = list("home", fields["home"], ',', 4);
         const auto shown = list("announced", fields["announced"], ',', 4);

@@ -19,16 +19,16 @@ inline const std::string kSavedMatchKey = "SavedMatch";
 inline constexpr int kSavedMatchVersion = 1;
 
 struct SavedMatch {
-    int mode = 0;             // 2, 3 or 4
+    int mode = 0;              // 2, 3 or 4
     shared::SeatChoice seats;  // custom or the mode buttons' seats
-    int isAi = 0;             // the computer-played green of "Play vs Computer"
+    int isAi = 0;              // the computer-played green of "Play vs Computer"
     Colour turn = Colour::Red;
     std::array<std::array<int, kPiecesPerColour>, 4> steps{};  // by colour index, piece
     std::array<int, 4> inHouse{};
-    std::array<bool, 4> announced{};      // win screens shown
-    std::array<int, 4> pathLengths{};     // of the board the match was played on
-    std::string lastMoved = kNoColour;    // the piece that started the last move, or "none"
-    int die = 0;                          // the last die value, 0 before the first roll
+    std::array<bool, 4> announced{};    // win screens shown
+    std::array<int, 4> pathLengths{};   // of the board the match was played on
+    std::string lastMoved = kNoColour;  // the piece that started the last move, or "none"
+    int die = 0;                        // the last die value, 0 before the first roll
 };
 
 std::string encodeSavedMatch(const SavedMatch& m);

@@ -18,6 +18,23 @@ void BoardGeometry::finish() {
     }
 }
 
+BoardGeometry standardBoard() {
+    constexpr int kTrack = 52, kAlongTrack = 51, kHomeCells = 6;
+    constexpr std::array<int, kColourCount> kStart{0, 26, 13, 39};
+    BoardGeometry g;
+    g.safe.assign(kTrack + kColourCount * kHomeCells, 0);
+    for (int c = 0; c < kColourCount; ++c) {
+        const int start = kStart[static_cast<std::size_t>(c)];
+        g.safe[static_cast<std::size_t>(start)] = 1;
+        g.safe[static_cast<std::size_t>((start + 8) % kTrack)] = 1;
+        auto& path = g.cells[static_cast<std::size_t>(c)];
+        for (int d = 0; d < kAlongTrack; ++d) path.push_back((start + d) % kTrack);
+        for (int h = 0; h < kHomeCells; ++h) path.push_back(kTrack + c * kHomeCells + h);
+    }
+    g.finish();
+    return g;
+}
+
 bool canMove(const BoardGeometry& g, const BoardSnapshot& s, int piece) {
     const int steps = s.steps[static_cast<std::size_t>(s.mover)][static_cast<std::size_t>(piece)];
     if (steps == 0) return s.roll == 6 && g.length(s.mover) > 0;
@@ -37,7 +54,7 @@ MoveOutcome applyMove(const BoardGeometry& g, BoardSnapshot& s, int piece) {
     const int cell = g.cellOf(s.mover, steps);
     out.reachedHouse = steps == g.length(s.mover);
     if (!g.safe[static_cast<std::size_t>(cell)]) {
-        for (int c : s.order) {
+        for (int c : s.inPlay()) {
             if (c == s.mover) continue;
             for (int& other : s.steps[static_cast<std::size_t>(c)]) {
                 if (other >= 1 && g.cellOf(c, other) == cell) {
@@ -52,15 +69,22 @@ MoveOutcome applyMove(const BoardGeometry& g, BoardSnapshot& s, int piece) {
 }
 
 int nextInOrder(const BoardSnapshot& s, int c) {
-    const auto it = std::find(s.order.begin(), s.order.end(), c);
-    if (it == s.order.end() || it + 1 == s.order.end()) return s.order.front();
-    return *(it + 1);
+    for (int i = 0; i < s.players; ++i)
+        if (s.order[static_cast<std::size_t>(i)] == c)
+            return s.order[static_cast<std::size_t>((i + 1) % s.players)];
+    return s.order[0];
+}
+
+void BoardSnapshot::setOrder(std::initializer_list<int> colours) {
+    players = 0;
+    for (int c : colours)
+        if (players < kColourCount) order[static_cast<std::size_t>(players++)] = c;
 }
 
 int threatsOn(const BoardGeometry& g, const BoardSnapshot& s, int owner, int cell) {
     if (g.safe[static_cast<std::size_t>(cell)]) return 0;
     int threats = 0;
-    for (int c : s.order) {
+    for (int c : s.inPlay()) {
         if (c == owner) continue;
         const int target = g.stepAt[static_cast<std::size_t>(c)][static_cast<std::size_t>(cell)];
         if (target == 0) continue;

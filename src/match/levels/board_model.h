@@ -9,6 +9,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <vector>
 
 namespace levels {
@@ -35,10 +37,21 @@ struct BoardGeometry {
 
 struct BoardSnapshot {
     std::array<std::array<int, kPieceCount>, kColourCount> steps{};
-    std::vector<int> order;  // colours in play, in turn order
-    int mover = 0;           // the colour that rolled
-    int roll = 1;            // 1 .. 6
+    std::array<int, kColourCount> order{};  // colours in play, in turn order: the first
+    int players = 0;                        // `players` entries
+    // Copied at every node of a look-ahead, so it holds no heap memory.
+    std::span<const int> inPlay() const {
+        return {order.data(), static_cast<std::size_t>(players)};
+    }
+    void setOrder(std::initializer_list<int> colours);
+    int mover = 0;  // the colour that rolled
+    int roll = 1;   // 1 .. 6
 };
+
+// The board of Assets/Scenes/Ludo.json in these terms, for tests and benchmarks: 52
+// track cells, red, green, blue and yellow starting 0, 26, 13 and 39 cells round, each
+// start and the cell 8 ahead of it safe, then 5 home cells and a house per colour.
+BoardGeometry standardBoard();
 
 // Whether `piece` of the mover may move with the roll.
 bool canMove(const BoardGeometry& g, const BoardSnapshot& s, int piece);

@@ -12,7 +12,11 @@ namespace levels {
 
 namespace {
 
-constexpr int kDepth = 3;  // moves looked at, the root's included
+// Moves looked at, the root's included: three with one opponent (the reply and the next
+// move of our own), two with more (the next colour's reply), which keeps a decision in
+// a four-colour match within the same time.
+constexpr int kDepthTwoColours = 3;
+constexpr int kDepthMoreColours = 2;
 // A piece's worth: a base for being out of the yard, one per step covered, a bonus in
 // the house; a safe cell adds a little, danger takes part of the worth away.
 constexpr double kOutOfYard = 12.0;
@@ -92,7 +96,7 @@ class Search {
 
 double evaluateBoard(const BoardGeometry& g, const BoardSnapshot& s, int me) {
     double bestOpponent = 0;
-    for (int c : s.order)
+    for (int c : s.inPlay())
         if (c != me) bestOpponent = std::max(bestOpponent, colourWorth(g, s, c));
     return colourWorth(g, s, me) - bestOpponent;
 }
@@ -100,7 +104,7 @@ double evaluateBoard(const BoardGeometry& g, const BoardSnapshot& s, int me) {
 int chooseHard(const BoardGeometry& g, const BoardSnapshot& s) {
     if (!anyMove(g, s)) return -1;
     int choice = -1;
-    Search(g, s.mover).decide(s, kDepth, &choice);
+    Search(g, s.mover).decide(s, s.players == 2 ? kDepthTwoColours : kDepthMoreColours, &choice);
     return choice;
 }
 

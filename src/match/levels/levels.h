@@ -6,7 +6,8 @@
 //   leave the yard on a six, take a piece out of danger, prefer safe cells, and else
 //   advance the piece that gains most.
 // - chooseHard: looks ahead over the die (expectimax: the mover maximises, opponents
-//   minimise, every roll weighs 1/6) three moves deep and scores the boards it reaches
+//   minimise, every roll weighs 1/6) three moves deep with one opponent, two with more,
+//   and scores the boards it reaches
 //   by progress, danger and safety.
 #pragma once
 
