@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots with the game itself: the menu, a match in progress,
-# the match-over screen, the Custom match screen and the first scene offering Resume match, drawn by the software renderer
-# without a display (SDL's offscreen driver), at the design resolution. Usage: make_screenshots.sh [LUDO_BINARY]
+# the match-over screen, the Custom match screen and the first scene offering "Resume
+# match", drawn by the software renderer without a display (SDL's offscreen driver), at
+# the design resolution. Usage: make_screenshots.sh [LUDO_BINARY]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 ludo=${1:-build/release/ludo}
