@@ -33,7 +33,14 @@ void GameManager::saveMatch() {
     m.lastMoved = currentPlayerName;
     m.die = selectDiceNumAnimation;
     const std::string record = encodeSavedMatch(m);
-    services().prefs.setString(kSavedMatchKey, record);
+    // A store that cannot take the record (a full disk) must not stop the match: the
+    // turn is still shown and played; the match is only not resumable from here.
+    try {
+        services().prefs.setString(kSavedMatchKey, record);
+    } catch (const platform::PrefsError& e) {
+        services().log.warning(std::string("The match could not be saved: ") + e.what());
+        return;
+    }
     if (savedMatchObserver()) savedMatchObserver()(record);
 }
 

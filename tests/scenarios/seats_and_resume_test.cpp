@@ -25,8 +25,10 @@ struct LudoRun {
 
 LudoRun ludo(const std::string& script, const std::string& options = "--memory-prefs --seed 4") {
     LudoRun r;
+    // One script file per test: ctest runs the tests side by side.
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     r.out = testing_support::runLudo(options + " --no-ads", script,
-                                     ::testing::TempDir() + "seats_script.txt", &r.status);
+                                     ::testing::TempDir() + "seats_" + name + ".txt", &r.status);
     return r;
 }
 
@@ -96,9 +98,11 @@ TEST(ComputerSeatsTest, AutoplayPlaysThePersonSeatOnly) {
     const LudoRun r =
         ludo("match 4 blue=hard green=normal yellow=easy\nautoplay 240\ndump @GameManager\n");
     ASSERT_EQ(r.status, 0) << r.out;
-    for (const auto& roll : lines(r.out, "["))
-        if (roll.find("rolls the die") != std::string::npos)
+    for (const auto& roll : lines(r.out, "[")) {
+        if (roll.find("rolls the die") != std::string::npos) {
             EXPECT_NE(roll.find("RED rolls"), std::string::npos) << roll;
+        }
+    }
     EXPECT_GT(countOf(r.out, "RED rolls the die"), 3);
     const json g = gameOf(testing_support::jsonLines(r.out).back());
     int othersOut = 0;
@@ -145,13 +149,17 @@ TEST(ResumeTest, AResumedMatchEndsExactlyAsAnUninterruptedOne) {
     ASSERT_EQ(a.size(), 2u);
     ASSERT_EQ(b.size(), 2u);
     const json whole0 = gameOf(a[0]), resumed = gameOf(b[0]);
-    for (const auto& [field, value] : whole0.items())
+    for (const auto& [field, value] : whole0.items()) {
         if (field.ends_with("Steps") || field.starts_with("total") || field == "playerTurn" ||
-            field == "currentPlayer" || field == "currentPlayerName")
+            field == "currentPlayer" || field == "currentPlayerName") {
             EXPECT_EQ(resumed[field], value) << field;
-    for (const auto& [name, value] : a[1]["statics"].items())
-        if (name.find("ColName") != std::string::npos)
+        }
+    }
+    for (const auto& [name, value] : a[1]["statics"].items()) {
+        if (name.find("ColName") != std::string::npos) {
             EXPECT_EQ(b[1]["statics"][name], value) << name;
+        }
+    }
 }
 
 TEST(ResumeTest, EveryMatchIsSavedAndLeavingClearsIt) {
