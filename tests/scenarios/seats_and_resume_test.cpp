@@ -112,6 +112,24 @@ TEST(ComputerSeatsTest, AutoplayPlaysThePersonSeatOnly) {
     EXPECT_GT(othersOut, 0) << "the computer seats moved no piece";
 }
 
+TEST(CustomMatchScreenTest, SeatsAMatchOfComputersFromTheMenu) {
+    // Two colours; green normal -> hard -> person -> easy; red person -> easy.
+    const LudoRun r = ludo(
+        "scene \"Main Menu\"\nclick \"Custom match\"\nclick \"Colours 2\"\n"
+        "click \"Green Seat\"\nclick \"Green Seat\"\nclick \"Green Seat\"\nclick \"Red Seat\"\n"
+        "dump \"Green Seat Caption\"\ndump \"Blue Seat Row\"\n"
+        "click \"Play Custom Match\"\nwait 0.5\nautoplay 3600\ndump\n");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto j = testing_support::jsonLines(r.out);
+    ASSERT_EQ(j.size(), 3u) << r.out;
+    EXPECT_EQ(j[0]["components"]["Label"]["text"], "Computer: easy");
+    EXPECT_FALSE(j[1]["active"]);  // blue sits out of a two-colour match
+    EXPECT_EQ(j[2]["scene"], "Ludo");
+    EXPECT_EQ(j[2]["statics"]["MainMenuManager.howManyPlayers"], 2);
+    EXPECT_EQ(countOf(r.out, "rolls the die"), 0);  // nobody to click for
+    EXPECT_NE(r.out.find("The match is over."), std::string::npos);
+}
+
 // Die values for a whole match, the same in every run.
 std::string dieValues(size_t from) {
     std::mt19937 rng(23);
@@ -119,7 +137,9 @@ std::string dieValues(size_t from) {
     std::string out = "die";
     for (size_t i = 0; i < 1500; ++i) {
         const int v = d(rng);
-        if (i >= from) out += " " + std::to_string(v);
+        if (i < from) continue;
+        out += ' ';
+        out += std::to_string(v);
     }
     return out + "\n";
 }
