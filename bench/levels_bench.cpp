@@ -31,22 +31,18 @@ void decide(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(Choose(board, s));
 }
 
-BENCHMARK(decide<levels::chooseHard>)
-    ->Name("HardDecision")
-    ->Arg(2)
-    ->Arg(4)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true)
-    ->MeasureProcessCPUTime();
-BENCHMARK(decide<levels::chooseNormal>)
-    ->Name("NormalDecision")
-    ->Arg(2)
-    ->Arg(4)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(9)
-    ->ReportAggregatesOnly(true)
-    ->MeasureProcessCPUTime();
+// Two and four colours in play; the median of nine runs of CPU time.
+void asDecisions(benchmark::internal::Benchmark* b) {
+    b->Arg(2)
+        ->Arg(4)
+        ->Unit(benchmark::kMicrosecond)
+        ->Repetitions(9)
+        ->ReportAggregatesOnly(true)
+        ->MeasureProcessCPUTime();
+}
+
+BENCHMARK(decide<levels::chooseHard>)->Name("HardDecision")->Apply(asDecisions);
+BENCHMARK(decide<levels::chooseNormal>)->Name("NormalDecision")->Apply(asDecisions);
 
 }  // namespace
 
