@@ -155,8 +155,10 @@ class GameManager : public platform::Component {
     void clearHighlights(Colour c);
     void showDieFace(int value);
     void moveDieTo(Colour c);
-    // Custom seats: the seats taken at match start, the computer's first roll when it
-    // plays the first colour, and its choice once the move options are shown.
+    // The end of match start: takes the chosen seats, then restores the match "Resume
+    // match" chose, or else clears any saved match and lets a computer that plays the
+    // first colour roll. chooseForSeat is a computer seat's choice once the move
+    // options are shown.
     void takeSeats();
     void chooseForSeat(Colour c);
     // Green's rule: on a six a piece drawn at random, else the first movable one.
