@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "match/game_manager.h"
 #include "platform/core/callback_boundary.h"
 #include "platform/core/component.h"
 #include "platform/reflect/type_info.h"
@@ -63,6 +64,12 @@ class MatchView {
         const auto t = field("playerTurn");
         return t.is_string() ? t.get<std::string>() : "";
     }
+    // A seat of a custom match that the computer plays is left to itself.
+    bool computerToPlay() const {
+        if (!match_ || match_->isDestroyed()) return false;
+        const auto c = match::colourOfToken(turn());
+        return c && static_cast<const match::GameManager*>(match_)->computerSeat(*c);
+    }
 
   private:
     platform::Engine& engine_;
@@ -95,7 +102,9 @@ void autoplay(platform::Engine& engine, double seconds, std::ostream& out) {
         } else {
             decidedAt = -1;
         }
-        if (Button* piece = view.piece()) {
+        if (view.computerToPlay()) {
+            // nothing to click: the computer rolls and chooses by itself
+        } else if (Button* piece = view.piece()) {
             out << stamp(engine) << piece->object().name() << " moves "
                 << view.field("selectDiceNumAnimation").dump() << "\n";
             clickButton(engine, *piece);

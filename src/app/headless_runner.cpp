@@ -9,15 +9,19 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "app/match_seating.h"
 #include "app/object_lookup.h"
 #include "app/scene_dump.h"
 #include "app/script_line.h"
+#include "match/resume_offer.h"
+#include "menu/custom_match.h"
 #include "platform/core/callback_boundary.h"
 #include "platform/core/component.h"
 #include "platform/core/random.h"
 #include "platform/reflect/static_fields.h"
 #include "platform/reflect/type_info.h"
 #include "platform/ui/ui_widgets.h"
+#include "shared/shared_names.h"
 
 namespace app {
 
@@ -83,6 +87,9 @@ class ScriptResolver : public platform::RefResolver {
 class Runner {
   public:
     Runner(Engine& e, std::ostream& out) : engine_(e), out_(out) {}
+    ~Runner() { match::savedMatchObserver() = nullptr; }
+    Runner(const Runner&) = delete;
+    Runner& operator=(const Runner&) = delete;
 
     void run(const Words& w) {
         const std::string& cmd = w[0];
@@ -95,13 +102,15 @@ class Runner {
     using Command = void (Runner::*)(const Words&);
     static const std::map<std::string, Command>& commands() {
         static const std::map<std::string, Command> table{
-            {"wait", &Runner::wait},     {"frames", &Runner::frames},
-            {"click", &Runner::click},   {"call", &Runner::call},
-            {"key", &Runner::key},       {"type", &Runner::type},
-            {"dump", &Runner::dump},     {"prefs", &Runner::prefs},
-            {"log", &Runner::log},       {"autoplay", &Runner::autoplayCmd},
-            {"set", &Runner::set},       {"die", &Runner::die},
-            {"random", &Runner::random}, {"scene", &Runner::scene},
+            {"wait", &Runner::wait},      {"frames", &Runner::frames},
+            {"click", &Runner::click},    {"call", &Runner::call},
+            {"key", &Runner::key},        {"type", &Runner::type},
+            {"dump", &Runner::dump},      {"prefs", &Runner::prefs},
+            {"log", &Runner::log},        {"autoplay", &Runner::autoplayCmd},
+            {"set", &Runner::set},        {"die", &Runner::die},
+            {"random", &Runner::random},  {"scene", &Runner::scene},
+            {"match", &Runner::matchCmd}, {"resume", &Runner::resumeCmd},
+            {"report", &Runner::report},
         };
         return table;
     }
@@ -246,6 +255,44 @@ class Runner {
         expectWords(w, 2, 2, "scene NAME");
         engine_.scenes().load(w[1]);
         frame();
+    }
+
+    void matchCmd(const Words& w) {
+        if (w.size() < 2) throw ScriptError("usage: match MODE [COLOUR=KIND ...]");
+        const MatchSeating seating = parseMatchSeating(w);
+        menuManagerPresent();
+        menu::seatCustomMatch(engine_.prefs(), seating.mode, seating.kinds);
+        enterMatch();
+    }
+    void resumeCmd(const Words& w) {
+        expectWords(w, 1, 1, "resume");
+        std::string refusal;
+        const auto saved = match::readSavedMatch(engine_.prefs(), engine_.log(), &refusal);
+        if (!saved)
+            throw ScriptError(refusal.empty() ? "no saved match to resume"
+                                              : "the saved match was refused: " + refusal);
+        menuManagerPresent();
+        match::prepareResume(engine_.prefs(), *saved);
+        enterMatch();
+    }
+    void report(const Words& w) {
+        expectWords(w, 2, 2, "report saves");
+        if (w[1] != "saves") throw ScriptError("unknown report \"" + w[1] + "\" (saves)");
+        // One line per save, flushed at once: a run killed later still shows the last.
+        match::savedMatchObserver() = [this](const std::string& record) {
+            out_ << "saved " << record << std::endl;
+        };
+    }
+    // The match start needs the menu's manager carried along, as from the menu.
+    void menuManagerPresent() {
+        if (engine_.graph().find(kMenuManagerName)) return;
+        engine_.scenes().load(shared::kMenuScene);
+        frame();
+    }
+    void enterMatch() {
+        engine_.scenes().load(shared::kMatchScene);
+        frame();  // the load happens at the end of this frame
+        frame();  // the match starts
     }
 
     Engine& engine_;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "shared/seats.h"
+
 namespace match {
 
 namespace {
@@ -47,20 +49,15 @@ std::optional<std::pair<Colour, int>> pieceOfName(const std::string& name) {
 }
 
 const std::vector<Colour>& turnOrder(int mode) {
-    static const std::vector<Colour> four{Colour::Red, Colour::Blue, Colour::Green, Colour::Yellow};
-    static const std::vector<Colour> three{Colour::Red, Colour::Blue, Colour::Yellow};
-    static const std::vector<Colour> two{Colour::Red, Colour::Green};
+    static const auto orders = [] {
+        std::array<std::vector<Colour>, 5> out;
+        for (int m = 2; m <= 4; ++m)
+            for (int c : shared::coloursOfMode(m))
+                out[static_cast<size_t>(m)].push_back(static_cast<Colour>(c));
+        return out;
+    }();
     static const std::vector<Colour> none;
-    switch (mode) {
-        case 4:
-            return four;
-        case 3:
-            return three;
-        case 2:
-            return two;
-        default:
-            return none;
-    }
+    return mode >= 2 && mode <= 4 ? orders[static_cast<size_t>(mode)] : none;
 }
 
 bool inPlay(Colour c, int mode) {

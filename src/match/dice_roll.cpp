@@ -47,6 +47,7 @@ platform::Routine GameManager::PlayersNotInitialized() {
         }
     }
     if (c == Colour::Green && isAi == 1) chooseGreenPlayerMovement();
+    if (anyHighlighted && computerSeat(c)) chooseForSeat(c);
 }
 
 }  // namespace match

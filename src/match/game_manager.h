@@ -7,8 +7,10 @@
 //
 // The rules live in one file each: match_setup.cpp (creation and match start),
 // dice_roll.cpp (roll and move options), turn_resolution.cpp (wins, captures, whose
-// turn), piece_movement.cpp (the sixteen moves), computer_opponent.cpp and
-// match_end.cpp (the leave dialog and the match-over screen).
+// turn), piece_movement.cpp (the sixteen moves), computer_opponent.cpp,
+// match_end.cpp (the leave dialog and the match-over screen), computer_seats.cpp (the
+// seats of a custom match that the computer plays, with the levels in levels/) and
+// match_saving.cpp (the saved match, written after every move, and its restoring).
 #pragma once
 
 #include <array>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "match/colours.h"
+#include "match/levels/board_model.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"
@@ -25,9 +28,12 @@
 #include "platform/core/vec.h"
 #include "platform/reflect/type_info.h"
 #include "platform/ui/ui_widgets.h"
+#include "shared/seats.h"
 #include "shared/shared_names.h"
 
 namespace match {
+
+struct SavedMatch;
 
 using shared::kIsAiKey;
 using shared::kMatchScene;
@@ -100,6 +106,11 @@ class GameManager : public platform::Component {
     }
     // The match mode: the menu's howManyPlayers, read each time.
     static int matchMode();
+    // Whether the computer plays colour c by a seat of a custom match (the computer-played
+    // green of "Play vs Computer" is not a seat).
+    bool computerSeat(Colour c) const;
+    // The board as the computer levels see it, with `c` to move after rolling `roll`.
+    levels::BoardSnapshot snapshotFor(Colour c, int roll);
 
   private:
     struct PieceSlot {
@@ -144,6 +155,21 @@ class GameManager : public platform::Component {
     void clearHighlights(Colour c);
     void showDieFace(int value);
     void moveDieTo(Colour c);
+    // The end of match start: takes the chosen seats, then restores the match "Resume
+    // match" chose, or else clears any saved match and lets a computer that plays the
+    // first colour roll. chooseForSeat is a computer seat's choice once the move
+    // options are shown.
+    void takeSeats();
+    void chooseForSeat(Colour c);
+    // Green's rule: on a six a piece drawn at random, else the first movable one.
+    void chooseByEasyRule(Colour c);
+    const levels::BoardGeometry& boardGeometry();
+    // The saved match: written after turn resolution, removed when the match is decided
+    // or left; restoring puts the board back as saved and shows whose turn it is (false,
+    // with a log line, when the record does not fit this board).
+    void saveMatch();
+    void clearSavedMatch();
+    bool restoreSaved(const SavedMatch& m);
 
     ColourSlot& colour_(Colour c) { return colours_[indexOf(c)]; }
     const ColourSlot& colour_(Colour c) const { return colours_[indexOf(c)]; }
@@ -162,6 +188,9 @@ class GameManager : public platform::Component {
     int selectDiceNumAnimation = 0;
     std::optional<platform::DieRandom> randNo;  // made at match start
     int isAi = 0;
+    // Not registered: a custom match's seats and the computer's view of the paths.
+    shared::SeatChoice seats_;
+    std::optional<levels::BoardGeometry> geometry_;
 };
 
 }  // namespace match

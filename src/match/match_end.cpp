@@ -16,6 +16,7 @@ void GameManager::NoMethod() {
 }
 
 void GameManager::YesMethod() {
+    clearSavedMatch();
     services().prefs.setInt(kIsAiKey, 0);
     services().scenes.load(kMenuScene);
 }

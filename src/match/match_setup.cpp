@@ -68,6 +68,7 @@ void GameManager::start() {
     if (!menuManager)
         throw platform::MissingReference("\"" + kMenuManagerObject + "\" has no MainMenuManager");
     menuManager->setUpProfileImg(1);
+    takeSeats();
 }
 
 void GameManager::moveDieTo(Colour c) {

@@ -1,6 +1,7 @@
 #include "match/register_match_types.h"
 
 #include "match/game_manager.h"
+#include "match/resume_offer.h"
 #include "match/square_sensor.h"
 #include "match/winner_caption.h"
 #include "platform/reflect/static_fields.h"
@@ -29,6 +30,7 @@ void addSensors(platform::TypeRegistry& registry) {
 void registerMatchTypes(platform::TypeRegistry& registry) {
     registry.add(GameManager::typeInfo());
     registry.add(WinnerCaption::typeInfo());
+    registry.add(ResumeOffer::typeInfo());
     addSensors<Colour::Red>(registry);
     addSensors<Colour::Green>(registry);
     addSensors<Colour::Blue>(registry);

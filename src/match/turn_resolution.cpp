@@ -18,6 +18,7 @@ void GameManager::InitializeDice() {
     if (const auto moved = pieceOfName(currentPlayerName))
         currentPlayer = squareRecord(moved->first, moved->second);
     resolveCaptures(mode);
+    saveMatch();
     showTurn(mode);
 }
 
@@ -88,7 +89,9 @@ void GameManager::showTurn(int mode) {
     if (const auto c = colourOfToken(playerTurn); c && inPlay(*c, mode)) {
         moveDieTo(*c);
         for (Colour other : order) colour_(other).frame->setActive(other == *c);
-        if (mode == 2 && *c == Colour::Green) {
+        if (computerSeat(*c)) {
+            DiceRoll();
+        } else if (mode == 2 && *c == Colour::Green) {
             if (isAi == 1)
                 DiceRoll();
             else

@@ -8,6 +8,7 @@
 #include "platform/core/services.h"
 #include "platform/engine/scene_manager.h"
 #include "platform/prefs/prefs_store.h"
+#include "shared/seats.h"
 
 namespace menu {
 
@@ -57,6 +58,7 @@ void MainMenuManager::start() {
 void MainMenuManager::chooseMode(int mode, int isAi) {
     services().prefs.setInt(kIsAiKey, isAi);
     howManyPlayers = mode;
+    shared::chosenSeats() = {};  // the mode buttons seat people (and "Play vs Computer")
 }
 
 void MainMenuManager::VsAi() {

@@ -1,5 +1,6 @@
 #include "menu/register_menu_types.h"
 
+#include "menu/custom_match.h"
 #include "menu/main_menu_manager.h"
 #include "platform/reflect/static_fields.h"
 
@@ -7,6 +8,7 @@ namespace menu {
 
 void registerMenuTypes(platform::TypeRegistry& registry) {
     registry.add(MainMenuManager::typeInfo());
+    registry.add(CustomMatchScreen::typeInfo());
     platform::StaticFields::global().add("MainMenuManager.howManyPlayers",
                                          &MainMenuManager::howManyPlayers);
 }

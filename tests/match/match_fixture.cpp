@@ -3,6 +3,7 @@
 #include <map>
 
 #include "app/register_types.h"
+#include "match/saved_match.h"
 #include "match/square_sensor.h"
 #include "menu/main_menu_manager.h"
 #include "name_resolver.h"
@@ -45,12 +46,16 @@ std::string MatchFixture::pieceField(Colour c, int piece, const std::string& suf
     return match::lowerWord(c) + "Player" + std::to_string(piece + 1) + suffix;
 }
 
-MatchFixture::MatchFixture(int mode, std::optional<int> isAiPref)
+MatchFixture::MatchFixture(int mode, std::optional<int> isAiPref,
+                           std::unique_ptr<platform::PrefsStore> prefs)
     : mode_(mode), isAiPref_(isAiPref) {
     platform::DieRandom::clearQueue();
+    shared::chosenSeats() = {};  // seated as by the mode buttons
+    match::pendingResume().reset();
     app::registerAllTypes(types_);
-    engine_ = std::make_unique<platform::Engine>(
-        types_, std::make_unique<platform::MemoryPrefsStore>(), LUDO_CONTENT_ROOT_FOR_TESTS);
+    if (!prefs) prefs = std::make_unique<platform::MemoryPrefsStore>();
+    engine_ =
+        std::make_unique<platform::Engine>(types_, std::move(prefs), LUDO_CONTENT_ROOT_FOR_TESTS);
     if (isAiPref_) engine_->prefs().setInt("isAi", *isAiPref_);
     menu::MainMenuManager::howManyPlayers = mode_;
     build();

@@ -14,6 +14,7 @@
 #include "match/colours.h"
 #include "match/game_manager.h"
 #include "platform/engine/engine.h"
+#include "platform/prefs/prefs_store.h"
 #include "platform/reflect/type_registry.h"
 
 namespace match_test {
@@ -26,8 +27,9 @@ inline constexpr int kPathLength = 10;
 class MatchFixture {
   public:
     // A match of `mode` (the menu's howManyPlayers), started; `isAiPref` is the stored
-    // "isAi", if any.
-    explicit MatchFixture(int mode = 4, std::optional<int> isAiPref = std::nullopt);
+    // "isAi", if any; `prefs` the store (an empty one in memory by default).
+    explicit MatchFixture(int mode = 4, std::optional<int> isAiPref = std::nullopt,
+                          std::unique_ptr<platform::PrefsStore> prefs = nullptr);
     ~MatchFixture();
     MatchFixture(const MatchFixture&) = delete;
     MatchFixture& operator=(const MatchFixture&) = delete;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -15,8 +16,9 @@ namespace testing_support {
 // Writes `script` to `scriptPath`, runs `ludo --headless <options> --script scriptPath`
 // and returns what it wrote to stdout and stderr. Options are passed as they are, so they
 // must be quoted by the caller where they hold blanks.
+// When `status` is given it receives the exit status (-1 when the run failed).
 inline std::string runLudo(const std::string& options, const std::string& script,
-                           const std::string& scriptPath) {
+                           const std::string& scriptPath, int* status = nullptr) {
     std::ofstream(scriptPath) << script;
     const std::string command = std::string("'") + LUDO_BINARY_FOR_TESTS + "' --headless " +
                                 options + " --script '" + scriptPath + "' 2>&1";
@@ -25,7 +27,10 @@ inline std::string runLudo(const std::string& options, const std::string& script
         char buf[4096];
         size_t n;
         while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
+        const int ended = pclose(p);
+        if (status) *status = ended != -1 && WIFEXITED(ended) ? WEXITSTATUS(ended) : -1;
+    } else if (status) {
+        *status = -1;
     }
     return out;
 }

@@ -26,6 +26,9 @@ MODES = [("mode-vs-ai", "Play vs Computer", "VsAi", "#E53935"),
          ("mode-two", "2 Players", "TwoPlayers", "#43A047"),
          ("mode-three", "3 Players", "ThreePlayers", "#1E88E5"),
          ("mode-four", "4 Players", "FourPlayers", "#F9A825")]
+# The column of mode buttons; the row after the last one is the "Custom match" button
+# of the drop-in Main Menu.d/custom_match.json (tools/make_board/make_custom_match.py).
+MODE_TOP, MODE_STEP, MODE_SIZE = 670, 94, (480, 80)
 
 
 def build():
@@ -66,7 +69,7 @@ def build():
     scene.add("menu-nav", "Menu Navigation", (0, 0), (0, 0), [component("SceneLink")])
 
     for n, (oid, caption, op, fill) in enumerate(MODES):
-        text_button(scene, oid, caption, (WIDTH / 2, 690 + n * 112), (480, 92), caption,
+        text_button(scene, oid, caption, (WIDTH / 2, MODE_TOP + n * MODE_STEP), MODE_SIZE, caption,
                     [("main-menu-manager", op), ("menu-nav", "Load", "Ludo")], fill,
                     font_size=34)
     text_button(scene, "rate-us", "Rate Us", (WIDTH / 2 - 130, 1165), (220, 76), "Rate Us",

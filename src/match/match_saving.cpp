@@ -1,0 +1,93 @@
+// The saved match on the GameManager's side: written after every turn resolution that
+// leaves a colour to play, removed when the match is decided or left through the leave
+// dialog, and restored at match start when "Resume match" chose it.
+#include "match/game_manager.h"
+#include "match/saved_match.h"
+#include "match/square_sensor.h"
+#include "platform/core/log.h"
+#include "platform/core/services.h"
+#include "platform/prefs/prefs_store.h"
+
+namespace match {
+
+void GameManager::saveMatch() {
+    const int mode = matchMode();
+    const auto turn = colourOfToken(playerTurn);
+    if (!turn || !inPlay(*turn, mode)) {
+        clearSavedMatch();
+        return;
+    }
+    SavedMatch m;
+    m.mode = mode;
+    m.seats = seats_;
+    m.isAi = isAi;
+    m.turn = *turn;
+    for (Colour c : kColours) {
+        const auto i = static_cast<size_t>(indexOf(c));
+        for (int p = 0; p < kPiecesPerColour; ++p)
+            m.steps[i][static_cast<size_t>(p)] = stepsOf(c, p);
+        m.inHouse[i] = colour_(c).totalInHouse;
+        m.announced[i] = colour_(c).screen->activeSelf();
+        m.pathLengths[i] = static_cast<int>(colour_(c).movementBlock.size());
+    }
+    m.lastMoved = currentPlayerName;
+    m.die = selectDiceNumAnimation;
+    const std::string record = encodeSavedMatch(m);
+    // A store that cannot take the record (a full disk) must not stop the match: the
+    // turn is still shown and played; the match is only not resumable from here.
+    try {
+        services().prefs.setString(kSavedMatchKey, record);
+    } catch (const platform::PrefsError& e) {
+        services().log.warning(std::string("The match could not be saved: ") + e.what());
+        return;
+    }
+    if (savedMatchObserver()) savedMatchObserver()(record);
+}
+
+void GameManager::clearSavedMatch() {
+    platform::PrefsStore& prefs = services().prefs;
+    if (prefs.hasKey(kSavedMatchKey)) prefs.deleteKey(kSavedMatchKey);
+}
+
+bool GameManager::restoreSaved(const SavedMatch& m) {
+    for (Colour c : kColours) {
+        const auto length = colour_(c).movementBlock.size();
+        if (static_cast<int>(length) != m.pathLengths[static_cast<size_t>(indexOf(c))]) {
+            services().log.warning("Saved match refused: it was played on a board whose " +
+                                   lowerWord(c) + " path has " +
+                                   std::to_string(m.pathLengths[static_cast<size_t>(indexOf(c))]) +
+                                   " squares, this one " + std::to_string(length));
+            return false;
+        }
+    }
+    for (Colour c : kColours) {
+        ColourSlot& slot = colour_(c);
+        const auto i = static_cast<size_t>(indexOf(c));
+        const int length = static_cast<int>(slot.movementBlock.size());
+        for (int p = 0; p < kPiecesPerColour; ++p) {
+            PieceSlot& piece = piece_(c, p);
+            piece.steps = m.steps[i][static_cast<size_t>(p)];
+            if (piece.steps == 0) {
+                piece.piece->setPosition(piece.home);
+                squareRecord(c, p) = kNoSquare;
+            } else {
+                const auto& square = slot.movementBlock[static_cast<size_t>(piece.steps - 1)];
+                piece.piece->setPosition(square->position());
+                squareRecord(c, p) = square->name();
+            }
+            piece.button->setEnabled(piece.steps != length);
+        }
+        slot.totalInHouse = m.inHouse[i];
+        if (m.announced[i]) slot.screen->setActive(true);
+    }
+    playerTurn = colourToken(m.turn);
+    currentPlayerName = m.lastMoved;
+    if (const auto moved = pieceOfName(currentPlayerName))
+        currentPlayer = squareRecord(moved->first, moved->second);
+    selectDiceNumAnimation = m.die;
+    diceRollButton->interactable = true;
+    showTurn(matchMode());
+    return true;
+}
+
+}  // namespace match

@@ -1,0 +1,42 @@
+// "Resume match": the control that continues the match saved in the preferences store.
+// Its component sits in the app's first scene and in the menu; at start it shows its
+// control only when a saved match passes its checks. A record that fails them is
+// logged, removed and never offered again; the game starts as without it.
+// ResumeMatch (the control's operation) seats the saved match and loads the match
+// scene, by way of the menu scene when the menu's manager is not yet there.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "match/saved_match.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
+#include "platform/core/log.h"
+#include "platform/prefs/prefs_store.h"
+#include "platform/reflect/type_info.h"
+
+namespace match {
+
+// The saved match, checked; nullopt when there is none. A record that fails its checks
+// gets a warning naming the fault and is removed from the store; `refusal`, when given,
+// receives that fault.
+std::optional<SavedMatch> readSavedMatch(platform::PrefsStore& prefs, platform::Log& log,
+                                         std::string* refusal = nullptr);
+// Seats the next match scene as the saved match was and has it restored at match start.
+void prepareResume(platform::PrefsStore& prefs, const SavedMatch& m);
+
+class ResumeOffer : public platform::Component {
+  public:
+    static const platform::TypeInfo& typeInfo();
+    const platform::TypeInfo& type() const override { return typeInfo(); }
+
+    void start() override;
+    void ResumeMatch();
+
+    // The control (and whatever belongs to it), shown only while a match is saved.
+    platform::Handle<platform::GameObject> resumeControl;
+};
+
+}  // namespace match

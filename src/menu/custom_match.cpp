@@ -1,0 +1,87 @@
+#include "menu/custom_match.h"
+
+#include <algorithm>
+
+#include "menu/main_menu_manager.h"
+#include "platform/core/services.h"
+#include "platform/prefs/prefs_store.h"
+
+namespace menu {
+
+namespace {
+
+// What a seat's caption says.
+const char* seatCaption(shared::SeatKind k) {
+    switch (k) {
+        case shared::SeatKind::Person:
+            return "Person";
+        case shared::SeatKind::Easy:
+            return "Computer: easy";
+        case shared::SeatKind::Normal:
+            return "Computer: normal";
+        case shared::SeatKind::Hard:
+            return "Computer: hard";
+    }
+    return "";
+}
+
+}  // namespace
+
+void seatCustomMatch(platform::PrefsStore& prefs, int mode,
+                     const std::array<shared::SeatKind, 4>& kinds) {
+    shared::SeatChoice choice;
+    choice.custom = true;
+    for (int c : shared::coloursOfMode(mode))
+        choice.kinds[static_cast<size_t>(c)] = kinds[static_cast<size_t>(c)];
+    prefs.setInt(kIsAiKey, 0);
+    MainMenuManager::howManyPlayers = mode;
+    shared::chosenSeats() = choice;
+}
+
+const platform::TypeInfo& CustomMatchScreen::typeInfo() {
+    static const platform::TypeInfo info =
+        platform::TypeInfo::of<CustomMatchScreen>("CustomMatchScreen")
+            .field("seatRows", &CustomMatchScreen::seatRows)
+            .field("seatCaptions", &CustomMatchScreen::seatCaptions)
+            .field("countMarks", &CustomMatchScreen::countMarks)
+            .op("ChooseColourCount", &CustomMatchScreen::ChooseColourCount)
+            .op("NextSeatKind", &CustomMatchScreen::NextSeatKind)
+            .op("PlayCustomMatch", &CustomMatchScreen::PlayCustomMatch);
+    return info;
+}
+
+void CustomMatchScreen::start() {
+    refresh();
+}
+
+void CustomMatchScreen::ChooseColourCount(int count) {
+    if (count < 2 || count > 4) return;
+    count_ = count;
+    refresh();
+}
+
+void CustomMatchScreen::NextSeatKind(int colour) {
+    if (colour < 0 || colour > 3) return;
+    auto& k = kinds_[static_cast<size_t>(colour)];
+    k = static_cast<shared::SeatKind>((static_cast<int>(k) + 1) % 4);
+    refresh();
+}
+
+void CustomMatchScreen::PlayCustomMatch() {
+    seatCustomMatch(services().prefs, count_, kinds_);
+}
+
+void CustomMatchScreen::refresh() {
+    const auto inPlay = shared::coloursOfMode(count_);
+    for (size_t c = 0; c < seatRows.size() && c < 4; ++c) {
+        if (!seatRows[c]) continue;
+        seatRows[c]->setActive(std::find(inPlay.begin(), inPlay.end(), static_cast<int>(c)) !=
+                               inPlay.end());
+    }
+    for (size_t c = 0; c < seatCaptions.size() && c < 4; ++c)
+        if (seatCaptions[c]) seatCaptions[c]->text = seatCaption(kinds_[c]);
+    for (size_t n = 0; n < countMarks.size(); ++n)
+        if (countMarks[n]) countMarks[n]->setActive(static_cast<int>(n) + 2 == count_);
+}
+
+}  // namespace menu

@@ -1,0 +1,60 @@
+// Who plays each colour of a custom match: a person, or the computer at one of three
+// levels. The menu's "Custom match" screen, the runner's `match` command and a resumed
+// match fill the chosen seats before the match scene loads; match start takes them.
+// The four mode buttons clear the choice, so their matches are seated as before.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace shared {
+
+enum class SeatKind { Person = 0, Easy = 1, Normal = 2, Hard = 3 };
+
+inline constexpr std::array<std::string_view, 4> kSeatKindWords{"person", "easy", "normal", "hard"};
+
+inline std::string_view seatKindWord(SeatKind k) {
+    return kSeatKindWords[static_cast<size_t>(k)];
+}
+
+inline std::optional<SeatKind> seatKindOfWord(std::string_view word) {
+    for (size_t i = 0; i < kSeatKindWords.size(); ++i)
+        if (kSeatKindWords[i] == word) return static_cast<SeatKind>(i);
+    return std::nullopt;
+}
+
+// The colours in play for a match mode (2, 3 or 4), by colour index in turn order: red
+// and green; red, blue and yellow; red, blue, green and yellow. Empty for other modes.
+inline std::span<const int> coloursOfMode(int mode) {
+    static constexpr std::array<int, 2> two{0, 1};
+    static constexpr std::array<int, 3> three{0, 2, 3};
+    static constexpr std::array<int, 4> four{0, 2, 1, 3};
+    switch (mode) {
+        case 2:
+            return two;
+        case 3:
+            return three;
+        case 4:
+            return four;
+        default:
+            return {};
+    }
+}
+
+// Seats by colour index: red, green, blue, yellow (the match's colour order).
+struct SeatChoice {
+    bool custom = false;  // false: the seats of the four mode buttons
+    std::array<SeatKind, 4> kinds{SeatKind::Person, SeatKind::Person, SeatKind::Person,
+                                  SeatKind::Person};
+};
+
+// The choice for the next match scene; one value for the whole run.
+inline SeatChoice& chosenSeats() {
+    static SeatChoice choice;
+    return choice;
+}
+
+}  // namespace shared
