@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "match/colours.h"
+#include "match/dice_tally.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"
@@ -98,6 +99,8 @@ class GameManager : public platform::Component {
     platform::Handle<platform::Button> pieceButton(Colour c, int piece) const {
         return piece_(c, piece).button;
     }
+    // Every roll of this match, by the colour that rolled it.
+    const ColourFaceCounts& rolledThisMatch() const { return rolled_; }
     // The match mode: the menu's howManyPlayers, read each time.
     static int matchMode();
 
@@ -143,6 +146,7 @@ class GameManager : public platform::Component {
     // Highlights off and buttons refusing clicks for one colour.
     void clearHighlights(Colour c);
     void showDieFace(int value);
+    void countRoll(int value);
     void moveDieTo(Colour c);
 
     ColourSlot& colour_(Colour c) { return colours_[indexOf(c)]; }
@@ -162,6 +166,7 @@ class GameManager : public platform::Component {
     int selectDiceNumAnimation = 0;
     std::optional<platform::DieRandom> randNo;  // made at match start
     int isAi = 0;
+    ColourFaceCounts rolled_{};
 };
 
 }  // namespace match

@@ -1,5 +1,6 @@
 #include "match/register_match_types.h"
 
+#include "match/dice_panel.h"
 #include "match/game_manager.h"
 #include "match/square_sensor.h"
 #include "match/winner_caption.h"
@@ -29,6 +30,7 @@ void addSensors(platform::TypeRegistry& registry) {
 void registerMatchTypes(platform::TypeRegistry& registry) {
     registry.add(GameManager::typeInfo());
     registry.add(WinnerCaption::typeInfo());
+    registry.add(DicePanel::typeInfo());
     addSensors<Colour::Red>(registry);
     addSensors<Colour::Green>(registry);
     addSensors<Colour::Blue>(registry);
