@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of the player's extras, drawn like make_screenshots.sh: the menu on a first
 # start (the How to play card), the How to play and settings screens, the Dice panel in
-# a match and on the match-over screen, and a match with the colour-blind aid on.
+# a match and on the match-over screen, a match with the colour-blind aid on, and the
+# keyboard focus on the settings screen.
 # Usage: make_extra_screenshots.sh [LUDO_BINARY]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -23,3 +24,4 @@ shot settings "$scripts/settings.script"
 shot dice "$scripts/dice.script"
 shot dice-match-over tools/make_pictures/match_over.script
 shot colour-aid "$scripts/colour_aid.script"
+shot keyboard-focus "$scripts/keyboard.script"
