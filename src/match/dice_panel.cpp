@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kCellsPerColour = 7;
 const platform::Rgba kTabOn{33, 33, 33, 255};
-const platform::Rgba kTabOff{120, 124, 130, 255};
+const platform::Rgba kTabOff{95, 99, 104, 255};
 
 std::string figuresText(const FairDieFit& fit) {
     if (fit.rolls == 0) return "No rolls yet";

@@ -197,7 +197,7 @@ def add_dice(controls, scene):
     for k, (tid, caption, op) in enumerate([("dice-tab-match", "This match", "ShowThisMatch"),
                                             ("dice-tab-all", "All matches", "ShowAllMatches")]):
         caption_button(scene, tid, "Dice " + caption, (-115 + 230 * k, top + 128), (210, 48),
-                       caption, [(did, op)], fill="#212121" if k == 0 else "#787C82",
+                       caption, [(did, op)], fill="#212121" if k == 0 else "#5F6368",
                        font_size=22, parent="dice-screen")
     columns = [-150 + 58 * k for k in range(6)] + [245]
     header_y = top + 180
