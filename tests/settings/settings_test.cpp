@@ -64,7 +64,9 @@ TEST(Settings, WritingKeepsToKeysOfOurOwnAndRaisesTheChangeCount) {
     s.write(prefs);
     EXPECT_GT(settings::changeCount(), before);
     for (const auto& [key, value] : prefs.all())
-        if (key != "isAi") EXPECT_EQ(key.rfind(settings::kOwnKeyPrefix, 0), 0u) << key;
+        if (key != "isAi") {
+            EXPECT_EQ(key.rfind(settings::kOwnKeyPrefix, 0), 0u) << key;
+        }
     EXPECT_EQ(prefs.getInt("isAi"), 1);
     const Settings back = Settings::read(prefs);
     EXPECT_TRUE(back.fastAnimations);
