@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Compares two builds' behaviour snapshots byte for byte, leaving out only what the
-# player's extras add (see without_additions.py). Prints the differences; exit 1 if any.
+# player's extras add (see without_additions.py). Prints a summary of the differences
+# (dump_differences.py); exit 1 if any.
 # Usage: compare_behaviour.sh OLD_LUDO NEW_LUDO
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -11,6 +12,6 @@ trap 'rm -f "$old" "$new"' EXIT
 if cmp -s "$old" "$new"; then
   echo "same behaviour ($(wc -l <"$new") lines compared)"
 else
-  diff "$old" "$new" | head -40
+  "$here/dump_differences.py" "$old" "$new"
   exit 1
 fi

@@ -6,6 +6,7 @@
 #include "match/game_manager.h"
 #include "platform/core/errors.h"
 #include "platform/core/services.h"
+#include "settings/back_key_closes.h"
 
 namespace match {
 
@@ -46,6 +47,10 @@ const platform::TypeInfo& DicePanel::typeInfo() {
 const GameManager* DicePanel::game() const {
     const platform::GameObject* o = gameManager.get();
     return o ? o->getComponent<GameManager>() : nullptr;
+}
+
+void DicePanel::start() {
+    settings::closeWithBackKey(*this, panel);
 }
 
 void DicePanel::OpenDice() {

@@ -38,6 +38,8 @@ class DicePanel : public platform::Component {
     void ShowThisMatch();
     void ShowAllMatches();
 
+    // The back key closes the panel while it is open.
+    void start() override;
     // Follows the rolls while the panel is open; opens it when the match is over.
     void update() override;
 

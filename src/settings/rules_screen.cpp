@@ -2,6 +2,7 @@
 
 #include "platform/core/services.h"
 #include "platform/prefs/prefs_store.h"
+#include "settings/back_key_closes.h"
 
 namespace settings {
 
@@ -16,6 +17,7 @@ const platform::TypeInfo& RulesScreen::typeInfo() {
 }
 
 void RulesScreen::start() {
+    closeWithBackKey(*this, rules);
     platform::PrefsStore& prefs = services().prefs;
     if (prefs.getInt(kRulesOfferedKey) == 1) return;
     prefs.setInt(kRulesOfferedKey, 1);  // stored first: a store that fails offers nothing

@@ -22,6 +22,7 @@ class RulesScreen : public platform::Component {
     platform::Handle<platform::GameObject> rules;  // the screen itself
     platform::Handle<platform::GameObject> offer;  // the first-start card
 
+    // Offers the screen on the first start; the back key closes it while it is open.
     void start() override;
     void OpenRules();
     void CloseRules();

@@ -5,6 +5,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/core/facilities.h"
 #include "platform/core/services.h"
+#include "settings/back_key_closes.h"
 
 namespace settings {
 
@@ -99,11 +100,18 @@ void SettingsPanel::showValues(const Settings& s) {
     colourAidValue->text = onOff(s.colourAid);
 }
 
+void SettingsPanel::start() {
+    closeWithBackKey(*this, panel);
+}
+
 void SettingsPanel::update() {
+    if (seenChange_ != changeCount()) {
+        seenChange_ = changeCount();
+        musicVolume_ = Settings::read(services().prefs).musicVolume;
+    }
+    // The desktop's device may open after the first frame: checked every frame.
     auto* device = services().facilities.find<platform::AudioDevice>();
-    if (!device) return;
-    const int volume = Settings::read(services().prefs).musicVolume;
-    if (device->musicVolume() != volume) device->setMusicVolume(volume);
+    if (device && device->musicVolume() != musicVolume_) device->setMusicVolume(musicVolume_);
 }
 
 }  // namespace settings

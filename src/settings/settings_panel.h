@@ -38,6 +38,8 @@ class SettingsPanel : public platform::Component {
     void ToggleAds();
     void ToggleColourAid();
 
+    // The back key closes the screen while it is open.
+    void start() override;
     void update() override;
 
   private:
@@ -45,6 +47,8 @@ class SettingsPanel : public platform::Component {
     template <class Change>
     void changeSettings(Change change);
     void showValues(const Settings& s);
+    uint64_t seenChange_ = ~uint64_t{0};
+    int musicVolume_ = kMaxVolume;  // as stored when the settings last changed
 };
 
 }  // namespace settings

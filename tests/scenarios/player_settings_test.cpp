@@ -48,6 +48,12 @@ TEST(PlayerSettings, TheMenusScreenStoresAndShowsEveryChange) {
     EXPECT_EQ(prefs.getInt(settings::kColourAidKey), 1);
     s.click("Settings Close");
     EXPECT_FALSE(s.object("Settings Screen").shown());
+    // The back key closes an open screen and nothing else.
+    s.click("Settings Button");
+    s.engine().input().queueBackKey();
+    s.frame();
+    EXPECT_FALSE(s.object("Settings Screen").shown());
+    EXPECT_EQ(s.engine().scenes().activeSceneName(), "Main Menu");
     // Volumes stop at their ends.
     auto* panel = s.object("Settings").getComponent<settings::SettingsPanel>();
     for (int i = 0; i < 12; ++i) panel->MusicVolumeUp();
@@ -124,6 +130,10 @@ TEST(PlayerSettings, TheDicePanelShowsThisMatchAndAllMatchesAndOpensAtTheEnd) {
     EXPECT_EQ(text(s, "Dice Fit Figures").substr(0, 7), "8 rolls");
     s.click("Dice Close");
     EXPECT_FALSE(s.object("Dice Screen").shown());
+    s.click("Dice Button");
+    s.engine().input().queueBackKey();
+    s.frame();
+    EXPECT_FALSE(s.object("Dice Screen").shown()) << "the back key closes the panel";
     s.decideMatch();
     s.frame();
     EXPECT_TRUE(s.object("Dice Screen").shown()) << "the match-over screen shows the dice";

@@ -101,7 +101,8 @@ void Engine::drawFocusRing(Canvas& canvas) {
     GameObject* focus = focusedButton.get();
     if (!focus || !focus->shown()) return;
     auto* b = focus->getComponent<Button>();
-    if (!b || !b->acceptsClicks()) return;
+    // Not over a screen that covers it: only where a click would reach it.
+    if (!b || !b->acceptsClicks() || hitTest(centreOf(*focus)) != b) return;
     if (!focusRing_) {
         focusRing_ = std::make_unique<Image>();
         focusRing_->shape = "roundrect";
