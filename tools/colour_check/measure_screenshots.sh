@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Measures the extras' screenshots (tools/make_pictures/make_extra_screenshots.sh makes
 # them): the text contrast of every shown label, and the deuteranopia and protanopia
-# simulations of the board with the colour-blind aid on. Usage: measure_screenshots.sh [LUDO]
+# simulations of the board with the colour-blind aid on (written beside it). Exits 1 when
+# a label falls below 4.5:1. Usage: measure_screenshots.sh [LUDO]   (SCREENSHOT_DIR: where
+# the screenshots are, docs/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 ludo=${1:-build/release/ludo}
-shots=docs/screenshots
+shots=${SCREENSHOT_DIR:-docs/screenshots}
 scripts=tools/make_pictures/extras
 check=tools/colour_check/colour_check.py
 menu=("Assets/Scenes/Main Menu.json" "Assets/Scenes/Main Menu.d/"*.json)
@@ -19,7 +21,11 @@ measure() {  # measure SHOT SCRIPT|- SCENE-FILES...
     "$ludo" --headless --memory-prefs --no-ads --seed 7 --scene "Main Menu" --script - |
     grep '^{' | tail -1 >"$dump"
   echo "== $shot"
-  python3 "$check" contrast "$shots/$shot.png" "$dump" "$@" | grep -E "BELOW|lowest"
+  local result=0
+  python3 "$check" contrast "$shots/$shot.png" "$dump" "$@" >"$dump.out" || result=1
+  grep -E "BELOW|lowest" "$dump.out"
+  rm -f "$dump.out"
+  return $result
 }
 status=0
 measure menu-first-start - "${menu[@]}" || status=1

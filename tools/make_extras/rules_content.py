@@ -38,8 +38,9 @@ RULES = [
              "to their yard.",
      "picture": [part("pawn", (-18, 0), (34, 42), BLUE, outline=INK, outlineWidth=2),
                  part("pawn", (20, 8), (34, 42), RED, outline=INK, outlineWidth=2),
-                 part("polygon", (-18, -30), (20, 20), INK,
-                      points=[[-8, -8], [8, 8], [0, 0], [8, -8], [-8, 8], [0, 0]])]},
+                 # The captured piece heads back to its yard.
+                 part("rect", (-4, -34), (26, 5), INK),
+                 part("triangle", (-22, -34), (14, 14), INK, rotation=-90)]},
     {"title": "Star squares are safe",
      "text": "Nobody is captured on a Star square, so pieces of different colours may "
              "share it.",

@@ -3,11 +3,11 @@
 # start (the How to play card), the How to play and settings screens, the Dice panel in
 # a match and on the match-over screen, a match with the colour-blind aid on, and the
 # keyboard focus on the settings screen.
-# Usage: make_extra_screenshots.sh [LUDO_BINARY]
+# Usage: make_extra_screenshots.sh [LUDO_BINARY]   (SCREENSHOT_DIR: where, docs/screenshots)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 ludo=${1:-build/release/ludo}
-out=docs/screenshots
+out=${SCREENSHOT_DIR:-docs/screenshots}
 scripts=tools/make_pictures/extras
 mkdir -p "$out"
 export SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
