@@ -3,6 +3,7 @@
 // the nearest button that way, and Enter clicks the focused one as a pointer would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -47,6 +48,18 @@ TEST(KeyboardFocus, TabReachesEveryMenuControlInReadingOrder) {
     s.engine().focusedButton.reset();
     s.engine().focusNext(true);
     EXPECT_EQ(focusName(s), "Quit");
+}
+
+TEST(KeyboardFocus, ATextInputIsReachableAndEnterStartsTheTyping) {
+    MatchScenario s;
+    ASSERT_TRUE(s.engine().scenes().loadNow("MainMenu").ok);
+    s.frame();
+    const auto round = tabRound(s);
+    ASSERT_NE(std::find(round.begin(), round.end(), "User Name Input"), round.end());
+    s.engine().focusedButton = s.engine().graph().find("User Name Input");
+    ASSERT_TRUE(s.engine().clickFocused());
+    s.frame();
+    EXPECT_EQ(s.engine().focusedInput.get(), s.engine().graph().find("User Name Input").get());
 }
 
 TEST(KeyboardFocus, AnOpenScreenKeepsTheFocusInsideAndEnterClicks) {

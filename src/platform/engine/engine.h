@@ -94,10 +94,11 @@ class Engine {
     Handle<GameObject> focusedInput;
 
     // Keyboard focus over the buttons (keyboard_focus.cpp): the desktop's Tab and
-    // Shift+Tab walk the buttons a click at their centre would reach now, in reading
-    // order (top to bottom, then left to right); the arrows go to the nearest such button
-    // that way; Enter clicks the focused one through the next frame's input, so what
-    // covers it decides as for a pointer. The focused button is drawn with a ring.
+    // Shift+Tab walk the buttons and text inputs a click at their centre would reach now,
+    // in reading order (top to bottom, then left to right); the arrows go to the nearest
+    // such control that way; Enter clicks the focused one through the next frame's input,
+    // so what covers it decides as for a pointer (a text input then takes the typing).
+    // The focused control is drawn with a ring.
     Handle<GameObject> focusedButton;
     void focusNext(bool backwards);
     void focusToward(Vec2 direction);
@@ -110,6 +111,7 @@ class Engine {
     void updateAll();
     void dispatchClick(Vec2 at);
     std::vector<GameObject*> objectsUnder(Vec2 at) const;
+    bool takesClickAtCentre(GameObject& o) const;
     std::vector<GameObject*> reachableButtons() const;
     GameObject* focusedReachable() const;
     void drawFocusRing(Canvas& canvas);

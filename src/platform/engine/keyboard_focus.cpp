@@ -1,5 +1,5 @@
-// Keyboard focus over the buttons: which are reachable, the walk in reading order, the
-// move toward an arrow's direction, the click and the ring drawn around the focus.
+// Keyboard focus over the buttons and text inputs: which are reachable, the walk in reading order,
+// the move toward an arrow's direction, the click and the ring drawn around the focus.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -23,13 +23,23 @@ constexpr float kRingMargin = 6.f;
 
 }  // namespace
 
+// Whether a click at the centre of `o` would reach it: a button that takes the click, or
+// a text input that would take the focus (nothing covers either).
+bool Engine::takesClickAtCentre(GameObject& o) const {
+    if (o.size().x <= 0 || o.size().y <= 0) return false;
+    if (auto* b = o.getComponent<Button>()) return b->acceptsClicks() && hitTest(centreOf(o)) == b;
+    if (!o.getComponent<TextInput>() || !o.shown()) return false;
+    for (GameObject* top : objectsUnder(centreOf(o))) {
+        if (top == &o) return true;
+        if (top->getComponent<Button>() || top->getComponent<Image>()) return false;
+    }
+    return false;
+}
+
 std::vector<GameObject*> Engine::reachableButtons() const {
     std::vector<GameObject*> found;
     graph_.walk([&](GameObject& o) {
-        auto* b = o.getComponent<Button>();
-        if (!b || !b->acceptsClicks() || o.size().x <= 0 || o.size().y <= 0) return;
-        // Only what a click at its centre would reach: nothing covers it.
-        if (hitTest(centreOf(o)) == b) found.push_back(&o);
+        if (takesClickAtCentre(o)) found.push_back(&o);
     });
     std::stable_sort(found.begin(), found.end(), [](GameObject* a, GameObject* b) {
         const Vec2 p = centreOf(*a), q = centreOf(*b);
@@ -100,9 +110,8 @@ bool Engine::clickFocused() {
 void Engine::drawFocusRing(Canvas& canvas) {
     GameObject* focus = focusedButton.get();
     if (!focus || !focus->shown()) return;
-    auto* b = focus->getComponent<Button>();
     // Not over a screen that covers it: only where a click would reach it.
-    if (!b || !b->acceptsClicks() || hitTest(centreOf(*focus)) != b) return;
+    if (!takesClickAtCentre(*focus)) return;
     if (!focusRing_) {
         focusRing_ = std::make_unique<Image>();
         focusRing_->shape = "roundrect";
