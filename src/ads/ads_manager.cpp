@@ -8,6 +8,8 @@
 #include "platform/core/log.h"
 #include "platform/core/scene_graph.h"
 #include "platform/core/services.h"
+#include "platform/engine/scene_manager.h"
+#include "settings/settings.h"
 
 namespace ads {
 
@@ -75,7 +77,24 @@ void AdsManager::showOrRequest(const std::shared_ptr<Ad>& ad, void (AdsManager::
 }
 
 platform::AdsSdk* AdsManager::sdk() const {
-    return services().facilities.find<platform::AdsSdk>();
+    return settingOn_ ? services().facilities.find<platform::AdsSdk>() : nullptr;
+}
+
+void AdsManager::followAdsSetting() {
+    const size_t loads = services().scenes.requested().size();
+    if (loads == settingReadAt_) return;
+    settingReadAt_ = loads;
+    const bool on = settings::Settings::read(services().prefs).ads;
+    if (on == settingOn_) return;
+    settingOn_ = on;
+    if (!on) {
+        releaseReplacedBanner();
+        if (bannerView) bannerView->destroy();
+        bannerView.reset();
+        services().log.info("Ads are turned off: no ads are requested or shown");
+    } else if (platform::AdsSdk* ads = sdk(); ads && !adsStarted_) {
+        startAds(*ads);
+    }
 }
 
 void AdsManager::wake() {
@@ -95,13 +114,20 @@ void AdsManager::wake() {
 }
 
 void AdsManager::start() {
+    settingReadAt_ = services().scenes.requested().size();
+    settingOn_ = settings::Settings::read(services().prefs).ads;
     platform::AdsSdk* ads = sdk();
     if (!ads) {
         services().log.info("Ads are turned off: no ads are requested or shown");
         return;
     }
-    ads->initialize([](const platform::AdsInitStatus&) {});
-    rewardBasedVideo = ads->rewardedVideo();
+    startAds(*ads);
+}
+
+void AdsManager::startAds(platform::AdsSdk& ads) {
+    adsStarted_ = true;
+    ads.initialize([](const platform::AdsInitStatus&) {});
+    rewardBasedVideo = ads.rewardedVideo();
     rewardSubscription_ = rewardBasedVideo->subscribeRewarded(
         [self = handleAs<AdsManager>()](platform::RewardedVideo& sender,
                                         const platform::Reward& reward) {
@@ -116,6 +142,7 @@ void AdsManager::start() {
 }
 
 void AdsManager::update() {
+    followAdsSetting();
     if (replacedBanner_ && !(bannerView && bannerView->isLoading())) releaseReplacedBanner();
 }
 

@@ -29,10 +29,13 @@ class AdsManager : public platform::Component {
     // tag look-up finds this one. Carries its object across scene loads.
     void wake() override;
     // Starts the ads layer, requests the rewarded video and an interstitial, starts the
-    // three timers and shows a banner at once.
+    // three timers and shows a banner at once. With the player's ads setting off it
+    // does what a game without the ads layer does.
     void start() override;
     // Releases the replaced banner view once the new one has loaded (or failed), so
-    // the banner does not blink out while the next one loads.
+    // the banner does not blink out while the next one loads. Takes the player's ads
+    // setting at each new screen: off drops the banner, on starts the ads if they never
+    // started.
     void update() override;
     // Releases its banner views and interstitial and leaves the rewarded event.
     void onDestroy() override;
@@ -64,11 +67,17 @@ class AdsManager : public platform::Component {
   private:
     // The ads layer, or nullptr when it is turned off (then nothing is shown).
     platform::AdsSdk* sdk() const;
+    void startAds(platform::AdsSdk& ads);
+    // Re-reads the ads setting when a new screen was asked for since the last reading.
+    void followAdsSetting();
     void releaseReplacedBanner();
     template <class Ad>
     void showOrRequest(const std::shared_ptr<Ad>& ad, void (AdsManager::*request)());
     std::shared_ptr<platform::BannerView> replacedBanner_;
     int rewardSubscription_ = 0;
+    bool adsStarted_ = false;
+    bool settingOn_ = true;     // the player's ads setting as of the current screen
+    size_t settingReadAt_ = 0;  // the count of scene loads asked for at that reading
 };
 
 // The live ads component on the object tagged "AdsManager". Throws MissingReference

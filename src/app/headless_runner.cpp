@@ -168,10 +168,23 @@ class Runner {
         throw ScriptError("no component of \"" + o.name() + "\" has an operation \"" + op + "\"");
     }
     void key(const Words& w) {
-        expectWords(w, 2, 2, "key escape");
-        if (w[1] != "escape" && w[1] != "back")
-            throw ScriptError("unknown key \"" + w[1] + "\" (escape)");
-        engine_.input().queueBackKey();
+        expectWords(w, 2, 2, "key escape|tab|shift-tab|left|right|up|down|enter");
+        const std::string& k = w[1];
+        if (k == "escape" || k == "back") {
+            engine_.input().queueBackKey();
+        } else if (k == "tab" || k == "shift-tab") {
+            engine_.focusNext(k == "shift-tab");
+        } else if (k == "left" || k == "right" || k == "up" || k == "down") {
+            engine_.focusToward(k == "left"    ? platform::Vec2{-1, 0}
+                                : k == "right" ? platform::Vec2{1, 0}
+                                : k == "up"    ? platform::Vec2{0, -1}
+                                               : platform::Vec2{0, 1});
+        } else if (k == "enter") {
+            engine_.clickFocused();
+        } else {
+            throw ScriptError("unknown key \"" + k +
+                              "\" (escape, tab, shift-tab, left, right, up, down, enter)");
+        }
         frame();
     }
     void type(const Words& w) {

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/desktop_main.h"
+#include "app/dice_record.h"
 #include "app/headless_runner.h"
 #include "app/platform_setup.h"
 #include "app/register_types.h"
@@ -40,6 +41,7 @@ std::unique_ptr<platform::Engine> makeEngine(const Options& options,
     engine->app().setDataFolder(dataDir);
     engine->app().setProductName("com.ludo.desktop");
     installPlatformFacilities(*engine, options);
+    installDiceRecord(*engine);
     return engine;
 }
 

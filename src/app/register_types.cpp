@@ -6,6 +6,7 @@
 #include "menu/register_menu_types.h"
 #include "platform/engine/engine_types.h"
 #include "profile/register_profile_types.h"
+#include "settings/register_settings_types.h"
 #include "share/register_share_types.h"
 
 // Each game folder adds its own types with one line below.
@@ -20,6 +21,7 @@ void registerAllTypes(platform::TypeRegistry& registry) {
     match::registerMatchTypes(registry);
     profile::registerProfileTypes(registry);
     share::registerShareTypes(registry);
+    settings::registerSettingsTypes(registry);
 }
 
 }  // namespace app

@@ -2,6 +2,9 @@
 // pieces of the colour to play that may move are highlighted, or the turn passes on.
 #include "match/game_manager.h"
 #include "platform/core/errors.h"
+#include "platform/core/log.h"
+#include "platform/core/services.h"
+#include "settings/settings.h"
 
 namespace match {
 
@@ -15,10 +18,26 @@ void GameManager::DiceRoll() {
     selectDiceNumAnimation = randNo->next(1, 7);
     showDieFace(selectDiceNumAnimation);
     startRoutine(PlayersNotInitialized());
+    countRoll(selectDiceNumAnimation);
+}
+
+void GameManager::countRoll(int value) {
+    const auto c = colourOfToken(playerTurn);
+    if (!c || value < 1 || value > 6) return;  // a decided match's roll is no colour's
+    rolled_[indexOf(*c)].faces[value - 1] += 1;
+    // The profile's counts are kept beside the match: a store that cannot take them
+    // costs the roll nothing.
+    try {
+        addLifetimeRoll(services().prefs, *c, value);
+    } catch (const platform::PrefsError& e) {
+        services().log.warning(std::string("the dice counts could not be stored: ") + e.what());
+    }
 }
 
 platform::Routine GameManager::PlayersNotInitialized() {
-    co_await platform::WaitForSeconds{kDieSettleSeconds};
+    // Fast animations halve the wait before the movable pieces are highlighted.
+    co_await platform::WaitForSeconds{
+        kDieSettleSeconds * settings::Settings::read(services().prefs).animationTimeFactor()};
     const auto rolled = colourOfToken(playerTurn);
     if (!rolled) co_return;  // a decided match: nobody may move
     const Colour c = *rolled;

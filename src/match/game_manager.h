@@ -20,6 +20,7 @@
 
 #include "match/colours.h"
 #include "match/levels/board_model.h"
+#include "match/dice_tally.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"
@@ -104,6 +105,8 @@ class GameManager : public platform::Component {
     platform::Handle<platform::Button> pieceButton(Colour c, int piece) const {
         return piece_(c, piece).button;
     }
+    // Every roll of this match, by the colour that rolled it.
+    const ColourFaceCounts& rolledThisMatch() const { return rolled_; }
     // The match mode: the menu's howManyPlayers, read each time.
     static int matchMode();
     // Whether the computer plays colour c by a seat of a custom match (the computer-played
@@ -154,6 +157,7 @@ class GameManager : public platform::Component {
     // Highlights off and buttons refusing clicks for one colour.
     void clearHighlights(Colour c);
     void showDieFace(int value);
+    void countRoll(int value);
     void moveDieTo(Colour c);
     // The end of match start: takes the chosen seats, then restores the match "Resume
     // match" chose, or else clears any saved match and lets a computer that plays the
@@ -191,6 +195,7 @@ class GameManager : public platform::Component {
     // Not registered: a custom match's seats and the computer's view of the paths.
     shared::SeatChoice seats_;
     std::optional<levels::BoardGeometry> geometry_;
+    ColourFaceCounts rolled_{};
 };
 
 }  // namespace match

@@ -5,6 +5,7 @@
 #include "platform/core/log.h"
 #include "platform/core/services.h"
 #include "platform/motion/tween.h"
+#include "settings/settings.h"
 
 namespace match {
 
@@ -23,7 +24,10 @@ std::vector<platform::Vec3> GameManager::routeAlong(Colour c, int from, int coun
 }
 
 void GameManager::startMoveAnimation(const PieceSlot& p, std::vector<platform::Vec3> route) {
-    services().tweens.moveAlong({p.piece, std::move(route), kPieceSpeed, platform::Easing::ExpoOut,
+    // Fast animations halve the move's duration: the piece goes twice as fast.
+    const double factor = settings::Settings::read(services().prefs).animationTimeFactor();
+    const float speed = factor == 1.0 ? kPieceSpeed : static_cast<float>(kPieceSpeed / factor);
+    services().tweens.moveAlong({p.piece, std::move(route), speed, platform::Easing::ExpoOut,
                                  objectHandle(), "InitializeDice"});
 }
 

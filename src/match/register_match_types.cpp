@@ -1,5 +1,6 @@
 #include "match/register_match_types.h"
 
+#include "match/dice_panel.h"
 #include "match/game_manager.h"
 #include "match/resume_offer.h"
 #include "match/square_sensor.h"
@@ -31,6 +32,7 @@ void registerMatchTypes(platform::TypeRegistry& registry) {
     registry.add(GameManager::typeInfo());
     registry.add(WinnerCaption::typeInfo());
     registry.add(ResumeOffer::typeInfo());
+    registry.add(DicePanel::typeInfo());
     addSensors<Colour::Red>(registry);
     addSensors<Colour::Green>(registry);
     addSensors<Colour::Blue>(registry);

@@ -201,12 +201,18 @@ PANEL_X = {"red": 140, "blue": 580, "green": 580, "yellow": 140}
 ANCHOR_X = {"red": 300, "blue": 420, "green": 420, "yellow": 300}
 
 
+# How dark each panel is against its colour: yellow goes darker so its white name keeps
+# a text contrast of 4.5:1.
+PANEL_SHADE = {"yellow": 0.5}
+
+
 def add_panels(scene):
     """Each colour's profile panel with its avatar slot, and its die anchor."""
     for key, token, word, fill, corner, start in COLOURS:
         panel = scene.add(key + "-profile", word + " Profile", (PANEL_X[key], PANEL_Y[key]),
                           (220, 120),
-                          [image("roundrect", shade(fill, 0.55), cornerRadius=22,
+                          [image("roundrect", shade(fill, PANEL_SHADE.get(key, 0.55)),
+                                 cornerRadius=22,
                                  outline=fill, outlineWidth=4)])
         slot_dx = -52 if key in ("red", "yellow") else 52
         scene.add(key + "-avatar-rim", word + " Avatar Rim", (slot_dx, 0), (92, 92),

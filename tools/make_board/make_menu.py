@@ -22,13 +22,14 @@ WIDTH, HEIGHT = 720, 1280
 # choices "avatar-picture-N" in the row under the menu avatar, and the opponents'
 # templates "opponent-picture-N", hidden children of the menu manager's object.
 AVATAR_COUNT = 6
-MODES = [("mode-vs-ai", "Play vs Computer", "VsAi", "#E53935"),
-         ("mode-two", "2 Players", "TwoPlayers", "#43A047"),
-         ("mode-three", "3 Players", "ThreePlayers", "#1E88E5"),
-         ("mode-four", "4 Players", "FourPlayers", "#F9A825")]
 # The column of mode buttons; the row after the last one is the "Custom match" button
 # of the drop-in Main Menu.d/custom_match.json (tools/make_board/make_custom_match.py).
 MODE_TOP, MODE_STEP, MODE_SIZE = 670, 94, (480, 80)
+# Fills and captions keep text contrast at 4.5:1 or more.
+MODES = [("mode-vs-ai", "Play vs Computer", "VsAi", "#C62828", "#FFFFFF"),
+         ("mode-two", "2 Players", "TwoPlayers", "#2E7D32", "#FFFFFF"),
+         ("mode-three", "3 Players", "ThreePlayers", "#1565C0", "#FFFFFF"),
+         ("mode-four", "4 Players", "FourPlayers", "#F9A825", "#212121")]
 
 
 def build():
@@ -54,7 +55,7 @@ def build():
     scene.add("menu-avatar-empty", "Avatar Placeholder", (WIDTH / 2, 370), (150, 150),
               [image("circle", "#37474F")])
     scene.add("menu-avatar-question", "Avatar Placeholder Mark", (0, 0), (150, 150),
-              [label("?", 84, "#90A4AE", bold=True)], parent="menu-avatar-empty")
+              [label("?", 84, "#B0BEC5", bold=True)], parent="menu-avatar-empty")
     scene.add("menu-avatar", "Avatar", (WIDTH / 2, 370), (150, 150), [image("none")])
     scene.add("avatar-caption", "Avatar Caption", (WIDTH / 2, 480), (600, 40),
               [label("Choose your avatar", 28, "#ECEFF1")])
@@ -68,10 +69,10 @@ def build():
 
     scene.add("menu-nav", "Menu Navigation", (0, 0), (0, 0), [component("SceneLink")])
 
-    for n, (oid, caption, op, fill) in enumerate(MODES):
+    for n, (oid, caption, op, fill, ink) in enumerate(MODES):
         text_button(scene, oid, caption, (WIDTH / 2, MODE_TOP + n * MODE_STEP), MODE_SIZE, caption,
                     [("main-menu-manager", op), ("menu-nav", "Load", "Ludo")], fill,
-                    font_size=34)
+                    text_color=ink, font_size=34)
     text_button(scene, "rate-us", "Rate Us", (WIDTH / 2 - 130, 1165), (220, 76), "Rate Us",
                 [("main-menu-manager", "RateUs")], "#6D4C41", font_size=28)
     text_button(scene, "quit", "Quit", (WIDTH / 2 + 130, 1165), (220, 76), "Quit",

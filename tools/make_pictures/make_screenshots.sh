@@ -10,7 +10,8 @@ out=docs/screenshots
 mkdir -p "$out"
 export SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 common=(--memory-prefs --no-ads --seed 7 --window 720x1280 --scene "Main Menu")
-"$ludo" "${common[@]}" --screenshot "$out/menu.png" --screenshot-after 0.5
+"$ludo" "${common[@]}" --screenshot-script tools/make_pictures/menu.script \
+  --screenshot "$out/menu.png" --screenshot-after 0.5 >/dev/null
 "$ludo" "${common[@]}" --screenshot-script tools/make_pictures/match.script \
   --screenshot "$out/match.png" --screenshot-after 0.5 >/dev/null
 "$ludo" "${common[@]}" --screenshot-script tools/make_pictures/match_over.script \

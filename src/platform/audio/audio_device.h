@@ -19,6 +19,12 @@ class AudioDevice {
     virtual bool musicPlaying() const = 0;
     // True once after the current track reached its end by itself (not paused/stopped).
     virtual bool takeMusicEnded() = 0;
+    // Loudness of the music channel, 0 (silent) to 100 (full, the default); values
+    // outside are clamped. Kept across tracks.
+    virtual void setMusicVolume(int volume) {
+        musicVolume_ = volume < 0 ? 0 : volume > 100 ? 100 : volume;
+    }
+    int musicVolume() const { return musicVolume_; }
     // Plays a short clip over the music. False when it cannot.
     virtual bool playClip(const std::string& path) = 0;
     // Length of a track or clip in seconds, 0 when unknown.
@@ -26,6 +32,9 @@ class AudioDevice {
     virtual std::string error() const = 0;
     // Advances simulated playback (headless) by dt seconds; the desktop ignores it.
     virtual void advance(double /*dt*/) {}
+
+  private:
+    int musicVolume_ = 100;
 };
 
 }  // namespace platform

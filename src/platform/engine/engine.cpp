@@ -116,15 +116,11 @@ void Engine::updateAll() {
     }
 }
 
-namespace {
-
 Rect rectOf(const GameObject& o) {
     const Vec3 p = o.position();
     const Vec2 s = o.size();
     return {p.x - s.x / 2, p.y - s.y / 2, s.x, s.y};
 }
-
-}  // namespace
 
 // The shown objects whose rectangle holds `at`, top-most (drawn last) first.
 std::vector<GameObject*> Engine::objectsUnder(Vec2 at) const {
@@ -215,6 +211,7 @@ void Engine::draw(Canvas& canvas) {
                 canvas.drawTextInput(*in, r, focusedInput.get() == &o);
         }
     });
+    drawFocusRing(canvas);
 }
 
 }  // namespace platform
@@ -230,6 +227,8 @@ nlohmann::json Engine::platformRecord() const {
     j["urlsOpened"] = app_.openedUrls();
     j["quitRequested"] = app_.quitRequested();
     j["sceneLoads"] = scenes_.requested();
+    // Only while a button has the keyboard focus, so runs without a keyboard read as before.
+    if (GameObject* focus = focusedButton.get()) j["keyboardFocus"] = focus->name();
     for (auto& [key, record] : recorders_) {
         try {
             j[key] = record();

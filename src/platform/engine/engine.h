@@ -34,6 +34,11 @@ namespace platform {
 class Button;
 class TriggerArea;
 
+class Image;
+
+// An object's rectangle in design units: its world position is the centre.
+Rect rectOf(const GameObject& o);
+
 class Engine {
   public:
     Engine(TypeRegistry& types, std::unique_ptr<PrefsStore> prefs, std::string contentRoot);
@@ -88,12 +93,28 @@ class Engine {
     // The text input that has the keyboard focus, if any.
     Handle<GameObject> focusedInput;
 
+    // Keyboard focus over the buttons (keyboard_focus.cpp): the desktop's Tab and
+    // Shift+Tab walk the buttons and text inputs a click at their centre would reach now,
+    // in reading order (top to bottom, then left to right); the arrows go to the nearest
+    // such control that way; Enter clicks the focused one through the next frame's input,
+    // so what covers it decides as for a pointer (a text input then takes the typing).
+    // The focused control is drawn with a ring.
+    Handle<GameObject> focusedButton;
+    void focusNext(bool backwards);
+    void focusToward(Vec2 direction);
+    // False (and nothing queued) when no reachable button has the focus.
+    bool clickFocused();
+
   private:
     void bind(Component& c, GameObject& obj);
     void startPending();
     void updateAll();
     void dispatchClick(Vec2 at);
     std::vector<GameObject*> objectsUnder(Vec2 at) const;
+    bool takesClickAtCentre(GameObject& o) const;
+    std::vector<GameObject*> reachableButtons() const;
+    GameObject* focusedReachable() const;
+    void drawFocusRing(Canvas& canvas);
 
     TypeRegistry& types_;
     Log log_;
@@ -118,6 +139,7 @@ class Engine {
     std::vector<TriggerArea*> areas_;
     std::function<void()> afterDraw_;
     std::map<std::string, std::function<nlohmann::json()>> recorders_;
+    std::unique_ptr<Image> focusRing_;  // drawn around the focused button
 };
 
 }  // namespace platform

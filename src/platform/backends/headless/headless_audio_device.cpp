@@ -77,12 +77,14 @@ void HeadlessAudioDevice::advance(double dt) {
 
 nlohmann::json HeadlessAudioDevice::record() const {
     static const char* const kStates[] = {"stopped", "playing", "paused"};
-    return {{"track", track_},
-            {"state", kStates[static_cast<int>(state_)]},
-            {"position", position_},
-            {"length", length_},
-            {"tracksStarted", tracksStarted_},
-            {"clipsPlayed", clipsPlayed_}};
+    nlohmann::json j = {{"track", track_},
+                        {"state", kStates[static_cast<int>(state_)]},
+                        {"position", position_},
+                        {"length", length_},
+                        {"tracksStarted", tracksStarted_},
+                        {"clipsPlayed", clipsPlayed_}};
+    if (musicVolume() != 100) j["musicVolume"] = musicVolume();
+    return j;
 }
 
 void installHeadlessAudio(Engine& engine) {

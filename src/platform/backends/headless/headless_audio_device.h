@@ -40,7 +40,8 @@ class HeadlessAudioDevice : public AudioDevice {
     void advance(double dt) override;
 
     // The current track, its state ("stopped", "playing", "paused"), position and length,
-    // every track started and every clip played, in order.
+    // every track started and every clip played, in order; the music volume when it is
+    // not the full default.
     nlohmann::json record() const;
     double position() const { return position_; }
     const std::string& track() const { return track_; }

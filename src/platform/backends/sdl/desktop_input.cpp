@@ -65,8 +65,14 @@ void DesktopInput::key(const SDL_KeyboardEvent& key) {
             engine_.input().queueBackKey();
         return;
     }
-    if (!input) return;
-    if (code == SDLK_BACKSPACE) {
+    if (!input) {
+        focusKey(key);
+        return;
+    }
+    if (code == SDLK_TAB) {
+        endEditing(*input);
+        focusKey(key);
+    } else if (code == SDLK_BACKSPACE) {
         input->text = withoutLastCharacter(input->text);
     } else if (code == SDLK_RETURN || code == SDLK_KP_ENTER) {
         endEditing(*input);
@@ -86,6 +92,37 @@ void DesktopInput::followFocus() {
         SDL_StartTextInput();
     else
         SDL_StopTextInput();
+}
+
+}  // namespace platform::sdl
+
+namespace platform::sdl {
+
+void DesktopInput::focusKey(const SDL_KeyboardEvent& key) {
+    switch (key.keysym.sym) {
+        case SDLK_TAB:
+            engine_.focusNext((key.keysym.mod & KMOD_SHIFT) != 0);
+            break;
+        case SDLK_LEFT:
+            engine_.focusToward({-1, 0});
+            break;
+        case SDLK_RIGHT:
+            engine_.focusToward({1, 0});
+            break;
+        case SDLK_UP:
+            engine_.focusToward({0, -1});
+            break;
+        case SDLK_DOWN:
+            engine_.focusToward({0, 1});
+            break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+        case SDLK_SPACE:
+            if (!key.repeat) engine_.clickFocused();
+            break;
+        default:
+            break;
+    }
 }
 
 }  // namespace platform::sdl

@@ -147,6 +147,11 @@ SDL_Keycode keycodeOf(const std::string& name) {
     if (name == "escape") return SDLK_ESCAPE;
     if (name == "back") return SDLK_AC_BACK;
     if (name == "return") return SDLK_RETURN;
+    if (name == "tab") return SDLK_TAB;
+    if (name == "left") return SDLK_LEFT;
+    if (name == "right") return SDLK_RIGHT;
+    if (name == "up") return SDLK_UP;
+    if (name == "down") return SDLK_DOWN;
     return SDLK_BACKSPACE;
 }
 

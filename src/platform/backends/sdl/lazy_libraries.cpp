@@ -68,6 +68,7 @@ const MixerFunctions* mixerLibrary(std::string& error) {
             lib.find(f.FreeMusic, "Mix_FreeMusic");
             lib.find(f.PlayMusic, "Mix_PlayMusic");
             lib.find(f.PauseMusic, "Mix_PauseMusic");
+            lib.find(f.VolumeMusic, "Mix_VolumeMusic");
             lib.find(f.ResumeMusic, "Mix_ResumeMusic");
             lib.find(f.HaltMusic, "Mix_HaltMusic");
             lib.find(f.MusicDuration, "Mix_MusicDuration");

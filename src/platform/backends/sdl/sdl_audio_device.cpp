@@ -140,6 +140,11 @@ bool SdlAudioDevice::playClip(const std::string& path) {
     return true;
 }
 
+void SdlAudioDevice::setMusicVolume(int volume) {
+    AudioDevice::setMusicVolume(volume);
+    mix_.VolumeMusic(musicVolume() * MIX_MAX_VOLUME / 100);
+}
+
 double SdlAudioDevice::lengthOf(const std::string& path) {
     if (auto it = lengths_.find(path); it != lengths_.end()) return it->second;
     double seconds = 0;

@@ -1,5 +1,7 @@
 #include "platform/backends/sdl/timeline.h"
 
+#include <algorithm>
+#include <iterator>
 #include <sstream>
 
 namespace platform::sdl {
@@ -29,8 +31,11 @@ bool parseStep(const std::string& source, TimelineStep& step, std::string& error
                     : kind == "click" ? TimelineStep::Kind::Click
                                       : TimelineStep::Kind::Tap;
     } else if (kind == "key") {
-        if (rest != "escape" && rest != "back" && rest != "return" && rest != "backspace") {
-            error = "\"" + source + "\": key is escape, back, return or backspace";
+        static const char* const kKeys[] = {"escape", "back",  "return", "backspace", "tab",
+                                            "left",   "right", "up",     "down"};
+        if (std::find(std::begin(kKeys), std::end(kKeys), rest) == std::end(kKeys)) {
+            error = "\"" + source +
+                    "\": key is escape, back, return, backspace, tab, left, right, up or down";
             return false;
         }
         step.kind = TimelineStep::Kind::Key;

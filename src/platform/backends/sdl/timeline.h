@@ -17,7 +17,9 @@ struct TimelineStep {
     double at = 0;
     Kind kind = Kind::Quit;
     float x = 0, y = 0;  // Click, Tap; Resize: the new width and height
-    std::string text;    // Key: "escape", "back", "return", "backspace"; Type: text; Capture: path
+    // Key: "escape", "back", "return", "backspace", "tab", "left", "right", "up", "down";
+    // Type: text; Capture: path.
+    std::string text;
 };
 
 // The steps of `text`, or nullopt with the reason in `error`.

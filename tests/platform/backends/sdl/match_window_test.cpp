@@ -151,6 +151,29 @@ TEST_P(MatchWindowTest,
         << "the die face did not change";
 }
 
+TEST_P(MatchWindowTest, TheKeyboardWalksTheMenuWithARingAndEnterOpensTheFocusedScreen) {
+    // The first Tab goes to the top-left control, "How to play"; Enter opens its screen.
+    const std::string timeline = "0.5 key tab; 0.7 capture " + path("focus.png") +
+                                 "; 0.8 key return; 1.1 capture " + path("opened.png") +
+                                 "; 1.2 quit";
+    auto run = ludo_test::runLudo(GetParam(),
+                                  {"--scene", "Main Menu", "--seed", "7", "--memory-prefs",
+                                   "--no-ads", "--window", "1000x900"},
+                                  timeline);
+    ASSERT_EQ(run.status, 0) << run.errorOutput;
+    const PixelImage focus = picture("focus.png"), opened = picture("opened.png");
+    // The ring: a bright yellow band just outside the 210 x 60 button at (245, 62).
+    int ring = 0;
+    for (const Rgba& c : region(focus, {245, 62}, 228, 78))
+        ring += c.r > 230 && c.g > 190 && c.b < 60;
+    EXPECT_GT(ring, 150) << "no focus ring around the focused button";
+    // The How to play screen covers the menu with its white panel.
+    int white = 0;
+    for (const Rgba& c : region(opened, {360, 640}, 600, 600))
+        white += c.r > 235 && c.g > 235 && c.b > 235;
+    EXPECT_GT(white, 60000) << "Enter did not open the focused button's screen";
+}
+
 INSTANTIATE_TEST_SUITE_P(Displays, MatchWindowTest,
                          ::testing::Values(Display::Offscreen, Display::Xvfb),
                          [](const auto& info) {

@@ -24,6 +24,8 @@ class DesktopInput {
   private:
     void click(float x, float y);
     void key(const SDL_KeyboardEvent& key);
+    // Tab / Shift+Tab, the arrows and Enter or Space: the keyboard focus over the buttons.
+    void focusKey(const SDL_KeyboardEvent& key);
     TextInput* focused() const;
     void endEditing(TextInput& input);
 

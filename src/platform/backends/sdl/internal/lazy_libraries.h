@@ -23,6 +23,7 @@ struct MixerFunctions {
     decltype(&Mix_FreeMusic) FreeMusic;
     decltype(&Mix_PlayMusic) PlayMusic;
     decltype(&Mix_PauseMusic) PauseMusic;
+    decltype(&Mix_VolumeMusic) VolumeMusic;
     decltype(&Mix_ResumeMusic) ResumeMusic;
     decltype(&Mix_HaltMusic) HaltMusic;
     decltype(&Mix_MusicDuration) MusicDuration;

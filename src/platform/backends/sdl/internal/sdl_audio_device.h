@@ -34,6 +34,7 @@ class SdlAudioDevice : public AudioDevice {
     bool musicPlaying() const override;
     bool takeMusicEnded() override;
     bool playClip(const std::string& path) override;
+    void setMusicVolume(int volume) override;
     double lengthOf(const std::string& path) override;
     std::string error() const override { return error_; }
 

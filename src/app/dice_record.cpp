@@ -1,0 +1,22 @@
+#include "app/dice_record.h"
+
+#include "match/game_manager.h"
+#include "platform/core/scene_graph.h"
+
+namespace app {
+
+void installDiceRecord(platform::Engine& engine) {
+    engine.addRecorder("dice", [&engine] {
+        nlohmann::json counts = nlohmann::json::object();
+        const match::GameManager* game = nullptr;
+        engine.graph().walk([&](platform::GameObject& o) {
+            if (!game) game = o.getComponent<match::GameManager>();
+        });
+        if (!game) return counts;
+        for (match::Colour c : match::turnOrder(match::GameManager::matchMode()))
+            counts[match::colourToken(c)] = game->rolledThisMatch()[match::indexOf(c)].faces;
+        return counts;
+    });
+}
+
+}  // namespace app

@@ -1,0 +1,17 @@
+#include "settings/back_key_closes.h"
+
+#include "platform/core/input.h"
+#include "platform/core/services.h"
+
+namespace settings {
+
+void closeWithBackKey(platform::Component& owner, platform::Handle<platform::GameObject> screen) {
+    owner.services().input.addBackHandler(owner.shared_from_this(), [screen] {
+        platform::GameObject* s = screen.get();
+        if (!s || !s->shown()) return false;
+        s->setActive(false);
+        return true;
+    });
+}
+
+}  // namespace settings

@@ -1,0 +1,72 @@
+// Through the runner with a real store: the How to play card is offered on the first
+// start only, and the ads setting turned off takes effect from the next screen on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "support/run_ludo.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::vector<json> run(const std::string& options, const std::string& script) {
+    return testing_support::jsonLines(testing_support::runLudo(
+        options, script,
+        ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+            ".txt"));
+}
+
+bool shown(const json& dump, const std::string& name) {
+    for (const json& o : dump["objects"])
+        if (o["name"] == name) return o["shown"].get<bool>();
+    ADD_FAILURE() << "no object " << name;
+    return false;
+}
+
+TEST(FirstStart, TheRulesAreOfferedOnceAndOpenFromTheMenuAlways) {
+    const std::string dir = ::testing::TempDir() + "first_start_profile";
+    std::filesystem::remove_all(dir);
+    const std::string options = "--no-ads --scene 'Main Menu' --data-dir '" + dir + "'";
+    const auto first = run(options, "frames 2\ndump\nclick \"Rules Offer Show\"\ndump\n");
+    ASSERT_EQ(first.size(), 2u);
+    EXPECT_TRUE(shown(first[0], "Rules Offer"));
+    EXPECT_FALSE(shown(first[0], "How To Play"));
+    EXPECT_FALSE(shown(first[1], "Rules Offer"));
+    EXPECT_TRUE(shown(first[1], "How To Play"));
+    const auto second = run(options,
+                            "frames 2\ndump\nclick \"How To Play Button\"\ndump\n"
+                            "click \"How To Play Close\"\ndump\n");
+    ASSERT_EQ(second.size(), 3u);
+    EXPECT_FALSE(shown(second[0], "Rules Offer")) << "offered once only";
+    EXPECT_TRUE(shown(second[1], "How To Play"));
+    EXPECT_FALSE(shown(second[2], "How To Play"));
+    std::filesystem::remove_all(dir);
+}
+
+TEST(AdsSetting, OffStopsTheAdsFromTheNextScreenOn) {
+    // The shell starts the ads; the setting goes off in the menu; the match is the next
+    // screen.
+    const auto out = run("--memory-prefs --seed 2",
+                         "wait 2\nscene \"Main Menu\"\nclick \"Settings Button\"\n"
+                         "click \"Ads Switch\"\nclick \"Settings Close\"\nwait 1\ndump\n"
+                         "click @op:TwoPlayers\nwait 70\ndump\n");
+    ASSERT_EQ(out.size(), 2u);
+    const json& menu = out[0]["platform"]["ads"]["events"];
+    const double changedScreen = out[1]["platform"]["time"].get<double>() - 70;
+    bool bannerShown = false;
+    for (const json& e : menu) bannerShown = bannerShown || e["what"] == "show";
+    EXPECT_TRUE(bannerShown) << "the screen where it was turned off keeps its banner";
+    bool released = false;
+    for (const json& e : out[1]["platform"]["ads"]["events"]) {
+        if (e["time"].get<double>() < changedScreen) continue;
+        EXPECT_NE(e["what"], "show") << e.dump();
+        EXPECT_NE(e["what"], "create") << e.dump();
+        released = released || e["what"] == "release";
+    }
+    EXPECT_TRUE(released) << "the banner goes with the screen";
+}
+
+}  // namespace
