@@ -1,4 +1,5 @@
 #include "app/dice_record.h"
+#include <nlohmann/json.hpp>
 
 #include "match/game_manager.h"
 #include "platform/core/scene_graph.h"

@@ -1,4 +1,5 @@
 #include "match/dice_panel.h"
+#include "platform/reflect/field_codec.h"
 
 #include <cmath>
 #include <cstdio>

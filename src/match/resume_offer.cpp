@@ -1,4 +1,5 @@
 #include "match/resume_offer.h"
+#include "platform/reflect/field_codec.h"
 
 #include "menu/main_menu_manager.h"
 #include "platform/core/scene_graph.h"

@@ -1,4 +1,5 @@
 #include "menu/custom_match.h"
+#include "platform/reflect/field_codec.h"
 
 #include <algorithm>
 

@@ -1,4 +1,5 @@
 #include "settings/colour_aid.h"
+#include "platform/reflect/field_codec.h"
 
 #include "platform/core/services.h"
 #include "settings/settings.h"

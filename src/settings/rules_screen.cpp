@@ -1,4 +1,5 @@
 #include "settings/rules_screen.h"
+#include "platform/reflect/field_codec.h"
 
 #include "platform/core/services.h"
 #include "platform/prefs/prefs_store.h"

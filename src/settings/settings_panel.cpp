@@ -1,4 +1,5 @@
 #include "settings/settings_panel.h"
+#include "platform/reflect/field_codec.h"
 
 #include <algorithm>
 

@@ -19,7 +19,7 @@ const std::string kThreeRolls =
     "click @op:DiceRoll\nwait 1.2\nclick @op:DiceRoll\nwait 1.2\nclick @op:DiceRoll\n"
     "wait 1.2\ndump\nprefs\n";
 
-std::vector<json> run(const std::string& options, const std::string& script) {
+std::vector<json> runRolls(const std::string& options, const std::string& script) {
     const std::string out = testing_support::runLudo(
         "--no-ads --seed 3 --scene 'Main Menu' " + options, script,
         ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
@@ -30,7 +30,7 @@ std::vector<json> run(const std::string& options, const std::string& script) {
 }
 
 TEST(DiceCounts, TheDumpShowsThisMatchsRollsByColour) {
-    const auto lines = run("--memory-prefs", kThreeRolls);
+    const auto lines = runRolls("--memory-prefs", kThreeRolls);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]["platform"]["dice"],
               json::parse(R"({"RED": [0, 0, 1, 0, 0, 1], "GREEN": [0, 0, 0, 0, 1, 0]})"));
@@ -41,10 +41,10 @@ TEST(DiceCounts, TheDumpShowsThisMatchsRollsByColour) {
 }
 
 TEST(DiceCounts, OutsideAMatchTheRecordIsEmptyAndFourColoursCountInModeFour) {
-    const auto menu = run("--memory-prefs", "dump\nprefs\n");
+    const auto menu = runRolls("--memory-prefs", "dump\nprefs\n");
     ASSERT_EQ(menu.size(), 2u);
     EXPECT_EQ(menu[0]["platform"]["dice"], json::object());
-    const auto four = run("--memory-prefs",
+    const auto four = runRolls("--memory-prefs",
                           "click @op:FourPlayers\nwait 0.5\ndie 2\nclick @op:DiceRoll\n"
                           "wait 1.2\ndump\nprefs\n");
     ASSERT_EQ(four.size(), 2u);
@@ -57,8 +57,8 @@ TEST(DiceCounts, OutsideAMatchTheRecordIsEmptyAndFourColoursCountInModeFour) {
 TEST(DiceCounts, LifetimeCountsAddUpAcrossRunsAndANewMatchStartsAtZero) {
     const std::string dir = ::testing::TempDir() + "dice_counts_profile";
     std::filesystem::remove_all(dir);
-    run("--data-dir '" + dir + "'", kThreeRolls);
-    const auto second = run("--data-dir '" + dir + "'", kThreeRolls);
+    runRolls("--data-dir '" + dir + "'", kThreeRolls);
+    const auto second = runRolls("--data-dir '" + dir + "'", kThreeRolls);
     ASSERT_EQ(second.size(), 2u);
     // This match's counts start again; the profile's have both runs.
     EXPECT_EQ(second[0]["platform"]["dice"]["RED"], json::parse("[0, 0, 1, 0, 0, 1]"));

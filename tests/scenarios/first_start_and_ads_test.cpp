@@ -12,7 +12,7 @@ namespace {
 
 using nlohmann::json;
 
-std::vector<json> run(const std::string& options, const std::string& script) {
+std::vector<json> runGame(const std::string& options, const std::string& script) {
     return testing_support::jsonLines(testing_support::runLudo(
         options, script,
         ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
@@ -30,13 +30,13 @@ TEST(FirstStart, TheRulesAreOfferedOnceAndOpenFromTheMenuAlways) {
     const std::string dir = ::testing::TempDir() + "first_start_profile";
     std::filesystem::remove_all(dir);
     const std::string options = "--no-ads --scene 'Main Menu' --data-dir '" + dir + "'";
-    const auto first = run(options, "frames 2\ndump\nclick \"Rules Offer Show\"\ndump\n");
+    const auto first = runGame(options, "frames 2\ndump\nclick \"Rules Offer Show\"\ndump\n");
     ASSERT_EQ(first.size(), 2u);
     EXPECT_TRUE(shown(first[0], "Rules Offer"));
     EXPECT_FALSE(shown(first[0], "How To Play"));
     EXPECT_FALSE(shown(first[1], "Rules Offer"));
     EXPECT_TRUE(shown(first[1], "How To Play"));
-    const auto second = run(options,
+    const auto second = runGame(options,
                             "frames 2\ndump\nclick \"How To Play Button\"\ndump\n"
                             "click \"How To Play Close\"\ndump\n");
     ASSERT_EQ(second.size(), 3u);
@@ -49,7 +49,7 @@ TEST(FirstStart, TheRulesAreOfferedOnceAndOpenFromTheMenuAlways) {
 TEST(AdsSetting, OffStopsTheAdsFromTheNextScreenOn) {
     // The shell starts the ads; the setting goes off in the menu; the match is the next
     // screen.
-    const auto out = run("--memory-prefs --seed 2",
+    const auto out = runGame("--memory-prefs --seed 2",
                          "wait 2\nscene \"Main Menu\"\nclick \"Settings Button\"\n"
                          "click \"Ads Switch\"\nclick \"Settings Close\"\nwait 1\ndump\n"
                          "click @op:TwoPlayers\nwait 70\ndump\n");

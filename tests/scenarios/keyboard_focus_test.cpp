@@ -10,6 +10,7 @@
 
 #include "match_scenario.h"
 #include "platform/core/random.h"
+#include "platform/reflect/field_codec.h"
 #include "platform/ui/ui_widgets.h"
 
 namespace match_scenario {
@@ -52,7 +53,7 @@ TEST(KeyboardFocus, TabReachesEveryMenuControlInReadingOrder) {
 
 TEST(KeyboardFocus, ATextInputIsReachableAndEnterStartsTheTyping) {
     MatchScenario s;
-    ASSERT_TRUE(s.engine().scenes().loadNow("MainMenu").ok);
+    ASSERT_TRUE(s.engine().scenes().loadNow("MainMenu").ok());
     s.frame();
     const auto round = tabRound(s);
     ASSERT_NE(std::find(round.begin(), round.end(), "User Name Input"), round.end());
