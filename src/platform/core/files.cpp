@@ -1,5 +1,7 @@
 #include "platform/core/files.h"
 
+#include "platform/core/content_paths.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
