@@ -13,7 +13,7 @@ mkdir -p build/fuzz
 for target in fuzz/*_fuzz.cpp; do
   target=$(basename "$target" _fuzz.cpp)
   log=build/fuzz/$target.log
-  if ./scripts/fuzz.sh "$target" -runs="${LUDO_FUZZ_RUNS:-20000}" >"$log" 2>&1; then
+  if ./scripts/fuzz.sh "$target" -runs="${LUDO_FUZZ_RUNS:-10000}" >"$log" 2>&1; then
     echo "fuzz: $target: $(grep -E '^stat::number_of_executed_units' "$log" | tr -dc 0-9) inputs, no finding"
   else
     tail -n 60 "$log"

@@ -1,9 +1,9 @@
+#include "platform/reflect/field_codec.h"
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
-
-#include "platform/reflect/field_codec.h"
 
 namespace platform {
 
