@@ -2,28 +2,29 @@
 """Measures what a frame costs on the idle first scene early on and after two hours of
 game time, with the headless runner of BINARY (a release build gives steady figures).
 
-Each figure is the wall time of N frames run after a lead-in, less the time of the
-lead-in alone (the median of --repeat runs each), divided by N. The full-screen ads
-shown by then are counted from the dump.
+Each figure is the processor time of N frames run after a lead-in, less that of the
+lead-in alone (the least of --repeat runs each, the figure least disturbed by other
+work on the machine), divided by N. The full-screen ads open by then are counted from
+the dump.
 
 Usage: idle_frame_cost.py BINARY [--frames 9000] [--repeat 3]
 """
 import argparse
 import json
-import statistics
+import resource
 import subprocess
 import sys
 import tempfile
-import time
 
 
 def timed(binary, script):
     with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
         f.write(script)
         path = f.name
-    start = time.perf_counter()
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     run = subprocess.run([binary, "--headless", "--script", path], capture_output=True, text=True)
-    elapsed = time.perf_counter() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    elapsed = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
     if run.returncode != 0:
         sys.exit(f"{binary} failed: {run.stderr.strip()}")
     return elapsed, run.stdout
@@ -50,9 +51,9 @@ def main():
             leads.append(timed(args.binary, f"wait {lead}\n")[0])
             t, out = timed(args.binary, f"wait {lead}\nframes {args.frames}\ndump\n")
             fulls.append(t)
-        per_frame = (statistics.median(fulls) - statistics.median(leads)) / args.frames
+        per_frame = (min(fulls) - min(leads)) / args.frames
         ads = open_full_screen_ads(out.splitlines()[-1])
-        print(f"{label}: {per_frame * 1e6:.1f} us a frame, {ads} full-screen ad(s) open")
+        print(f"{label}: {per_frame * 1e9:.0f} ns a frame, {ads} full-screen ad(s) open")
 
 
 if __name__ == "__main__":
