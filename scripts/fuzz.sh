@@ -1,43 +1,33 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets of fuzz/ with clang (the fuzz preset: libFuzzer,
-# AddressSanitizer, UndefinedBehaviorSanitizer) and runs one of them, or all, from its
-# seed corpus fuzz/corpus/TARGET/.
+# Builds and runs one libFuzzer target of fuzz/ (clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer; the `fuzz` preset) over its seed corpus.
 #
-#   scripts/fuzz.sh TARGET|all RUNS|SECONDSs [libFuzzer options...]
-#   scripts/fuzz.sh prefs_open_fuzz 200000    200,000 executions
-#   scripts/fuzz.sh all 60s                   every target for 60 seconds each
+#   scripts/fuzz.sh TARGET [-runs=N|-max_total_time=S] [other libFuzzer options]
 #
-# Inputs that reach new code are kept in build/fuzz/corpus/TARGET/, outside the
-# repository. A finding stops the run with status 1 and is written to
-# build/fuzz/findings/TARGET/; once it is mended, copy it into fuzz/corpus/TARGET/ so that
-# it stays a regression input. JOBS limits the build's parallelism (default: all cores).
+# TARGET is a file name of fuzz/ without "_fuzz.cpp" (gif_decoder, scene_reader,
+# script_parser, ...). The seed corpus fuzz/corpus/TARGET/ is read, never written: new
+# inputs the run finds go to build/fuzz/corpus/TARGET/, and a crashing input to
+# build/fuzz/findings/TARGET/. A finding, once mended, is copied into
+# fuzz/corpus/TARGET/ so that every later run (the test command's too) replays it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if [ $# -lt 2 ]; then
-  sed -n '2,15p' "$0" | sed 's/^# \{0,1\}//' >&2
+if [ $# -lt 1 ]; then
+  echo "usage: $0 TARGET [-runs=N|-max_total_time=S] [libFuzzer options]" >&2
   exit 2
 fi
-target=$1
-amount=$2
-shift 2
-case $amount in
-  *s) limit=(-max_total_time="${amount%s}") ;;
-  *) limit=(-runs="$amount") ;;
-esac
-
-if [ "$target" = all ]; then
-  targets=()
-  for source in fuzz/*_fuzz.cpp; do targets+=("$(basename "$source" .cpp)"); done
-else
-  targets=("$target")
+target=${1%_fuzz}
+shift
+if [ ! -f "fuzz/${target}_fuzz.cpp" ]; then
+  echo "$0: no fuzz target \"$target\" (fuzz/${target}_fuzz.cpp)" >&2
+  exit 2
 fi
-
+./scripts/setup.sh
 cmake --preset fuzz >/dev/null
-cmake --build build/fuzz -j"${JOBS:-$(nproc)}" --target "${targets[@]}"
-
-for t in "${targets[@]}"; do
-  mkdir -p "build/fuzz/corpus/$t" "build/fuzz/findings/$t"
-  echo "fuzzing $t (${amount})"
-  "build/fuzz/fuzz/$t" -artifact_prefix="build/fuzz/findings/$t/" -print_final_stats=1 \
-    "${limit[@]}" "$@" "build/fuzz/corpus/$t" "fuzz/corpus/$t"
-done
+cmake --build --preset fuzz -j"${LUDO_JOBS:-$(nproc)}" --target "${target}_fuzz" >/dev/null
+work=build/fuzz/corpus/$target
+findings=build/fuzz/findings/$target
+mkdir -p "$work" "$findings" "fuzz/corpus/$target"
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+exec "build/fuzz/fuzz/${target}_fuzz" -artifact_prefix="$findings/" -print_final_stats=1 \
+  "$@" "$work" "fuzz/corpus/$target"

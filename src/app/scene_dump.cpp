@@ -52,7 +52,9 @@ json dumpEngine(platform::Engine& engine) {
 
 json dumpPrefs(const platform::PrefsStore& prefs) {
     json j = json::object();
-    for (auto& [key, value] : prefs.all()) std::visit([&](auto&& v) { j[key] = v; }, value);
+    // Not a structured binding: a lambda may not capture one before C++20's amendment,
+    // which clang 14 does not implement.
+    for (auto& entry : prefs.all()) std::visit([&](auto&& v) { j[entry.first] = v; }, entry.second);
     return j;
 }
 

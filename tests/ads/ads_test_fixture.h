@@ -2,6 +2,8 @@
 // over the small scenes in tests/ads/fixtures: "Ads Host" holds only the ads component.
 #pragma once
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -45,6 +47,15 @@ class AdsManagerTest : public ::testing::Test {
     std::vector<double> at(const std::string& what, const std::string& ad) const {
         auto times = sdk->record().times(what, ad);
         for (double& t : times) t -= started;
+        return times;
+    }
+    // When the game asked `ad` to show: the shows, and the shows refused because another
+    // full-screen ad was open (the game never asks one that is not loaded).
+    std::vector<double> showsAsked(const std::string& ad) const {
+        auto times = at("show", ad);
+        const auto refused = at("refused", ad);
+        times.insert(times.end(), refused.begin(), refused.end());
+        std::sort(times.begin(), times.end());
         return times;
     }
 

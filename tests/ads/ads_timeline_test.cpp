@@ -1,6 +1,7 @@
 // The ad timers: banner at once and 5 s / 10 s, interstitial decisions at 10 s / 40 s,
 // rewarded-video decisions at 15 s / 60 s, with loads that fill and loads that fail.
 #include "ads_test_fixture.h"
+#include "platform/standins/ads/internal/ads_overlay.h"
 
 using ads_testing::AdsManagerTest;
 using ads_testing::expectTimes;
@@ -48,9 +49,9 @@ TEST_F(AdsManagerTest, TimelineWithLoadsThatFillFailOrStartFillingLater) {
         }
         runUntil(136);
         expectTimes(at("load", "interstitial"), c.interstitialLoads, "interstitial loads");
-        expectTimes(at("show", "interstitial"), c.interstitialShows, "interstitial shows");
+        expectTimes(showsAsked("interstitial"), c.interstitialShows, "interstitial shows");
         expectTimes(at("load", "rewarded video"), c.videoLoads, "video loads");
-        expectTimes(at("show", "rewarded video"), c.videoShows, "video shows");
+        expectTimes(showsAsked("rewarded video"), c.videoShows, "video shows");
         // One "AD LOADED XXX" line per interstitial request, written when it is made.
         const auto& lines = engine->log().lines();
         EXPECT_EQ(static_cast<size_t>(std::count(lines.begin(), lines.end(), "AD LOADED XXX")),
@@ -86,6 +87,11 @@ TEST_F(AdsManagerTest, HiddenBannerStaysHiddenOnlyUntilTheNextRefresh) {
 }
 
 TEST_F(AdsManagerTest, RewardGrantedByTheVideoWritesExactlyOneLogLine) {
+    // The player closes the interstitial of 10 s, so that the video of 15 s may show.
+    runUntil(11);
+    auto interstitial = engine->graph().find("Interstitial Ad");
+    ASSERT_TRUE(interstitial);
+    interstitial->getComponent<platform::AdOverlay>()->Close();
     runUntil(25);
     const auto& lines = engine->log().lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(),

@@ -7,13 +7,21 @@
 
 #include "app/script_line.h"
 #include "platform/core/random.h"
+#include "platform/reflect/static_fields.h"
 #include "support/engine_fixture.h"
 
 using testing_support::EngineTest;
 
+namespace {
+int probeLevel = 0;  // a class-level field for `set static`
+}  // namespace
+
 class RunnerTest : public EngineTest {
   protected:
-    void SetUp() override { ASSERT_TRUE(engine.scenes().loadNow("First").ok()); }
+    void SetUp() override {
+        platform::StaticFields::global().add("Probe.level", &probeLevel);
+        ASSERT_TRUE(engine.scenes().loadNow("First").ok());
+    }
     int run(const std::string& script) {
         out.str("");
         err.str("");
@@ -45,6 +53,15 @@ TEST_F(RunnerTest, BadLinesStopWithTheirLineNumberAndStatusTwo) {
         {"call Keeper Count many", "needs an integer argument"},
         {"die 7", "a die shows 1 to 6"},
         {"set Keeper Probe number \"x\"", "expected an integer"},
+        // Numbers are checked for kind and range against the field's type.
+        {"set Keeper Probe number 18446744073709551615", "Probe.number: out of range"},
+        {"set Keeper Probe number 2147483648", "Probe.number: out of range"},
+        {"set Keeper Probe number 2.9", "Probe.number: expected an integer, got 2.9"},
+        {"set Keeper Probe weight 1e39", "Probe.weight: out of range"},
+        {"set static Probe level 1e300", "Probe.level: expected an integer"},
+        {"set static Probe level 2.9", "Probe.level: expected an integer"},
+        {"set static Probe level 4294967297", "Probe.level: out of range"},
+        {"set static Probe level \"two\"", "Probe.level: expected an integer"},
         {"click @op:Nothing", "no shown button is bound to the operation Nothing"},
         {"key space", "unknown key"},
         {"type Keeper hello", "is not a text input"},
@@ -55,6 +72,9 @@ TEST_F(RunnerTest, BadLinesStopWithTheirLineNumberAndStatusTwo) {
         EXPECT_NE(err.str().find(c.reason), std::string::npos) << err.str();
     }
     platform::DieRandom::clearQueue();
+    EXPECT_EQ(probeLevel, 0);  // a refused value leaves the field as it was
+    EXPECT_EQ(run("set static Probe level -7\n"), 0) << err.str();
+    EXPECT_EQ(probeLevel, -7);
 }
 
 TEST_F(RunnerTest, CallsClicksSetsAndDumps) {

@@ -62,9 +62,9 @@ TEST_F(ShellTest, StoreFromAnEarlierRunIsNotRewrittenAndItsValuesAreShown) {
     runUntil(3.5);
     auto earlier = prefs->all();
     startShell([&](platform::PrefsStore& store) {
-        for (auto& [key, value] : earlier)
+        for (auto& [name, value] : earlier)
             std::visit(
-                [&](auto&& v) {
+                [&store, &key = name](auto&& v) {  // clang 14 cannot capture a binding
                     if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string>)
                         store.setString(key, v);
                     else

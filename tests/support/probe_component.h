@@ -23,6 +23,7 @@ class Probe : public platform::Component {
                                                    .op("Fail", &Probe::Fail)
                                                    .field("label", &Probe::label)
                                                    .field("number", &Probe::number)
+                                                   .field("weight", &Probe::weight)
                                                    .field("target", &Probe::target)
                                                    .field("targets", &Probe::targets)
                                                    .field("button", &Probe::button);
@@ -49,6 +50,7 @@ class Probe : public platform::Component {
 
     std::string label;
     int number = 0;
+    float weight = 0;
     platform::Handle<platform::GameObject> target;
     std::vector<platform::Handle<platform::GameObject>> targets;
     platform::Handle<platform::Button> button;  // a component listed later in the file

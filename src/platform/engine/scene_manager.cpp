@@ -9,6 +9,7 @@
 #include "platform/core/component.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/internal/json_reader.h"
+#include "platform/reflect/field_codec.h"
 #include "platform/reflect/type_info.h"
 
 namespace platform {
@@ -69,7 +70,11 @@ Vec3 readVec(const json& j, const std::string& what) {
         throw LoadError(what + " must be [x, y] or [x, y, z]");
     for (auto& e : j)
         if (!e.is_number()) throw LoadError(what + " must hold numbers");
-    return {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : 0.f};
+    try {
+        return {floatFromJson(j[0]), floatFromJson(j[1]), j.size() > 2 ? floatFromJson(j[2]) : 0.f};
+    } catch (const InvalidArgument& e) {
+        throw LoadError(what + ": " + e.what());
+    }
 }
 
 }  // namespace
@@ -109,6 +114,11 @@ std::optional<std::string> readSceneFile(Files& files, const std::string& path, 
         if (auto at = what.find("syntax error"); at != std::string::npos) what = what.substr(at);
         return path + ": not valid JSON at " +
                whereInText(read.bytes, e.byte > 0 ? e.byte - 1 : 0) + ": " + what;
+    } catch (const json::exception& e) {
+        // A number past what a double holds (1e400) and the like: the parser says which.
+        std::string what = e.what();
+        if (auto at = what.find("] "); at != std::string::npos) what = what.substr(at + 2);
+        return path + ": not readable JSON: " + what;
     }
     if (!out.doc.is_object() || !out.doc.contains("objects") || !out.doc["objects"].is_array())
         return path + ": the file must be an object with an \"objects\" list";

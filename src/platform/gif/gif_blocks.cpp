@@ -74,4 +74,33 @@ const char* gifErrorReason(int code) {
     return "the data is malformed";
 }
 
+int countGifImages(const std::vector<uint8_t>& bytes) {
+    const size_t size = bytes.size();
+    // A colour table follows when the flags byte has its top bit; 3 << (n + 1) bytes.
+    auto tableBytes = [](uint8_t flags) -> size_t {
+        return (flags & 0x80) ? size_t{3} << ((flags & 7) + 1) : 0;
+    };
+    // Passes over a run of sub-blocks (length byte, data) up to its empty one.
+    auto skipSubBlocks = [&](size_t at) {
+        while (at < size && bytes[at] != 0) at += size_t{1} + bytes[at];
+        return at + 1;
+    };
+    if (size < 13) return 0;
+    size_t at = 13 + tableBytes(bytes[10]);  // header and logical screen descriptor
+    int images = 0;
+    while (at < size) {
+        const uint8_t introducer = bytes[at];
+        if (introducer == 0x2C) {  // image: descriptor, its table, code size, data
+            if (at + 10 > size) break;
+            ++images;
+            at = skipSubBlocks(at + 10 + tableBytes(bytes[at + 9]) + 1);
+        } else if (introducer == 0x21) {  // extension: label, then sub-blocks
+            at = skipSubBlocks(at + 2);
+        } else {  // the trailer, or damage
+            break;
+        }
+    }
+    return images;
+}
+
 }  // namespace platform

@@ -13,10 +13,6 @@ namespace platform {
 
 namespace {
 
-// Textures hold at most 8192 on a side; the canvas is also capped at 64 MB so that a
-// forged header cannot ask for gigabytes.
-constexpr int kMaxScreenSide = 8192;
-constexpr long long kMaxScreenPixels = 4096LL * 4096LL;
 // Colour indices decoded per parser call (whole rows, at least one).
 constexpr int kRowsBufferPixels = 65536;
 
@@ -64,6 +60,12 @@ struct GifDecoder::State {
     std::string frameName() const { return "frame " + std::to_string(frames); }
 
     bool open();
+    // Fails the opening with `error` set: the screen size is forgotten, the parser closed.
+    bool refuse() {
+        width = height = 0;
+        closeParser();
+        return false;
+    }
     bool advance();
     bool finishExtension(std::string* text);
     bool takeInGraphicsControl();
@@ -120,15 +122,29 @@ bool GifDecoder::State::open() {
     if (!gif) return fail("header and logical screen descriptor", code);
     width = gif->SWidth;
     height = gif->SHeight;
-    if (width <= 0 || height <= 0 || width > kMaxScreenSide || height > kMaxScreenSide ||
-        static_cast<long long>(width) * height > kMaxScreenPixels) {
+    if (width <= 0 || height <= 0 || width > kGifMaxScreenSide || height > kGifMaxScreenSide ||
+        int64_t{width} * height > kGifMaxScreenPixels) {
         error = "unsupported GIF: logical screen of " + std::to_string(width) + " x " +
                 std::to_string(height) + " pixels (each side must be 1 to " +
-                std::to_string(kMaxScreenSide) + ", at most " + std::to_string(kMaxScreenPixels) +
-                " pixels in all)";
-        width = height = 0;
-        closeParser();
-        return false;
+                std::to_string(kGifMaxScreenSide) + ", at most " +
+                std::to_string(kGifMaxScreenPixels) + " pixels in all)";
+        return refuse();
+    }
+    // Every frame becomes a texture of the whole screen: the file's frames are counted
+    // (without decoding them) and refused here, before anything is allocated for them.
+    const int images = countGifImages(bytes);
+    const int64_t decoded = int64_t{images} * width * height * 4;
+    if (images > kGifMaxFrames) {
+        error = "unsupported GIF: " + std::to_string(images) + " frames (at most " +
+                std::to_string(kGifMaxFrames) + ")";
+        return refuse();
+    }
+    if (decoded > kGifMaxDecodedBytes) {
+        error = "unsupported GIF: " + std::to_string(images) + " frames of " +
+                std::to_string(width) + " x " + std::to_string(height) + " pixels decode to " +
+                std::to_string(decoded >> 20) + " MiB (at most " +
+                std::to_string(kGifMaxDecodedBytes >> 20) + " MiB)";
+        return refuse();
     }
     kind = GifBlockKind::Header;
     return true;

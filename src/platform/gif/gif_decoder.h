@@ -33,6 +33,15 @@
 
 namespace platform {
 
+// Limits far above any emote (128 x 128 pixels, about 20 frames). A reader makes a
+// texture of the whole logical screen, 4 bytes a pixel, for every frame, so these bound
+// what a small file can make it hold. A file past one is refused when it is opened,
+// before any frame is decoded or allocated.
+inline constexpr int kGifMaxScreenSide = 8192;                        // pixels, each side
+inline constexpr int64_t kGifMaxScreenPixels = int64_t{2048} * 2048;  // width x height
+inline constexpr int kGifMaxFrames = 1000;                            // images in one file
+inline constexpr int64_t kGifMaxDecodedBytes = int64_t{256} << 20;    // frames x screen x 4
+
 // The kind of the block the decoder stands on. The global Palette follows the Header, a
 // local one its ImageDescriptor (each is read together with the block before it). An
 // extension with a label GIF does not define is reported as OtherApplicationExtension.
@@ -73,8 +82,8 @@ struct GifCommentResult {
 class GifDecoder {
   public:
     // Opens over a whole GIF file; the decoder keeps the bytes. On success it stands on
-    // the Header block. A file that is not a GIF, is cut before its screen descriptor or
-    // has an empty or oversized (above 8192) logical screen leaves it failed.
+    // the Header block. A file that is not a GIF, is cut before its screen descriptor,
+    // has an empty logical screen or is past one of the limits above leaves it failed.
     explicit GifDecoder(std::vector<uint8_t> bytes);
     ~GifDecoder();
     GifDecoder(const GifDecoder&) = delete;

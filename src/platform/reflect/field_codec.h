@@ -21,14 +21,20 @@ class Component;
 [[noreturn]] void throwFieldType(const char* expected, const nlohmann::json& got);
 
 
+// Numbers are checked for kind and range against the field's type before they are
+// stored, so no value reaches a conversion that cannot hold it: an integer field takes
+// a JSON integer (not 2.9, not 1e3) within the 32-bit range; a float field a number
+// within the float range; a double field any finite number. Each throws
+// InvalidArgument naming what was expected and what came.
+int intFromJson(const nlohmann::json& j);
+float floatFromJson(const nlohmann::json& j);
+double doubleFromJson(const nlohmann::json& j);
+
 template <>
 struct FieldCodec<int> {
     static nlohmann::json toJson(int v) { return v; }
     static void fromJson(int& v, const nlohmann::json& j, const RefResolver&) {
-        if (!j.is_number_integer()) throwFieldType("an integer", j);
-        const auto n = j.get<long long>();
-        if (n < INT32_MIN || n > INT32_MAX) throwFieldType("a 32-bit integer", j);
-        v = static_cast<int>(n);
+        v = intFromJson(j);
     }
 };
 
@@ -36,8 +42,7 @@ template <>
 struct FieldCodec<float> {
     static nlohmann::json toJson(float v) { return v; }
     static void fromJson(float& v, const nlohmann::json& j, const RefResolver&) {
-        if (!j.is_number()) throwFieldType("a number", j);
-        v = j.get<float>();
+        v = floatFromJson(j);
     }
 };
 
@@ -45,8 +50,7 @@ template <>
 struct FieldCodec<double> {
     static nlohmann::json toJson(double v) { return v; }
     static void fromJson(double& v, const nlohmann::json& j, const RefResolver&) {
-        if (!j.is_number()) throwFieldType("a number", j);
-        v = j.get<double>();
+        v = doubleFromJson(j);
     }
 };
 
@@ -73,9 +77,7 @@ struct FieldCodec<Vec3> {
     static nlohmann::json toJson(const Vec3& v) { return {v.x, v.y, v.z}; }
     static void fromJson(Vec3& v, const nlohmann::json& j, const RefResolver&) {
         if (!j.is_array() || j.size() < 2 || j.size() > 3) throwFieldType("[x, y] or [x, y, z]", j);
-        for (auto& e : j)
-            if (!e.is_number()) throwFieldType("numbers", j);
-        v = {j[0].get<float>(), j[1].get<float>(), j.size() > 2 ? j[2].get<float>() : 0.f};
+        v = {floatFromJson(j[0]), floatFromJson(j[1]), j.size() > 2 ? floatFromJson(j[2]) : 0.f};
     }
 };
 

@@ -7,4 +7,12 @@ StaticFields& StaticFields::global() {
     return table;
 }
 
+const RefResolver& StaticFields::noReferences() {
+    struct None : RefResolver {
+        Handle<GameObject> resolve(const std::string&) const override { return {}; }
+    };
+    static const None none;
+    return none;
+}
+
 }  // namespace platform

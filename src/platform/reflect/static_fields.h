@@ -22,10 +22,16 @@ class StaticFields {
     // The process-wide table.
     static StaticFields& global();
 
+    // A plain value, set through its field codec: a value of the wrong kind or out of
+    // the type's range is refused (InvalidArgument) and the field keeps its value.
     template <class T>
     void add(const std::string& name, T* field) {
-        entries_[name] = {[field] { return nlohmann::json(*field); },
-                          [field](const nlohmann::json& j) { *field = j.get<T>(); }};
+        entries_[name] = {[field] { return FieldCodec<T>::toJson(*field); },
+                          [field](const nlohmann::json& j) {
+                              T value{};
+                              FieldCodec<T>::fromJson(value, j, noReferences());
+                              *field = std::move(value);
+                          }};
     }
     void add(const std::string& name, Entry e) { entries_[name] = std::move(e); }
     // A class-level handle to the live instance, shown as its object's name; only the
@@ -44,6 +50,9 @@ class StaticFields {
     }
 
   private:
+    // Class-level plain values hold no references: this resolver answers nothing.
+    static const RefResolver& noReferences();
+
     std::map<std::string, Entry> entries_;
 };
 

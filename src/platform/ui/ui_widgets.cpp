@@ -61,7 +61,7 @@ void FieldCodec<ClickBinding>::fromJson(ClickBinding& b, const nlohmann::json& j
     if (j.contains("arg")) {
         const auto& a = j["arg"];
         if (a.is_number_integer())
-            b.arg = a.get<int>();
+            b.arg = intFromJson(a);
         else if (a.is_string())
             b.arg = a.get<std::string>();
         else if (!a.is_null())

@@ -77,6 +77,13 @@ TEST_F(EngineTest, BadSceneFilesAreReportedWithFileAndPlaceAndTheSceneStays) {
         {"Bad Field", "objects[0] \"Thing\": Probe.number: expected an integer"},
         {"Bad Reference", "objects[0] \"Thing\": Probe.target: no object 'ghost'"},
         {"Duplicate Id", "the id \"x\" is used twice"},
+        // Numbers: past a double, past the field's type, or of the wrong kind.
+        {"Huge Number", "Assets/Scenes/Huge Number.json: not readable JSON: number overflow"},
+        {"Position Out Of Range", "objects[0] \"Thing\": \"position\": out of range"},
+        {"Integer Out Of Range",
+         "Integer Out Of Range.json: objects[0] \"Thing\": Probe.number: out of range"},
+        {"Float Out Of Range", "objects[0] \"Thing\": Probe.weight: out of range"},
+        {"Integer With Fraction", "objects[0] \"Thing\": Probe.number: expected an integer"},
     };
     ASSERT_TRUE(engine.scenes().loadNow("First").ok());
     const size_t before = engine.graph().objectCount();

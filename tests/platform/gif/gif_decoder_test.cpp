@@ -311,6 +311,41 @@ TEST(GifDecoder, RejectsWhatIsNotAGif) {
     }
 }
 
+// A small file must not make its reader hold a screen-sized texture for each of many
+// frames: past the limits the file is refused at once, before any frame is decoded.
+TEST(GifDecoder, RefusesAFilePastItsLimitsBeforeDecodingAnyFrame) {
+    struct Case {
+        int width, height, frames;
+        std::string message;  // empty: within the limits
+    };
+    const Case cases[] = {
+        {4096, 4096, 1, "unsupported GIF: logical screen of 4096 x 4096 pixels"},
+        {2048, 2049, 1, "unsupported GIF: logical screen of 2048 x 2049 pixels"},
+        {1, 1, 1001, "unsupported GIF: 1001 frames (at most 1000)"},
+        {1024, 1024, 65, "unsupported GIF: 65 frames of 1024 x 1024 pixels decode to 260 MiB"},
+        {1, 1, 1000, ""},
+        {1024, 1024, 64, ""},
+        {2048, 2048, 16, ""},
+    };
+    for (const Case& c : cases) {
+        auto file = screen(c.width, c.height);
+        for (int i = 0; i < c.frames; ++i) file.frames.push_back(gif_test::solid(0, 0, 1, 1, 0));
+        GifDecoder gif(gif_test::write(file));
+        int images = 0;
+        while (gif.hasMoreData()) {
+            if (gif.currentBlock() == GifBlockKind::Image) ++images;
+            if (!gif.skipBlock().ok()) break;
+        }
+        if (c.message.empty()) {
+            EXPECT_TRUE(gif.ok()) << gif.error();
+            EXPECT_EQ(images, c.frames);
+        } else {
+            EXPECT_EQ(gif.error().rfind(c.message, 0), 0u) << gif.error();
+            EXPECT_EQ(images, 0) << c.message;
+        }
+    }
+}
+
 TEST(GifDecoder, FrameWithoutAnyPaletteFails) {
     auto file = screen(1, 1);
     file.frames.push_back(gif_test::solid(0, 0, 1, 1, 0));

@@ -1,23 +1,48 @@
 #include "platform/backends/headless/headless_audio_device.h"
 #include <nlohmann/json.hpp>
 
+#include <cctype>
+#include <cstring>
 #include <utility>
 
 #include "platform/audio/audio_length.h"
 
 namespace platform::headless {
 
-bool HeadlessAudioDevice::load(const std::string& path, double& seconds) {
+namespace {
+
+bool namedOgg(const std::string& path) {
+    if (path.size() < 4) return false;
+    std::string ext = path.substr(path.size() - 4);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".ogg";
+}
+
+bool startsAsOgg(const std::vector<uint8_t>& bytes) {
+    return bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
+}
+
+}  // namespace
+
+bool HeadlessAudioDevice::load(const std::string& path, const char* kind, double& seconds) {
     if (auto it = lengths_.find(path); it != lengths_.end()) {
         seconds = it->second;
         return true;
     }
     ReadResult r = files_.readAll(path);
     if (!r.ok()) {
-        error_ = "cannot read " + path + ": " + r.error;
+        error_ = std::string("cannot read the ") + kind + " " + path + ": " + r.error;
         return false;
     }
-    seconds = audioLengthSeconds(r.bytes).value_or(kDefaultTrackSeconds);
+    const auto length = audioLengthSeconds(r.bytes);
+    // The desktop's decoder refuses an Ogg file that is not a whole Ogg Vorbis stream
+    // (random bytes, a cut file); so does this device, in the same words.
+    if (!length && (namedOgg(path) || startsAsOgg(r.bytes))) {
+        error_ = std::string("cannot read the ") + kind + " " + path +
+                 ": Not an Ogg Vorbis audio stream";
+        return false;
+    }
+    seconds = length.value_or(kDefaultTrackSeconds);
     lengths_[path] = seconds;
     return true;
 }
@@ -27,7 +52,7 @@ bool HeadlessAudioDevice::playMusic(const std::string& path) {
     state_ = State::Stopped;
     ended_ = false;
     double seconds = 0;
-    if (!load(path, seconds)) return false;
+    if (!load(path, "track", seconds)) return false;
     track_ = path;
     position_ = 0;
     length_ = seconds;
@@ -55,14 +80,14 @@ bool HeadlessAudioDevice::takeMusicEnded() {
 
 bool HeadlessAudioDevice::playClip(const std::string& path) {
     double seconds = 0;
-    if (!load(path, seconds)) return false;
+    if (!load(path, "clip", seconds)) return false;
     clipsPlayed_.push_back(path);
     return true;
 }
 
 double HeadlessAudioDevice::lengthOf(const std::string& path) {
     double seconds = 0;
-    return load(path, seconds) ? seconds : 0;
+    return load(path, "track", seconds) ? seconds : 0;
 }
 
 void HeadlessAudioDevice::advance(double dt) {

@@ -1,8 +1,9 @@
 // The headless back end's audio output: nothing sounds, but a track takes its length on
 // the game clock (the engine advances it every frame), so it ends, and reports its end,
 // as it would on a speaker. A track's length comes from its file's headers (WAV or Ogg
-// Vorbis), or is kDefaultTrackSeconds for a file of another kind. Everything asked of it
-// is recorded for the runner's dump under "audio".
+// Vorbis), or is kDefaultTrackSeconds for a file of another kind; an .ogg file that is
+// not a readable Ogg Vorbis stream is refused as the desktop refuses it. Everything asked
+// of it is recorded for the runner's dump under "audio".
 #pragma once
 
 #include <map>
@@ -33,7 +34,7 @@ class HeadlessAudioDevice : public AudioDevice {
     bool takeMusicEnded() override;
     bool playClip(const std::string& path) override;
     // The length from the file's headers, kDefaultTrackSeconds when they tell none, 0 when
-    // the file cannot be read.
+    // the file cannot be read or is a bad Ogg Vorbis file.
     double lengthOf(const std::string& path) override;
     std::string error() const override { return error_; }
     // Moves the playing track on by dt seconds; at its length it stops and reports its end.
@@ -48,8 +49,9 @@ class HeadlessAudioDevice : public AudioDevice {
 
   private:
     enum class State { Stopped, Playing, Paused };
-    // Reads the file and learns its length; false when it cannot be read.
-    bool load(const std::string& path, double& seconds);
+    // Reads the file and learns its length; false, with error() naming the `kind`
+    // ("track", "clip") and the path, when it cannot be read or is a bad Ogg Vorbis file.
+    bool load(const std::string& path, const char* kind, double& seconds);
 
     const Files& files_;
     State state_ = State::Stopped;

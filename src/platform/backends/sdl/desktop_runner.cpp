@@ -14,6 +14,7 @@
 #include "platform/backends/sdl/internal/frame_painter.h"
 #include "platform/backends/sdl/internal/render_readback.h"
 #include "platform/backends/sdl/internal/sdl_canvas.h"
+#include "platform/core/callback_boundary.h"
 #include "platform/draw/frame_recorder.h"
 #include "platform/draw/letterbox.h"
 
@@ -355,7 +356,10 @@ int runDesktop(Engine& engine, const DesktopConfig& config) {
             const double dt = std::clamp(now - last, 0.0, kLongestFrame);
             last = now;
             recorder.begin();
-            engine.step(dt);  // records the frame; the after-draw step paints and captures
+            // Records the frame; the after-draw step paints and captures. Callbacks are
+            // guarded one by one; this guard is the last line, so that a failure outside
+            // them (a broken scene file, a full disk) costs one frame, not the game.
+            runGuarded(engine.log(), "frame", [&] { engine.step(dt); });
             if (present) {
                 SDL_RenderPresent(renderer);
                 // The first picture is up: now start the sound, which may take a while.

@@ -1,5 +1,6 @@
 // What the GIF decoder says about blocks: the kind of an extension from its label, the
-// name of each block kind, and the parser's error codes in words.
+// name of each block kind, the parser's error codes in words, and a count of a file's
+// images that decodes nothing.
 #pragma once
 
 #include <cstdint>
@@ -17,5 +18,9 @@ GifBlockKind gifExtensionKind(int label, const std::vector<uint8_t>& firstBlock)
 const char* gifBlockName(GifBlockKind kind);
 // A parser error code in words; any other code, 0 too, means malformed data.
 const char* gifErrorReason(int code);
+// How many image blocks the whole file `bytes` holds, by walking its block structure
+// without decoding anything; it stops at the trailer, at the end of the bytes or at the
+// first byte that begins no block (the decoder reports the damage when it gets there).
+int countGifImages(const std::vector<uint8_t>& bytes);
 
 }  // namespace platform

@@ -100,7 +100,8 @@ void AdOverlay::runCountdown() {
         return;
     }
     countdownDone_ = true;  // before the handlers, so a failing one cannot grant twice
-    if (Label* l = countdownLabel.get()) l->text = "Reward earned!";
+    // The reward changes no saved value: the words promise nothing more.
+    if (Label* l = countdownLabel.get()) l->text = "Thanks for watching";
     if (GameObject* c = closeControl.get()) c->setActive(true);
     if (onCountdownEnd) onCountdownEnd();
 }

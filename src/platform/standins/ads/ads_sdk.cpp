@@ -18,6 +18,17 @@ void AdsCore::note(const std::string& what, const std::string& ad, std::string d
     record.add({now(), what, ad, unit, request, std::move(detail)});
 }
 
+bool AdsCore::fullScreenOpen() const {
+    const GameObject* open = fullScreen.get();
+    return open && !open->isDestroyed();
+}
+
+bool AdsCore::mayShowFullScreen(const std::string& ad) {
+    if (!fullScreenOpen()) return true;
+    note("refused", ad, "another full-screen ad is open");
+    return false;
+}
+
 HouseAd AdsCore::takeHouseAd() {
     if (settings.houseAds.empty()) return {};
     return settings.houseAds[nextHouseAd++ % settings.houseAds.size()];
@@ -141,11 +152,13 @@ void InterstitialAd::show() {
         return;
     }
     load_.use();
+    if (!core_->mayShowFullScreen(name_)) return;
     core_->note("show", name_, load_.houseAd().name);
     std::weak_ptr<AdsCore> core = core_;
-    makeFullScreenAd(core_->engine, name_, load_.houseAd(), 0, nullptr, [core, name = name_] {
-        if (auto c = core.lock()) c->note("closed", name);
-    });
+    core_->fullScreen =
+        makeFullScreenAd(core_->engine, name_, load_.houseAd(), 0, nullptr, [core, name = name_] {
+            if (auto c = core.lock()) c->note("closed", name);
+        }).handle();
 }
 
 void InterstitialAd::destroy() {
@@ -184,17 +197,20 @@ void RewardedVideo::show() {
         return;
     }
     load_.use();
+    if (!core_->mayShowFullScreen(name_)) return;
     core_->note("show", name_, load_.houseAd().name);
     std::weak_ptr<RewardedVideo> self = weak_from_this();
     std::weak_ptr<AdsCore> core = core_;
-    makeFullScreenAd(
-        core_->engine, name_, load_.houseAd(), std::max(0.1, core_->settings.rewardCountdown),
-        [self] {
-            if (auto v = self.lock()) v->grantReward();
-        },
-        [core, name = name_] {
-            if (auto c = core.lock()) c->note("closed", name);
-        });
+    core_->fullScreen =
+        makeFullScreenAd(
+            core_->engine, name_, load_.houseAd(), std::max(0.1, core_->settings.rewardCountdown),
+            [self] {
+                if (auto v = self.lock()) v->grantReward();
+            },
+            [core, name = name_] {
+                if (auto c = core.lock()) c->note("closed", name);
+            })
+            .handle();
 }
 
 void RewardedVideo::grantReward() {

@@ -2,7 +2,8 @@
 // one shared rewarded-video object with its rewarded event. It serves house ads (the
 // game's own modes) after a simulated load delay on the game clock: a banner shows as a
 // strip at the screen's edge; an interstitial and a rewarded video show as full-screen
-// overlays with a close control (the video counts down first, then grants its reward).
+// overlays with a close control (the video counts down first, then grants its reward);
+// one full-screen ad is open at a time.
 // Overlays are scene objects that survive scene loads. Every call is recorded (the
 // runner's dump shows it under "ads").
 //
@@ -86,7 +87,8 @@ class InterstitialAd {
     void loadAd(const AdRequest& request);
     bool isLoaded();
     // Shows the loaded ad as a full-screen overlay (then it is spent); refused and
-    // logged when none is loaded.
+    // logged when none is loaded. While another full-screen ad is open the show is
+    // refused (recorded, not shown) and the ad is spent all the same.
     void show();
     // Releases the ad object; an overlay already on screen stays until it is closed.
     void destroy();
@@ -114,7 +116,8 @@ class RewardedVideo : public std::enable_shared_from_this<RewardedVideo> {
     void loadAd(const AdRequest& request, const std::string& adUnitId);
     bool isLoaded();
     // Shows the loaded video: a countdown, then the reward event and a close control.
-    // Refused and logged when none is loaded.
+    // Refused and logged when none is loaded; refused and spent, as an interstitial,
+    // while another full-screen ad is open.
     void show();
 
     const std::string& name() const { return name_; }

@@ -75,6 +75,29 @@ TEST_F(HeadlessAudio, AFileThatCannotBeReadFailsWithItsName) {
     EXPECT_FALSE(device.playClip("absent.wav"));
 }
 
+// Random bytes or a cut file named .ogg are not played silently for a default length:
+// the device refuses them with the desktop's words.
+TEST_F(HeadlessAudio, ABadOggVorbisFileFailsWithTheDesktopsError) {
+    std::vector<uint8_t> noise(512);
+    std::mt19937 random(7);
+    for (auto& b : noise) b = static_cast<uint8_t>(random());
+    write("noise.ogg", noise);
+    auto cut = audio_test::oggVorbis(8000, 24000);
+    cut.resize(40);
+    write("cut.ogg", cut);
+    for (const std::string name : {"noise.ogg", "cut.ogg"}) {
+        EXPECT_FALSE(device.playMusic(name)) << name;
+        EXPECT_EQ(device.error(),
+                  "cannot read the track " + name + ": Not an Ogg Vorbis audio stream");
+        EXPECT_FALSE(device.musicPlaying());
+        EXPECT_FALSE(device.playClip(name));
+        EXPECT_EQ(device.error(),
+                  "cannot read the clip " + name + ": Not an Ogg Vorbis audio stream");
+        EXPECT_DOUBLE_EQ(device.lengthOf(name), 0.0);
+    }
+    EXPECT_TRUE(device.playMusic("three.ogg"));  // a good one still plays
+}
+
 TEST_F(HeadlessAudio, TheRecordListsWhatWasAsked) {
     device.playMusic("two.wav");
     device.playClip("three.ogg");

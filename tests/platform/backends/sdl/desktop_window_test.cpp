@@ -144,6 +144,19 @@ TEST_P(DesktopWindowTest, ATapOnATouchScreenWorksLikeAClick) {
     EXPECT_GT(dark, 20) << "the tap focused the field, so the typing went into it";
 }
 
+// A click that loads a scene file holding a number past a double: the error is logged,
+// the scene stays, and the game goes on until it is closed.
+TEST_P(DesktopWindowTest, ABrokenSceneFileLoadedByAClickEndsNothing) {
+    auto run = ludo_test::runLudo(GetParam(),
+                                  {"--content-root", kFixtures, "--scene", "Bad Load",
+                                   "--memory-prefs", "--window", "360x640"},
+                                  "0.2 click 180 320; 0.6 quit", 60);
+    EXPECT_EQ(run.status, 0) << run.errorOutput;
+    EXPECT_NE(run.errorOutput.find("Number Overflow.json: not readable JSON: number overflow"),
+              std::string::npos)
+        << run.errorOutput;
+}
+
 TEST_P(DesktopWindowTest, EscapeIsTheBackKeyAndClosingTheWindowEndsTheGame) {
     // In the app's home scene the back key quits: the game ends by itself, well before
     // the time limit that would kill it.

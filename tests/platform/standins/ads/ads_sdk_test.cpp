@@ -166,6 +166,9 @@ TEST_F(AdsSdkTest, RewardedVideoCountsDownThenGrantsItsRewardOnceAndOffersClose)
     ASSERT_NE(overlay("Rewarded Video Ad"), nullptr);
     runFor(0.6);
     ASSERT_EQ(got.size(), 1u);
+    // The reward changes no saved value, so the screen promises none.
+    EXPECT_EQ(engine.graph().find("Ad Countdown")->getComponent<platform::Label>()->text,
+              "Thanks for watching");
     EXPECT_EQ(got[0], std::make_pair(std::string("coins"), 10.0));
     EXPECT_EQ(other, 0);
     EXPECT_TRUE(close->shown());
@@ -191,6 +194,51 @@ TEST_F(AdsSdkTest, OverlaysStayAboveLaterSurvivorsAndFullScreenAboveBanners) {
     ASSERT_GE(roots.size(), 3u);
     EXPECT_EQ(roots.back()->name(), "Interstitial Ad");
     EXPECT_EQ(roots[roots.size() - 2]->name(), "Banner Ad");
+}
+
+// Like a phone's full-screen ads, one is open at a time: a show while one is open does
+// nothing but say so in the record; the ad asked for is spent as a shown one would be,
+// so what the game decides next is what it would have decided.
+TEST_F(AdsSdkTest, AShowWhileAFullScreenAdIsOpenIsRefusedAndSpent) {
+    sdk->setLoadDelay(0);
+    auto first = sdk->createInterstitial("unit/inter");
+    auto second = sdk->createInterstitial("unit/inter");
+    auto video = sdk->rewardedVideo();
+    first->loadAd(sdk->buildRequest());
+    second->loadAd(sdk->buildRequest());
+    video->loadAd(sdk->buildRequest(), "unit/video");
+    first->show();
+    frame();
+    second->show();
+    video->show();
+    frame();
+    auto openAds = [&] {
+        int n = 0;
+        for (auto& r : engine.graph().survivingRoots())
+            if (auto* o = r->getComponent<platform::AdOverlay>();
+                o && !r->isDestroyed() && o->level == platform::AdOverlay::Level::FullScreen)
+                ++n;
+        return n;
+    };
+    EXPECT_EQ(openAds(), 1);
+    EXPECT_EQ(sdk->record().count("show", "interstitial"), 1);
+    EXPECT_EQ(sdk->record().count("show", "rewarded video"), 0);
+    EXPECT_EQ(sdk->record().count("refused", "interstitial"), 1);
+    EXPECT_EQ(sdk->record().count("refused", "rewarded video"), 1);
+    EXPECT_EQ(sdk->record().events().back().detail, "another full-screen ad is open");
+    EXPECT_FALSE(second->isLoaded());
+    EXPECT_FALSE(video->isLoaded());
+
+    // Once it is closed, the next show opens as before.
+    callOperation(*overlay("Interstitial Ad"), "Close", platform::Arg{});
+    frame();
+    EXPECT_EQ(openAds(), 0);
+    video->loadAd(sdk->buildRequest(), "unit/video");
+    video->show();
+    frame();
+    EXPECT_EQ(openAds(), 1);
+    EXPECT_NE(overlay("Rewarded Video Ad"), nullptr);
+    EXPECT_EQ(sdk->record().count("show", "rewarded video"), 1);
 }
 
 TEST(AdsInstallTest, TurnedOffInstallsNothingAndSaysSoInTheRecord) {

@@ -6,6 +6,8 @@
 #include <deque>
 #include <string>
 
+#include "platform/core/game_object.h"
+#include "platform/core/handle.h"
 #include "platform/standins/ads/internal/ads_record.h"
 #include "platform/standins/ads/internal/ads_settings.h"
 
@@ -31,6 +33,15 @@ struct AdsCore {
     int nextInterstitial = 1;
     size_t nextHouseAd = 0;
     std::deque<bool> outcomes;  // queued fill results, oldest first
+    // The full-screen ad on screen (interstitial or rewarded video), if any. As on a
+    // phone, where a full-screen ad is a screen of its own, one is open at a time.
+    Handle<GameObject> fullScreen;
+
+    bool fullScreenOpen() const;
+    // Whether a loaded full-screen ad `ad` may show now; when another is open, the show
+    // is refused and recorded so, and the caller spends the ad as a show would (what the
+    // game decides next stays what it would have been).
+    bool mayShowFullScreen(const std::string& ad);
 
     double now() const;
     // Records an event at the current game time.
