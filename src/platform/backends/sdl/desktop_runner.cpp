@@ -251,6 +251,30 @@ class FramePacer {
     bool vsync_ = false;
 };
 
+// Watches the frames of the first seconds after the first one is on screen, when the
+// sound starts and caches fill, and says in the log how long the longest took.
+class StartWatch {
+  public:
+    // `took`: the frame's work; for the first frame, only what came after its present.
+    void frameDone(bool afterFirst, double took, Log& log) {
+        if (!afterFirst || done_) return;
+        if (!watching_) {
+            watching_ = true;
+            until_ = seconds() + kWatchSeconds;
+        }
+        longest_ = std::max(longest_, took);
+        if (seconds() < until_) return;
+        done_ = true;
+        log.info("longest frame in the " + std::to_string(static_cast<int>(kWatchSeconds)) +
+                 " s after the first: " + std::to_string(longest_ * 1000) + " ms");
+    }
+
+  private:
+    static constexpr double kWatchSeconds = 2;
+    bool watching_ = false, done_ = false;
+    double until_ = 0, longest_ = 0;
+};
+
 }  // namespace
 
 WindowSize defaultWindowSize(int usableWidth, int usableHeight) {
@@ -330,7 +354,9 @@ int runDesktop(Engine& engine, const DesktopConfig& config) {
         size_t nextStep = 0;
         bool soundStarted = false;
         double last = seconds();
+        StartWatch startWatch;
         while (running) {
+            double frameStart = seconds();
             const double elapsed = engine.clock().time - start;
             // One step a frame at most: what a step sets off (a click focusing a field)
             // has taken effect before the next step (typing into it), however slow the
@@ -356,12 +382,14 @@ int runDesktop(Engine& engine, const DesktopConfig& config) {
                 // The first picture is up: now start the sound, which may take a while.
                 if (!soundStarted) {
                     engine.log().info("first frame on screen");
+                    frameStart = seconds();  // what follows it delays the second frame
                     if (auto* audio = dynamic_cast<DeferredAudioDevice*>(
                             engine.facilities().find<AudioDevice>()))
                         audio->open();
                 }
                 soundStarted = true;
             }
+            startWatch.frameDone(soundStarted, seconds() - frameStart, engine.log());
             if (engine.app().quitRequested()) running = false;
             pacer.waitForNextFrame(engine.clock());
         }

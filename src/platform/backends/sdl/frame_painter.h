@@ -31,6 +31,8 @@ class FramePainter {
     FrameRecorder& recorder_;
     bool keepsPixels_;
     bool wholeNext_ = true;
+    std::vector<Rect> areas_;
+    ChangeScratch scratch_;
     long long wholeFrames_ = 0, partialFrames_ = 0, skippedFrames_ = 0;
 };
 

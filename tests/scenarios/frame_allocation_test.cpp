@@ -1,0 +1,87 @@
+// The real match scene drawn as the desktop draws it (frame recorder, frame painter and
+// the canvas on a software renderer) allocates nothing from one frame to the next, at
+// rest and while the picker's eight emotes play: counted frame by frame by a replaced
+// global operator new, after a few seconds in which caches fill. Only frames where
+// something happens (the radio's next track, a timed call) may allocate.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "emotes_scene_fixture.h"
+#include "platform/backends/sdl/frame_painter.h"
+#include "platform/backends/sdl/sdl_canvas.h"
+#include "platform/draw/frame_recorder.h"
+#include "support/counting_new.h"
+
+namespace {
+
+using platform::sdl::FramePainter;
+using platform::sdl::SdlCanvas;
+
+class FrameAllocations : public emote_scenario::SceneTest {
+  protected:
+    FrameAllocations() : SceneTest("Ludo") {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+        EXPECT_TRUE(renderer_) << SDL_GetError();
+        if (!renderer_) return;
+        canvas_ = std::make_unique<SdlCanvas>(renderer_, engine->files(), engine->log());
+        canvas_->drawShapesInto([this] { return surface_; });
+        painter_ = std::make_unique<FramePainter>(*canvas_, recorder_, true);
+        engine->setCanvas(&recorder_);
+        engine->setAfterDraw([this] { painter_->paint(false); });
+    }
+    ~FrameAllocations() override {
+        engine->setAfterDraw({});
+        engine->setCanvas(nullptr);
+        painter_.reset();
+        canvas_.reset();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+
+    void paintedFrames(int n) {
+        for (int i = 0; i < n; ++i) {
+            recorder_.begin();
+            frame();
+        }
+    }
+    // How many of `n` frames allocate, after the counter has shown that it counts.
+    int allocatingFramesIn(int n) {
+        EXPECT_EQ(alloc_test::allocationsIn([] { auto probe = std::make_unique<int>(1); }), 1);
+        int allocating = 0;
+        for (int i = 0; i < n; ++i)
+            allocating += alloc_test::allocationsIn([&] { paintedFrames(1); }) > 0;
+        return allocating;
+    }
+
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<SdlCanvas> canvas_;
+    platform::FrameRecorder recorder_;
+    std::unique_ptr<FramePainter> painter_;
+};
+
+TEST_F(FrameAllocations, AMatchAtRestAllocatesNothingPerFrame) {
+    ASSERT_TRUE(painter_);
+    paintedFrames(150);
+    EXPECT_LE(allocatingFramesIn(900), 9);  // at most 1 %: a track change, a timed call
+    EXPECT_GT(painter_->wholeFrames(), 0);
+}
+
+TEST_F(FrameAllocations, PlayingEmotesAllocateNothingPerFrame) {
+    ASSERT_TRUE(painter_);
+    paintedFrames(2);
+    const auto p = object("Emote Button").position();
+    engine->input().queueClick({p.x, p.y});
+    paintedFrames(150);  // every emote has gone round once: each has its texture
+    ASSERT_TRUE(object("Emote Picker").shown());
+    const long long drawnBefore = painter_->partialFrames() + painter_->wholeFrames();
+    EXPECT_LE(allocatingFramesIn(300), 3);
+    // The emotes moved, so frames were drawn, not skipped.
+    EXPECT_GE(painter_->partialFrames() + painter_->wholeFrames() - drawnBefore, 250);
+}
+
+}  // namespace
