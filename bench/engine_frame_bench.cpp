@@ -75,6 +75,19 @@ struct Scene {
     }
 };
 
+// Counts the trigger contacts that begin, to show that the benchmark has them.
+long gContacts = 0;
+class ContactCounter : public platform::Component {
+  public:
+    static const platform::TypeInfo& typeInfo() {
+        static const platform::TypeInfo info =
+            platform::TypeInfo::of<ContactCounter>("ContactCounter");
+        return info;
+    }
+    const platform::TypeInfo& type() const override { return typeInfo(); }
+    void onTriggerEnter(platform::GameObject&) override { ++gContacts; }
+};
+
 // N objects on a grid over the design area, each going round a small square that
 // reaches into its neighbours' places, so trigger contacts begin and end all the time.
 struct ActiveScene {
@@ -88,19 +101,21 @@ struct ActiveScene {
         platform::registerPlatformTypes(types);
         engine = std::make_unique<platform::Engine>(types, nullptr, ".");
         auto& graph = engine->graph();
-        const int columns = static_cast<int>(std::ceil(std::sqrt(count * 720.0 / 1280.0)));
-        const int rows = (count + columns - 1) / columns;
+        columns = static_cast<size_t>(std::ceil(std::sqrt(count * 720.0 / 1280.0)));
+        const size_t rows = (static_cast<size_t>(count) + columns - 1) / columns;
         const float dx = 720.f / static_cast<float>(columns);
         const float dy = 1280.f / static_cast<float>(rows);
         for (int i = 0; i < count; ++i) {
             auto& o = graph.createObject("active " + std::to_string(i));
-            const platform::Vec3 home{dx * (0.5f + static_cast<float>(i % columns)),
-                                      dy * (0.5f + static_cast<float>(i / columns)), 0};
+            const auto at = static_cast<size_t>(i);
+            const platform::Vec3 home{dx * (0.5f + static_cast<float>(at % columns)),
+                                      dy * (0.5f + static_cast<float>(at / columns)), 0};
             o.setPosition(home);
             o.setSize({dx / 2, dy / 2});
-            o.addComponent<platform::TriggerArea>().radius = std::min(dx, dy) / 4;
+            o.addComponent<platform::TriggerArea>().radius = 0.4f * std::min(dx, dy);
             o.addComponent<platform::Image>();
             o.addComponent<platform::Button>();
+            o.addComponent<ContactCounter>();
             objects.push_back(o.handle());
             homes.push_back(home);
         }
@@ -115,16 +130,17 @@ struct ActiveScene {
         if (engine->tweens().active() == objects.size()) return;
         engine->tweens().clear();
         for (size_t i = 0; i < objects.size(); ++i) {
+            // Neighbours go round in opposite directions, so they meet.
             const platform::Vec3 h = homes[i];
-            engine->tweens().moveAlong({objects[i],
-                                        {{h.x + side, h.y, 0},
-                                         {h.x + side, h.y + side, 0},
-                                         {h.x, h.y + side, 0},
-                                         {h.x, h.y, 0}},
-                                        side,
-                                        platform::Easing::Linear,
-                                        {},
-                                        ""});
+            const platform::Vec3 a{h.x + side, h.y, 0}, b{h.x, h.y + side, 0};
+            const bool turn = (i + i / columns) % 2 == 0;
+            engine->tweens().moveAlong(
+                {objects[i],
+                 {turn ? a : b, {h.x + side, h.y + side, 0}, turn ? b : a, h},
+                 side,
+                 platform::Easing::Linear,
+                 {},
+                 ""});
         }
     }
     void clickOne() {
@@ -133,17 +149,21 @@ struct ActiveScene {
     }
 
     float side = 1;
+    size_t columns = 1;
 };
 
 void BM_ActiveFrame(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     ActiveScene scene(count);
+    gContacts = 0;
     for (auto _ : state) {
         scene.keepMoving();
         scene.clickOne();
         scene.engine->step(1.0 / 30);
     }
     state.counters["objects"] = count;
+    state.counters["contacts per frame"] =
+        benchmark::Counter(static_cast<double>(gContacts), benchmark::Counter::kAvgIterations);
     state.counters["per object"] = benchmark::Counter(
         static_cast<double>(count),
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
