@@ -15,6 +15,21 @@ SDL_AudioStream* streamFor(const SoundSource& source) {
                               AUDIO_S16SYS, kOutputChannels, kOutputRate);
 }
 
+// Ends what goes into `stream`. SDL's resampler keeps back the last 512 frames of its
+// input even when flushed, so that much silence goes in first: the sound comes out
+// whole, as long as it is.
+void finish(SDL_AudioStream* stream, const SoundSource& source) {
+    constexpr int kHeldBack = 512;
+    const int frame = static_cast<int>(SDL_AUDIO_BITSIZE(source.format()) / 8) * source.channels();
+    // Silence is the middle value for unsigned samples, zero for the others.
+    const Uint8 silence = SDL_AUDIO_ISSIGNED(source.format()) ? 0 : 0x80;
+    Uint8 block[1024];
+    std::memset(block, silence, sizeof block);
+    for (int left = kHeldBack * frame; left > 0; left -= static_cast<int>(sizeof block))
+        SDL_AudioStreamPut(stream, block, std::min(left, static_cast<int>(sizeof block)));
+    SDL_AudioStreamFlush(stream);
+}
+
 }  // namespace
 
 SoundMixer::~SoundMixer() {
@@ -75,7 +90,7 @@ void SoundMixer::mixMusic(int* sum, int frames) {
         if (n > 0) {
             if (SDL_AudioStreamPut(stream_, decoded_.data(), n) != 0) drained_ = true;
         } else {
-            SDL_AudioStreamFlush(stream_);
+            finish(stream_, *track_);
             drained_ = true;
         }
     }
@@ -121,7 +136,7 @@ std::shared_ptr<const ClipSamples> decodeClip(SoundSource& source, std::string& 
     std::vector<Uint8> block(kDecodeBytes);
     for (int n; (n = source.read(block.data(), kDecodeBytes)) > 0;)
         SDL_AudioStreamPut(stream, block.data(), n);
-    SDL_AudioStreamFlush(stream);
+    finish(stream, source);
     auto clip = std::make_shared<ClipSamples>(
         static_cast<size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(Sint16));
     const int got =
