@@ -78,10 +78,12 @@ bool SdlAudioDevice::playMusic(const std::string& path) {
         error_ = "cannot read the track " + path + ": " + why;
         return false;
     }
-    if (!mixer_.playMusic(std::move(track))) {
-        error_ = "cannot play the track " + path + ": " + SDL_GetError();
+    auto reader = SoundOutputReader::open(std::move(track), why);
+    if (!reader) {
+        error_ = "cannot play the track " + path + ": " + why;
         return false;
     }
+    mixer_.playMusic(std::move(reader));
     state_ = MusicState::Playing;
     return true;
 }
@@ -119,7 +121,7 @@ bool SdlAudioDevice::playClip(const std::string& path) {
         std::string why;
         std::shared_ptr<const ClipSamples> clip;
         if (auto source = SoundSource::open(files_.resolve(path), why))
-            clip = decodeClip(*source, why);
+            clip = decodeClip(std::move(source), why);
         if (!clip) {
             error_ = "cannot read the clip " + path + ": " + why;
             return false;

@@ -1,58 +1,16 @@
 #include "platform/backends/sdl/sound_mixer.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace platform::sdl {
 
-namespace {
-
-// Bytes of source samples decoded at a time.
-constexpr int kDecodeBytes = 8192;
-
-SDL_AudioStream* streamFor(const SoundSource& source) {
-    return SDL_NewAudioStream(source.format(), static_cast<Uint8>(source.channels()), source.rate(),
-                              AUDIO_S16SYS, kOutputChannels, kOutputRate);
-}
-
-// Ends what goes into `stream`. SDL's resampler keeps back the last 512 frames of its
-// input even when flushed, so that much silence goes in first: the sound comes out
-// whole, as long as it is.
-void finish(SDL_AudioStream* stream, const SoundSource& source) {
-    constexpr int kHeldBack = 512;
-    const int frame = static_cast<int>(SDL_AUDIO_BITSIZE(source.format()) / 8) * source.channels();
-    // Silence is the middle value for unsigned samples, zero for the others.
-    const Uint8 silence = SDL_AUDIO_ISSIGNED(source.format()) ? 0 : 0x80;
-    Uint8 block[1024];
-    std::memset(block, silence, sizeof block);
-    for (int left = kHeldBack * frame; left > 0; left -= static_cast<int>(sizeof block))
-        SDL_AudioStreamPut(stream, block, std::min(left, static_cast<int>(sizeof block)));
-    SDL_AudioStreamFlush(stream);
-}
-
-}  // namespace
-
-SoundMixer::~SoundMixer() {
-    if (stream_) SDL_FreeAudioStream(stream_);
-}
-
-void SoundMixer::dropMusic() {
-    if (stream_) SDL_FreeAudioStream(stream_);
-    stream_ = nullptr;
-    track_.reset();
-    drained_ = false;
+void SoundMixer::playMusic(std::unique_ptr<SoundOutputReader> track) {
+    std::unique_lock hold(lock_);
+    std::swap(track_, track);
     paused_ = false;
     ended_.store(false);
-}
-
-bool SoundMixer::playMusic(std::unique_ptr<SoundSource> track) {
-    SDL_AudioStream* stream = track ? streamFor(*track) : nullptr;
-    std::lock_guard hold(lock_);
-    dropMusic();
-    if (!stream) return false;
-    track_ = std::move(track);
-    stream_ = stream;
-    return true;
+    hold.unlock();
+    track.reset();  // the old one is closed outside the lock
 }
 
 void SoundMixer::setPaused(bool paused) {
@@ -61,8 +19,7 @@ void SoundMixer::setPaused(bool paused) {
 }
 
 void SoundMixer::stopMusic() {
-    std::lock_guard hold(lock_);
-    dropMusic();
+    playMusic(nullptr);
 }
 
 bool SoundMixer::takeMusicEnded() {
@@ -83,38 +40,24 @@ void SoundMixer::playClip(std::shared_ptr<const ClipSamples> clip) {
     *slot = Voice{std::move(clip), 0, ++clipsStarted_};
 }
 
-void SoundMixer::mixMusic(int* sum, int frames) {
-    const int wanted = frames * kOutputChannels * static_cast<int>(sizeof(Sint16));
-    while (SDL_AudioStreamAvailable(stream_) < wanted && !drained_) {
-        const int n = track_->read(decoded_.data(), kDecodeBytes);
-        if (n > 0) {
-            if (SDL_AudioStreamPut(stream_, decoded_.data(), n) != 0) drained_ = true;
-        } else {
-            finish(stream_, *track_);
-            drained_ = true;
-        }
-    }
-    const int got = SDL_AudioStreamGet(stream_, converted_.data(), wanted);
-    const int samples = std::max(got, 0) / static_cast<int>(sizeof(Sint16));
-    for (int i = 0; i < samples; ++i) sum[i] += converted_[i];
-    if (drained_ && SDL_AudioStreamAvailable(stream_) == 0) {
-        SDL_FreeAudioStream(stream_);
-        stream_ = nullptr;
-        ended_.store(true);
-    }
-}
-
 void SoundMixer::mix(Sint16* out, int frames) {
     const size_t samples = static_cast<size_t>(frames) * kOutputChannels;
     std::lock_guard hold(lock_);
     // The scratch grows to the output's buffer size once.
     if (sum_.size() < samples) {
         sum_.resize(samples);
-        converted_.resize(samples);
+        music_.resize(samples);
     }
-    if (decoded_.size() < static_cast<size_t>(kDecodeBytes)) decoded_.resize(kDecodeBytes);
     std::fill_n(sum_.begin(), samples, 0);
-    if (stream_ && !paused_) mixMusic(sum_.data(), frames);
+    if (track_ && !paused_) {
+        const int got = track_->read(music_.data(), frames);
+        for (size_t i = 0; i < static_cast<size_t>(got) * kOutputChannels; ++i)
+            sum_[i] += music_[i];
+        if (got < frames) {
+            track_.reset();
+            ended_.store(true);
+        }
+    }
     for (Voice& v : voices_) {
         if (!v.clip) continue;
         const size_t n = std::min(samples, v.clip->size() - v.at);
@@ -127,22 +70,18 @@ void SoundMixer::mix(Sint16* out, int frames) {
         out[i] = static_cast<Sint16>(std::clamp(sum_[i], -32768, 32767));
 }
 
-std::shared_ptr<const ClipSamples> decodeClip(SoundSource& source, std::string& error) {
-    SDL_AudioStream* stream = streamFor(source);
-    if (!stream) {
-        error = SDL_GetError();
-        return nullptr;
+std::shared_ptr<const ClipSamples> decodeClip(std::unique_ptr<SoundSource> source,
+                                              std::string& error) {
+    auto reader = SoundOutputReader::open(std::move(source), error);
+    if (!reader) return nullptr;
+    auto clip = std::make_shared<ClipSamples>();
+    constexpr int kBlock = 4096;
+    for (int got = kBlock; got == kBlock;) {
+        const size_t at = clip->size();
+        clip->resize(at + kBlock * kOutputChannels);
+        got = reader->read(clip->data() + at, kBlock);
+        clip->resize(at + static_cast<size_t>(got) * kOutputChannels);
     }
-    std::vector<Uint8> block(kDecodeBytes);
-    for (int n; (n = source.read(block.data(), kDecodeBytes)) > 0;)
-        SDL_AudioStreamPut(stream, block.data(), n);
-    finish(stream, source);
-    auto clip = std::make_shared<ClipSamples>(
-        static_cast<size_t>(SDL_AudioStreamAvailable(stream)) / sizeof(Sint16));
-    const int got =
-        SDL_AudioStreamGet(stream, clip->data(), static_cast<int>(clip->size() * sizeof(Sint16)));
-    clip->resize(static_cast<size_t>(std::max(got, 0)) / sizeof(Sint16));
-    SDL_FreeAudioStream(stream);
     return clip;
 }
 

@@ -1,8 +1,8 @@
 // What the sound output plays, mixed on SDL's audio thread: one music track, decoded as
-// it plays and converted by an SDL audio stream to the output's format, and up to
-// kVoices short clips over it, held decoded in the output's format. The game thread
-// changes what plays; the audio thread asks for samples through mix(). Both go
-// through one lock, held only for the length of a mix or a change.
+// it plays, and up to kVoices short clips over it, held decoded; both in the output's
+// format (sound_output_reader.h). The game thread changes what plays; the audio thread
+// asks for samples through mix(). Both go through one lock, held only for the length
+// of a mix or a change.
 #pragma once
 
 #include <SDL.h>
@@ -11,15 +11,12 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
-#include "platform/backends/sdl/sound_source.h"
+#include "platform/backends/sdl/sound_output_reader.h"
 
 namespace platform::sdl {
-
-// The output's format: 16-bit stereo at 44.1 kHz (SDL converts for the device itself).
-inline constexpr int kOutputRate = 44100;
-inline constexpr int kOutputChannels = 2;
 
 // A clip's samples in the output's format, interleaved.
 using ClipSamples = std::vector<Sint16>;
@@ -28,15 +25,9 @@ class SoundMixer {
   public:
     static constexpr int kVoices = 16;
 
-    SoundMixer() = default;
-    ~SoundMixer();
-    SoundMixer(const SoundMixer&) = delete;
-    SoundMixer& operator=(const SoundMixer&) = delete;
-
-    // Plays `track` from where it stands, in place of the current one (which is dropped
-    // without counting as ended). False, with nothing playing, when SDL cannot convert
-    // its format.
-    bool playMusic(std::unique_ptr<SoundSource> track);
+    // Plays `track` from its start, in place of the current one (which is dropped without
+    // counting as ended).
+    void playMusic(std::unique_ptr<SoundOutputReader> track);
     void setPaused(bool paused);
     void stopMusic();
     // True once after the track ran out by itself.
@@ -50,15 +41,9 @@ class SoundMixer {
     void mix(Sint16* out, int frames);
 
   private:
-    void dropMusic();
-    // Adds up to `frames` frames of music into `sum`.
-    void mixMusic(int* sum, int frames);
-
     std::mutex lock_;
-    std::unique_ptr<SoundSource> track_;
-    SDL_AudioStream* stream_ = nullptr;
+    std::unique_ptr<SoundOutputReader> track_;
     bool paused_ = false;
-    bool drained_ = false;  // the track gave its last sample to the stream
     std::atomic<bool> ended_{false};
     struct Voice {
         std::shared_ptr<const ClipSamples> clip;
@@ -69,12 +54,12 @@ class SoundMixer {
     unsigned clipsStarted_ = 0;
     // Scratch for one mix, kept between calls.
     std::vector<int> sum_;
-    std::vector<Uint8> decoded_;
-    std::vector<Sint16> converted_;
+    std::vector<Sint16> music_;
 };
 
 // Decodes a whole sound into the output's format; nullptr, with the reason in `error`,
 // when SDL cannot convert it.
-std::shared_ptr<const ClipSamples> decodeClip(SoundSource& source, std::string& error);
+std::shared_ptr<const ClipSamples> decodeClip(std::unique_ptr<SoundSource> source,
+                                              std::string& error);
 
 }  // namespace platform::sdl

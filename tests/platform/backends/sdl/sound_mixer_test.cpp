@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/backends/sdl/linear_resampler.h"
+
 #include "platform/audio/audio_length.h"
 #include "support/audio_test_files.h"
 
@@ -44,6 +46,12 @@ class SoundMixerTest : public ::testing::Test {
         EXPECT_TRUE(source) << error;
         return source;
     }
+    std::unique_ptr<SoundOutputReader> track(const std::string& path) {
+        std::string error;
+        auto reader = SoundOutputReader::open(open(path), error);
+        EXPECT_TRUE(reader) << error;
+        return reader;
+    }
     fs::path dir_;
 };
 
@@ -55,7 +63,7 @@ TEST_F(SoundMixerTest, AGameTrackDecodesToItsWholeLengthInTheOutputFormat) {
     EXPECT_EQ(source->channels(), 1);
     EXPECT_EQ(source->rate(), 22050);
     std::string error;
-    const auto clip = decodeClip(*source, error);
+    const auto clip = decodeClip(std::move(source), error);
     ASSERT_TRUE(clip) << error;
     const double frames = static_cast<double>(clip->size()) / kOutputChannels;
     EXPECT_NEAR(frames / kOutputRate, *seconds, 0.005);
@@ -63,10 +71,37 @@ TEST_F(SoundMixerTest, AGameTrackDecodesToItsWholeLengthInTheOutputFormat) {
         << "music, not silence";
 }
 
+TEST(LinearResampler, KeepsTheLengthAndDrawsLinesBetweenFrames) {
+    struct Case {
+        int from, to, frames;
+    };
+    for (const Case c : {Case{22050, 44100, 1000}, Case{8000, 44100, 999}, Case{44100, 44100, 7},
+                         Case{48000, 44100, 480}, Case{22050, 44100, 1}}) {
+        LinearResampler resampler(c.from, c.to);
+        int given = 0;
+        auto ramp = [&](Sint16* frame) {  // left rises by 10 a frame, right falls
+            if (given == c.frames) return false;
+            frame[0] = static_cast<Sint16>(10 * given);
+            frame[1] = static_cast<Sint16>(-10 * given);
+            ++given;
+            return true;
+        };
+        std::vector<Sint16> out(2 * 10 * static_cast<size_t>(c.frames) + 64);
+        const int made = resampler.run(out.data(), static_cast<int>(out.size() / 2), ramp);
+        EXPECT_NEAR(made, static_cast<double>(c.frames) * c.to / c.from, 1.0) << c.from;
+        for (int k = 0; k < made; ++k) {
+            const double at = std::min(static_cast<double>(k) * c.from / c.to, c.frames - 1.0);
+            EXPECT_NEAR(out[2 * k], 10 * at, 1.0) << c.from << " frame " << k;
+            EXPECT_NEAR(out[2 * k + 1], -10 * at, 1.0) << c.from << " frame " << k;
+        }
+        EXPECT_EQ(resampler.run(out.data(), 4, ramp), 0) << "nothing after the end";
+    }
+}
+
 TEST_F(SoundMixerTest, ATrackMixedToItsEndIsReportedOnceAndAPausedOneStandsStill) {
     const std::string path = write("half.wav", audio_test::wav(0.5, 8000));
     SoundMixer mixer;
-    ASSERT_TRUE(mixer.playMusic(open(path)));
+    mixer.playMusic(track(path));
     std::vector<Sint16> out(1024 * kOutputChannels);
     mixer.setPaused(true);
     for (int i = 0; i < 100; ++i) mixer.mix(out.data(), 1024);
@@ -83,7 +118,7 @@ TEST_F(SoundMixerTest, ATrackMixedToItsEndIsReportedOnceAndAPausedOneStandsStill
     mixer.mix(out.data(), 1024);  // nothing left to play: silence, no second ending
     EXPECT_FALSE(mixer.musicEnded());
     // Stopping is no ending.
-    ASSERT_TRUE(mixer.playMusic(open(path)));
+    mixer.playMusic(track(path));
     mixer.mix(out.data(), 1024);
     mixer.stopMusic();
     for (int i = 0; i < 50; ++i) mixer.mix(out.data(), 1024);
