@@ -61,6 +61,37 @@ void addPainted(std::vector<Rect>& out, const DrawCall& call) {
     out.push_back({a.x, a.y + t, t, a.h - 2 * t});
     out.push_back({a.x + a.w - t, a.y + t, t, a.h - 2 * t});
 }
+// Adds what changes when a call goes from `old` to `now`. Two hollow frames give the
+// ring between the outer edge of either and the inner edge of both, as four sides that
+// only touch: a frame that breathes then changes a thin ring, where the areas of each
+// alone would overlap and be merged into the whole box.
+void addChanged(std::vector<Rect>& out, const DrawCall& old, const DrawCall& now) {
+    auto hole = [](const DrawCall& c) {
+        const float t = c.hollow;
+        return Rect{c.area.x + t, c.area.y + t, c.area.w - 2 * t, c.area.h - 2 * t};
+    };
+    const bool rings = old.hollow > 0 && now.hollow > 0 && hasArea(hole(old)) && hasArea(hole(now));
+    if (!rings) {
+        addPainted(out, old);
+        addPainted(out, now);
+        return;
+    }
+    const Rect u = unite(old.area, now.area);
+    const Rect a = hole(old), b = hole(now);
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    if (x1 <= x0 || y1 <= y0) {  // the holes do not meet: the whole box changes
+        out.push_back(u);
+        return;
+    }
+    const Rect sides[4] = {{u.x, u.y, u.w, y0 - u.y},
+                           {u.x, y1, u.w, u.y + u.h - y1},
+                           {u.x, y0, x0 - u.x, y1 - y0},
+                           {x1, y0, u.x + u.w - x1, y1 - y0}};
+    for (const Rect& r : sides)
+        if (hasArea(r)) out.push_back(r);
+}
+
 bool same(const Rect& a, const Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
@@ -192,10 +223,7 @@ bool findChangedAreas(const std::vector<DrawCall>& before, const std::vector<Dra
         first = false;
         lastKept = *at;
         kept[*at] = 1;
-        if (old.look != call.look || !same(old.area, call.area)) {
-            addPainted(areas, old);
-            addPainted(areas, call);
-        }
+        if (old.look != call.look || !same(old.area, call.area)) addChanged(areas, old, call);
     }
     for (size_t i = 0; i < before.size(); ++i)
         if (before[i].id && !kept[i]) addPainted(areas, before[i]);

@@ -393,6 +393,9 @@ int runDesktop(Engine& engine, const DesktopConfig& config) {
             if (engine.app().quitRequested()) running = false;
             pacer.waitForNextFrame(engine.clock());
         }
+        engine.log().info("frames painted: " + std::to_string(painter.wholeFrames()) + " whole, " +
+                          std::to_string(painter.partialFrames()) + " in part, " +
+                          std::to_string(painter.skippedFrames()) + " unchanged");
         engine.setAfterDraw({});
         engine.setCanvas(nullptr);
         // The window goes: captures asked for from now on are refused, not left dangling.

@@ -128,6 +128,10 @@ void SdlCanvas::measure(DrawCall& call) {
     float grow = 1;
     if (image.pulse) grow = image.shape == "ring" ? 1.45f : 1.1f;  // ripple, breathing
     if (image.shape == "pawn") grow = std::max(grow, 1.08f);       // its shadow
+    // A rectangle breathes by growing about its centre, no more: its area now is the
+    // rectangle grown by the pulse of this moment, so a pulsing frame changes only a
+    // thin band from one frame to the next.
+    if (image.shape == "rect" || image.shape == "roundrect") grow = pulseOf(image, time).grow;
     const float cx = px.x + px.w / 2, cy = px.y + px.h / 2;
     const float aw = hw * grow + kEdge, ah = hh * grow + kEdge;
     call.area = {cx - aw, cy - ah, 2 * aw, 2 * ah};
@@ -138,7 +142,7 @@ void SdlCanvas::measure(DrawCall& call) {
         const float line = image.outlineWidth * box_.scale;
         const float corner =
             image.shape == "roundrect" ? 0.3f * image.cornerRadius * box_.scale * grow : 0;
-        call.hollow = (aw - hw) + line + corner + 1;
+        call.hollow = (aw - hw * grow) + line + corner + 1;
     }
 }
 
