@@ -7,8 +7,8 @@
 - rest: the CPU time of a match at rest against the bare program presenting one
   full-window texture copy 60 times a second, over the same stretch (the difference of
   a long and a short run of each, so that the start is left out);
-- startup: the longest frame in the two seconds after the first (the game's own log
-  line), against the frame budget;
+- startup: the longest frame in the two seconds after the first of a normal start (the
+  game's own log line), against the frame budget;
 - memory: the peak memory of a match with the picker's eight emotes playing, against
   the bare program's; with --memory-minutes M also the resident memory of such a match
   sampled over M minutes.
@@ -168,8 +168,9 @@ def main():
                   "%.2fx" % (long - short, args.runs, b * 1000, g * 1000, g / b))
 
         if "startup" in only:
-            frames = [longest_frame_ms(match("match_at_rest.script", 3, "--verbose"), env)
-                      for _ in range(args.runs)]
+            start = [ludo_binary, "--data-dir", data, "--verbose"] + common + [
+                "--screenshot", os.path.join(data, "shot.png"), "--screenshot-after", "3"]
+            frames = [longest_frame_ms(start, env) for _ in range(args.runs)]
             print("longest frame after the first (median of %d): %.1f ms, max %.1f ms, "
                   "%.2fx the 16.7 ms budget" % (args.runs, statistics.median(frames),
                                                  max(frames), statistics.median(frames) / 16.7))

@@ -7,7 +7,10 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "emotes_scene_fixture.h"
 #include "platform/backends/sdl/frame_painter.h"
@@ -22,7 +25,8 @@ using platform::sdl::SdlCanvas;
 
 class FrameAllocations : public emote_scenario::SceneTest {
   protected:
-    FrameAllocations() : SceneTest("Ludo") {
+    // A four-player match started from the menu: red's yard breathes, waiting for a roll.
+    FrameAllocations() : SceneTest("Main Menu") {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
         EXPECT_TRUE(renderer_) << SDL_GetError();
@@ -32,6 +36,8 @@ class FrameAllocations : public emote_scenario::SceneTest {
         painter_ = std::make_unique<FramePainter>(*canvas_, recorder_, true);
         engine->setCanvas(&recorder_);
         engine->setAfterDraw([this] { painter_->paint(false); });
+        clickOn("4 Players");
+        paintedFrames(30);
     }
     ~FrameAllocations() override {
         engine->setAfterDraw({});
@@ -42,6 +48,11 @@ class FrameAllocations : public emote_scenario::SceneTest {
         if (surface_) SDL_FreeSurface(surface_);
     }
 
+    void clickOn(const std::string& name) {
+        const auto p = object(name).position();
+        engine->input().queueClick({p.x, p.y});
+        paintedFrames(1);
+    }
     void paintedFrames(int n) {
         for (int i = 0; i < n; ++i) {
             recorder_.begin();
@@ -73,15 +84,31 @@ TEST_F(FrameAllocations, AMatchAtRestAllocatesNothingPerFrame) {
 
 TEST_F(FrameAllocations, PlayingEmotesAllocateNothingPerFrame) {
     ASSERT_TRUE(painter_);
-    paintedFrames(2);
-    const auto p = object("Emote Button").position();
-    engine->input().queueClick({p.x, p.y});
+    clickOn("Emote Button");
     paintedFrames(150);  // every emote has gone round once: each has its texture
     ASSERT_TRUE(object("Emote Picker").shown());
     const long long drawnBefore = painter_->partialFrames() + painter_->wholeFrames();
     EXPECT_LE(allocatingFramesIn(300), 3);
     // The emotes moved, so frames were drawn, not skipped.
     EXPECT_GE(painter_->partialFrames() + painter_->wholeFrames() - drawnBefore, 250);
+}
+
+// Drawing only what changed gives the picture that drawing everything gives: after
+// many frames drawn in part (a breathing frame, emotes playing), the same frame drawn
+// whole changes no pixel.
+TEST_F(FrameAllocations, FramesDrawnInPartLookLikeFramesDrawnWhole) {
+    ASSERT_TRUE(painter_);
+    clickOn("Emote Button");
+    for (int round = 0; round < 4; ++round) {
+        paintedFrames(37);
+        ASSERT_GT(painter_->partialFrames(), 0);
+        const auto* pixels = static_cast<const uint32_t*>(surface_->pixels);
+        const std::vector<uint32_t> partial(pixels, pixels + surface_->h * surface_->pitch / 4);
+        painter_->paint(true);
+        int differ = 0;
+        for (size_t i = 0; i < partial.size(); ++i) differ += partial[i] != pixels[i];
+        EXPECT_EQ(differ, 0) << "round " << round;
+    }
 }
 
 }  // namespace
