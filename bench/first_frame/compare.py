@@ -157,15 +157,17 @@ def main():
 
         if "rest" in only:
             short, long = 2, 7
-            bare_cpu, ludo_cpu = [], []
-            for _ in range(args.runs):
-                bare_cpu.append(cpu_seconds(bare + [str(long)], env) -
-                                cpu_seconds(bare + [str(short)], env))
-                ludo_cpu.append(cpu_seconds(match("match_at_rest.script", long), env) -
-                                cpu_seconds(match("match_at_rest.script", short), env))
-            b, g = statistics.median(bare_cpu), statistics.median(ludo_cpu)
-            print("CPU over %d s at rest (median of %d, ms): bare copy loop %.0f, match %.0f, "
-                  "%.2fx" % (long - short, args.runs, b * 1000, g * 1000, g / b))
+            for name, denv in displays:
+                bare_cpu, ludo_cpu = [], []
+                for _ in range(args.runs):
+                    bare_cpu.append(cpu_seconds(bare + [str(long)], denv) -
+                                    cpu_seconds(bare + [str(short)], denv))
+                    ludo_cpu.append(cpu_seconds(match("match_at_rest.script", long), denv) -
+                                    cpu_seconds(match("match_at_rest.script", short), denv))
+                b, g = statistics.median(bare_cpu), statistics.median(ludo_cpu)
+                print("CPU over %d s at rest, %s (median of %d, ms): bare copy loop %.0f, "
+                      "match %.0f, %.2fx" % (long - short, name, args.runs, b * 1000, g * 1000,
+                                             g / b))
 
         if "startup" in only:
             start = [ludo_binary, "--data-dir", data, "--verbose"] + common + [

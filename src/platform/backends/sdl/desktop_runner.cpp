@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "platform/backends/sdl/audio_output.h"
 #include "platform/backends/sdl/desktop_input.h"
@@ -275,6 +277,31 @@ class StartWatch {
     double until_ = 0, longest_ = 0;
 };
 
+// Shows the frame just drawn. A software renderer draws into the window's surface, so
+// when only some areas were drawn, only they are sent to the screen.
+void presentFrame(SDL_Renderer* renderer, SDL_Window* window, const std::vector<Rect>* areas) {
+    if (!areas || areas->empty()) {
+        SDL_RenderPresent(renderer);
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    const SDL_Rect all{0, 0, w, h};
+    thread_local std::vector<SDL_Rect> rects;  // kept: presenting allocates nothing
+    rects.clear();
+    for (const Rect& a : *areas) {
+        const int x0 = static_cast<int>(std::floor(a.x)), y0 = static_cast<int>(std::floor(a.y));
+        const SDL_Rect wanted{x0, y0, static_cast<int>(std::ceil(a.x + a.w)) - x0,
+                              static_cast<int>(std::ceil(a.y + a.h)) - y0};
+        SDL_Rect r;
+        if (SDL_IntersectRect(&all, &wanted, &r)) rects.push_back(r);
+    }
+    SDL_RenderFlush(renderer);
+    if (rects.empty() ||
+        SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size())) != 0)
+        SDL_RenderPresent(renderer);
+}
+
 }  // namespace
 
 WindowSize defaultWindowSize(int usableWidth, int usableHeight) {
@@ -378,7 +405,7 @@ int runDesktop(Engine& engine, const DesktopConfig& config) {
             recorder.begin();
             engine.step(dt);  // records the frame; the after-draw step paints and captures
             if (present) {
-                SDL_RenderPresent(renderer);
+                presentFrame(renderer, window, software ? painter.paintedAreas() : nullptr);
                 // The first picture is up: now start the sound, which may take a while.
                 if (!soundStarted) {
                     engine.log().info("first frame on screen");

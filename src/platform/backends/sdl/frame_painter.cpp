@@ -16,6 +16,7 @@ bool FramePainter::paint(bool whole) {
     wholeNext_ = false;
     const DrawCall* first = recorder_.calls().empty() ? nullptr : &recorder_.calls().front();
     bool drew = true;
+    lastPartial_ = false;
     if (partial && areas_.empty()) {
         ++skippedFrames_;
         drew = false;
@@ -24,6 +25,7 @@ bool FramePainter::paint(bool whole) {
             canvas_.beginArea(area, first);
             recorder_.replay(canvas_, &area);
         }
+        lastPartial_ = true;
         ++partialFrames_;
     } else {
         canvas_.beginFrame(recorder_.time, first);
