@@ -12,6 +12,9 @@ namespace platform {
 
 namespace {
 
+// From this many shown areas on, the areas near a path are found through a grid.
+constexpr size_t kGridFrom = 256;
+
 uint64_t pairKey(int a, int b) {
     if (a > b) std::swap(a, b);
     return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
@@ -75,7 +78,11 @@ void TriggerSystem::endContact(uint64_t key) {
     drop(b, a);
 }
 
-const TriggerSystem::Area* TriggerSystem::areaOf(int id) const {
+const TriggerSystem::Area* TriggerSystem::areaOf(int id) {
+    if (byId_.empty() && !areas_.empty()) {
+        for (size_t i = 0; i < areas_.size(); ++i) byId_.emplace_back(areas_[i].obj->id(), i);
+        std::sort(byId_.begin(), byId_.end());
+    }
     auto it = std::lower_bound(byId_.begin(), byId_.end(), std::make_pair(id, size_t{0}));
     return it != byId_.end() && it->first == id ? &areas_[it->second] : nullptr;
 }
@@ -95,19 +102,24 @@ void TriggerSystem::process(const std::vector<TriggerArea*>& shownAreas, uint64_
             if (t->seenInPass_ != pass_ - 1) t->tracked_ = false;
             areas_.push_back({t, o, o->position(), t->halfExtents(), t->shape == "box"});
         }
+        byId_.clear();  // made again when first asked for (areaOf)
     }
     for (auto& a : areas_) {
         a.area->seenInPass_ = pass_;
         if (!changed) a.pos = a.obj->position();
     }
-    boxes_.clear();
-    byId_.clear();
-    for (size_t i = 0; i < areas_.size(); ++i) {
-        boxes_.push_back(boxAround(areas_[i].pos, areas_[i].pos, areas_[i].half));
-        byId_.emplace_back(areas_[i].obj->id(), i);
-    }
-    std::sort(byId_.begin(), byId_.end());
-    grid_.build(boxes_);
+    // Where the areas stand, and with many of them the grid of it, made when the first
+    // area that moved needs them: a frame where nothing moves costs no more than the look
+    // at each area. With few areas, testing each is cheaper than making the grid.
+    const bool useGrid = areas_.size() >= kGridFrom;
+    bool made = false;
+    auto makeIndex = [&] {
+        if (made || !useGrid) return;
+        made = true;
+        boxes_.clear();
+        for (const Area& a : areas_) boxes_.push_back(boxAround(a.pos, a.pos, a.half));
+        grid_.build(boxes_);
+    };
 
     struct Event {
         Handle<GameObject> a, b;
@@ -128,6 +140,7 @@ void TriggerSystem::process(const std::vector<TriggerArea*>& shownAreas, uint64_
         }
         area.tracked_ = true;
         area.lastPos_ = mover.pos;
+        makeIndex();
 
         const Vec2 half = mover.half;
         const float step = std::max(0.5f, std::min(half.x, half.y) / 2);
@@ -137,11 +150,19 @@ void TriggerSystem::process(const std::vector<TriggerArea*>& shownAreas, uint64_
             const Vec3 to = path.size() > 1 ? path[seg + 1] : path[seg];
             const AreaBox sweep = boxAround(from, to, half);
             candidates.clear();
-            grid_.near(sweep, near_);  // in the order of areas_, as contacts are reported
-            for (int i : near_) {
-                Area& other = areas_[static_cast<size_t>(i)];
-                if (other.obj == mover.obj) continue;
-                if (sweep.intersects(boxes_[static_cast<size_t>(i)])) candidates.push_back(&other);
+            // In the order of areas_, as contacts are reported.
+            if (useGrid) {
+                grid_.near(sweep, near_);
+                for (int i : near_) {
+                    Area& other = areas_[static_cast<size_t>(i)];
+                    if (other.obj != mover.obj && sweep.intersects(boxes_[static_cast<size_t>(i)]))
+                        candidates.push_back(&other);
+                }
+            } else {
+                for (Area& other : areas_)
+                    if (other.obj != mover.obj &&
+                        sweep.intersects(boxAround(other.pos, other.pos, other.half)))
+                        candidates.push_back(&other);
             }
             const int samples = std::max(1, static_cast<int>(std::ceil(distance(from, to) / step)));
             for (int i = (seg == 0 ? 0 : 1); i <= samples; ++i) {

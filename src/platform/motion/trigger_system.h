@@ -42,15 +42,16 @@ class TriggerSystem {
     void beginContact(uint64_t key, int a, int b);
     void endContact(uint64_t key);
     // The area of the object with that id, or nullptr.
-    const Area* areaOf(int id) const;
+    const Area* areaOf(int id);
     Log& log_;
     std::unordered_map<int, std::vector<Vec3>> paths_;  // object id -> path this frame
     std::unordered_set<uint64_t> overlapping_;          // pairs of object ids
     // Object id -> the ids it overlaps, the same pairs as overlapping_ seen from each side.
     std::unordered_map<int, std::vector<int>> partners_;
     std::vector<Area> areas_;
-    std::vector<std::pair<int, size_t>> byId_;  // (object id, index in areas_), by id
-    std::vector<AreaBox> boxes_;                // where each area stands this frame
+    // (object id, index in areas_), by id; empty until first needed after areas_ changed.
+    std::vector<std::pair<int, size_t>> byId_;
+    std::vector<AreaBox> boxes_;  // where each area stands this frame
     AreaGrid grid_;
     std::vector<int> near_, ended_;
     std::vector<uint64_t> gone_;
