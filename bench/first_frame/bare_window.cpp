@@ -2,7 +2,10 @@
 // program that opens a window of the given size with the software renderer, draws one
 // line of text and presents that first frame, says so on stderr, then quits.
 //
-//     bare_window WIDTHxHEIGHT FONT_FILE
+// Given SECONDS, it goes on for that long as the floor of a game at rest: 60 frames a
+// second, each copying one full-window texture and presenting it.
+//
+//     bare_window WIDTHxHEIGHT FONT_FILE [SECONDS]
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -39,6 +42,26 @@ int main(int argc, char** argv) {
     }
     SDL_RenderPresent(renderer);
     std::fputs("first frame on screen\n", stderr);  // the line the timing harness waits for
+
+    double seconds = 0;
+    if (argc > 3 && std::sscanf(argv[3], "%lf", &seconds) == 1 && seconds > 0) {
+        SDL_Texture* screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                SDL_TEXTUREACCESS_STREAMING, width, height);
+        const Uint64 frequency = SDL_GetPerformanceFrequency();
+        const Uint64 start = SDL_GetPerformanceCounter();
+        for (Uint64 frame = 1;; ++frame) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event)) {
+            }
+            SDL_RenderCopy(renderer, screen, nullptr, nullptr);
+            SDL_RenderPresent(renderer);
+            const double now = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
+            if (now >= seconds) break;
+            const double next = static_cast<double>(frame) / 60;
+            if (next > now) SDL_Delay(static_cast<Uint32>((next - now) * 1000));
+        }
+        SDL_DestroyTexture(screen);
+    }
 
     SDL_DestroyTexture(texture);
     SDL_FreeSurface(text);

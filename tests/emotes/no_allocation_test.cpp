@@ -2,47 +2,12 @@
 // replaced global operator new.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 
 #include "emote_fixture.h"
 #include "emotes/display_gif.h"
 #include "platform/core/game_object.h"
-
-namespace {
-
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-
-void* allocate(std::size_t n) {
-    if (gCounting.load(std::memory_order_relaxed))
-        gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-    return allocate(n);
-}
-void* operator new[](std::size_t n) {
-    return allocate(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/counting_new.h"
 
 namespace {
 
@@ -63,23 +28,18 @@ TEST_F(NoAllocation, DisplayStepsAllocateNothing) {
     setFrameTime(1.0 / 30);
 
     // The counter sees what the code allocates.
-    gAllocations = 0;
-    gCounting = true;
-    auto probe = std::make_unique<int>(1);
-    gCounting = false;
-    ASSERT_EQ(gAllocations.load(), 1);
+    ASSERT_EQ(alloc_test::allocationsIn(alloc_test::allocateOnce), 1);
 
-    gAllocations = 0;
-    gCounting = true;
-    for (int step = 0; step < 2000; ++step) {
-        for (int k = 0; k < emotes::kEmoteCount; ++k) controller->displayGifImage2(k);
-        controller->displayGifImage(6);
-        controller->displayChosenGifImgPlyr1(1);
-        controller->displayChosenGifImgPlyr2(7);
-        gif.update();
-    }
-    gCounting = false;
-    EXPECT_EQ(gAllocations.load(), 0);
+    const long allocations = alloc_test::allocationsIn([&] {
+        for (int step = 0; step < 2000; ++step) {
+            for (int k = 0; k < emotes::kEmoteCount; ++k) controller->displayGifImage2(k);
+            controller->displayGifImage(6);
+            controller->displayChosenGifImgPlyr1(1);
+            controller->displayChosenGifImgPlyr2(7);
+            gif.update();
+        }
+    });
+    EXPECT_EQ(allocations, 0);
     EXPECT_NE(controller->index[1], 0);  // the steps did run
 }
 

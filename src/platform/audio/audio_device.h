@@ -1,6 +1,6 @@
 // The audio output of a back end: one music channel (a track from a file, played once
-// to its end) and short sound clips. The desktop plays through SDL2_mixer; the headless
-// back end simulates a track's length on the game clock.
+// to its end) and short sound clips. The desktop decodes and mixes them itself onto
+// SDL's audio device; the headless back end simulates a track's length on the game clock.
 #pragma once
 
 #include <string>

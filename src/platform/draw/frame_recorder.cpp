@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 
 #include "platform/core/game_object.h"
 #include "platform/ui/ui_widgets.h"
@@ -62,6 +61,37 @@ void addPainted(std::vector<Rect>& out, const DrawCall& call) {
     out.push_back({a.x, a.y + t, t, a.h - 2 * t});
     out.push_back({a.x + a.w - t, a.y + t, t, a.h - 2 * t});
 }
+// Adds what changes when a call goes from `old` to `now`. Two hollow frames give the
+// ring between the outer edge of either and the inner edge of both, as four sides that
+// only touch: a frame that breathes then changes a thin ring, where the areas of each
+// alone would overlap and be merged into the whole box.
+void addChanged(std::vector<Rect>& out, const DrawCall& old, const DrawCall& now) {
+    auto hole = [](const DrawCall& c) {
+        const float t = c.hollow;
+        return Rect{c.area.x + t, c.area.y + t, c.area.w - 2 * t, c.area.h - 2 * t};
+    };
+    const bool rings = old.hollow > 0 && now.hollow > 0 && hasArea(hole(old)) && hasArea(hole(now));
+    if (!rings) {
+        addPainted(out, old);
+        addPainted(out, now);
+        return;
+    }
+    const Rect u = unite(old.area, now.area);
+    const Rect a = hole(old), b = hole(now);
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+    if (x1 <= x0 || y1 <= y0) {  // the holes do not meet: the whole box changes
+        out.push_back(u);
+        return;
+    }
+    const Rect sides[4] = {{u.x, u.y, u.w, y0 - u.y},
+                           {u.x, y1, u.w, u.y + u.h - y1},
+                           {u.x, y0, x0 - u.x, y1 - y0},
+                           {x1, y0, u.x + u.w - x1, y1 - y0}};
+    for (const Rect& r : sides)
+        if (hasArea(r)) out.push_back(r);
+}
+
 bool same(const Rect& a, const Rect& b) {
     return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
@@ -76,7 +106,8 @@ bool overlaps(const Rect& a, const Rect& b) {
 }
 
 void FrameRecorder::begin() {
-    previous_ = std::move(calls_);
+    // Swapped, not moved: both lists keep their room, so recording allocates nothing.
+    std::swap(previous_, calls_);
     calls_.clear();
 }
 
@@ -147,11 +178,30 @@ void FrameRecorder::replay(Canvas& target, const Rect* within) const {
 std::optional<std::vector<Rect>> changedAreas(const std::vector<DrawCall>& before,
                                               const std::vector<DrawCall>& now, const Rect& screen,
                                               float wholeFraction) {
-    std::unordered_map<std::uintptr_t, size_t> earlier;
-    for (size_t i = 0; i < before.size(); ++i)
-        if (before[i].id) earlier[before[i].id] = i;
     std::vector<Rect> areas;
-    std::vector<bool> kept(before.size(), false);
+    ChangeScratch scratch;
+    if (!findChangedAreas(before, now, screen, areas, scratch, wholeFraction)) return std::nullopt;
+    return areas;
+}
+
+bool findChangedAreas(const std::vector<DrawCall>& before, const std::vector<DrawCall>& now,
+                      const Rect& screen, std::vector<Rect>& areas, ChangeScratch& scratch,
+                      float wholeFraction) {
+    areas.clear();
+    auto& earlier = scratch.earlier;
+    earlier.clear();
+    for (size_t i = 0; i < before.size(); ++i)
+        if (before[i].id) earlier.emplace_back(before[i].id, i);
+    std::sort(earlier.begin(), earlier.end());
+    // The index of a widget's call in `before`: its last one, when it drew twice.
+    auto indexBefore = [&](std::uintptr_t id) -> std::optional<size_t> {
+        auto it = std::upper_bound(earlier.begin(), earlier.end(),
+                                   std::make_pair(id, static_cast<size_t>(-1)));
+        if (it == earlier.begin() || std::prev(it)->first != id) return std::nullopt;
+        return std::prev(it)->second;
+    };
+    auto& kept = scratch.kept;
+    kept.assign(before.size(), 0);
     size_t lastKept = 0;
     bool first = true;
     for (const DrawCall& call : now) {
@@ -160,23 +210,20 @@ std::optional<std::vector<Rect>> changedAreas(const std::vector<DrawCall>& befor
             const bool same = std::any_of(before.begin(), before.end(), [&](const DrawCall& b) {
                 return !b.id && b.look == call.look;
             });
-            if (!same) return std::nullopt;
+            if (!same) return false;
             continue;
         }
-        auto it = earlier.find(call.id);
-        if (it == earlier.end()) {
+        const auto at = indexBefore(call.id);
+        if (!at) {
             addPainted(areas, call);
             continue;
         }
-        const DrawCall& old = before[it->second];
-        if (!first && it->second < lastKept) return std::nullopt;  // drawing order changed
+        const DrawCall& old = before[*at];
+        if (!first && *at < lastKept) return false;  // drawing order changed
         first = false;
-        lastKept = it->second;
-        kept[it->second] = true;
-        if (old.look != call.look || !same(old.area, call.area)) {
-            addPainted(areas, old);
-            addPainted(areas, call);
-        }
+        lastKept = *at;
+        kept[*at] = 1;
+        if (old.look != call.look || !same(old.area, call.area)) addChanged(areas, old, call);
     }
     for (size_t i = 0; i < before.size(); ++i)
         if (before[i].id && !kept[i]) addPainted(areas, before[i]);
@@ -195,8 +242,7 @@ std::optional<std::vector<Rect>> changedAreas(const std::vector<DrawCall>& befor
     }
     float total = 0;
     for (const Rect& r : areas) total += r.w * r.h;
-    if (total > wholeFraction * screen.w * screen.h) return std::nullopt;
-    return areas;
+    return total <= wholeFraction * screen.w * screen.h;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -60,6 +61,17 @@ class FrameRecorder : public Canvas {
 std::optional<std::vector<Rect>> changedAreas(const std::vector<DrawCall>& before,
                                               const std::vector<DrawCall>& now, const Rect& screen,
                                               float wholeFraction = 0.5f);
+
+// What finding the changes works in, kept from frame to frame so that, once grown to
+// the size of a frame, it allocates nothing.
+struct ChangeScratch {
+    std::vector<std::pair<std::uintptr_t, size_t>> earlier;  // (id, index in before), by id
+    std::vector<char> kept;
+};
+// changedAreas into `areas` (cleared first): false where that gives nullopt.
+bool findChangedAreas(const std::vector<DrawCall>& before, const std::vector<DrawCall>& now,
+                      const Rect& screen, std::vector<Rect>& areas, ChangeScratch& scratch,
+                      float wholeFraction = 0.5f);
 
 // Whether two rectangles overlap (touching edges do not).
 bool overlaps(const Rect& a, const Rect& b);

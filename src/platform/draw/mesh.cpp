@@ -58,12 +58,12 @@ float signedArea2(const Outline& outline) {
     return sum;
 }
 
-std::vector<Vec2> outwardMiters(const Outline& outline) {
+std::pmr::vector<Vec2> outwardMiters(const Outline& outline) {
     const size_t n = outline.size();
-    std::vector<Vec2> miters(n);
+    std::pmr::vector<Vec2> miters(n);
     if (n < 3) return miters;
     const float sign = signedArea2(outline) >= 0 ? 1.0f : -1.0f;
-    std::vector<Vec2> normals(n);  // outward normal of edge i -> i+1
+    std::pmr::vector<Vec2> normals(n);  // outward normal of edge i -> i+1
     for (size_t i = 0; i < n; ++i) {
         const Vec2 d = sub(outline[(i + 1) % n], outline[i]);
         const float len = std::sqrt(d.x * d.x + d.y * d.y);
@@ -86,14 +86,14 @@ std::vector<Vec2> outwardMiters(const Outline& outline) {
     return miters;
 }
 
-std::vector<int> earClip(const Outline& outline) {
-    std::vector<int> result;
+std::pmr::vector<int> earClip(const Outline& outline) {
+    std::pmr::vector<int> result;
     const int n = static_cast<int>(outline.size());
     if (n < 3) return result;
     const float area = signedArea2(outline);
     if (std::abs(area) < 1e-6f) return result;
     const float sign = area > 0 ? 1.0f : -1.0f;
-    std::vector<int> left(n);
+    std::pmr::vector<int> left(n);
     for (int i = 0; i < n; ++i) left[i] = i;
     while (left.size() > 3) {
         bool clipped = false;
@@ -128,10 +128,10 @@ std::vector<int> earClip(const Outline& outline) {
     return result;
 }
 
-std::vector<int> stripTriangles(const Outline& outline) {
+std::pmr::vector<int> stripTriangles(const Outline& outline) {
     // From the top corner down both sides at once, always stepping the side whose next
     // corner is higher: every triangle spans the shape at about one height.
-    std::vector<int> result;
+    std::pmr::vector<int> result;
     const int n = static_cast<int>(outline.size());
     if (n < 3) return result;
     result.reserve(3 * static_cast<size_t>(n - 2));
@@ -174,7 +174,8 @@ void Mesh::triangle(int a, int b, int c) {
     indices_.insert(indices_.end(), {a, b, c});
 }
 
-int Mesh::ring(const Outline& outline, const std::vector<Vec2>& miters, float offset, Rgba colour) {
+int Mesh::ring(const Outline& outline, const std::pmr::vector<Vec2>& miters, float offset,
+               Rgba colour) {
     const int first = static_cast<int>(vertices_.size());
     for (size_t i = 0; i < outline.size(); ++i)
         add({outline[i].x + miters[i].x * offset, outline[i].y + miters[i].y * offset}, colour);

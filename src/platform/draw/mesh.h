@@ -3,6 +3,7 @@
 // a finished mesh to the renderer in one call. No SDL types here, so it is testable.
 #pragma once
 
+#include <memory_resource>
 #include <vector>
 
 #include "platform/core/texture.h"
@@ -16,7 +17,10 @@ struct MeshVertex {
 };
 
 // A closed outline: points in order (either winding), the last joined to the first.
-using Outline = std::vector<Vec2>;
+// Outlines and the other lists that building a mesh works in take their memory from the
+// default memory resource, so that a canvas can hand them a pool of its own for the
+// length of a frame (see ScratchMemory) and draw without allocating.
+using Outline = std::pmr::vector<Vec2>;
 
 class Mesh {
   public:
@@ -50,7 +54,8 @@ class Mesh {
     int add(Vec2 at, Rgba colour);
     void triangle(int a, int b, int c);
     // Adds the ring of `outline` moved by `offset` pixels along the outward miters.
-    int ring(const Outline& outline, const std::vector<Vec2>& miters, float offset, Rgba colour);
+    int ring(const Outline& outline, const std::pmr::vector<Vec2>& miters, float offset,
+             Rgba colour);
     void band(int ringA, int ringB, int count);
 
     std::vector<MeshVertex> vertices_;
@@ -59,15 +64,15 @@ class Mesh {
 
 // The outward miter of every corner (unit normal average scaled to keep the offset edge
 // parallel, clamped at sharp corners), for either winding.
-std::vector<Vec2> outwardMiters(const Outline& outline);
+std::pmr::vector<Vec2> outwardMiters(const Outline& outline);
 // Twice the signed area (positive when clockwise on a y-down screen).
 float signedArea2(const Outline& outline);
 // Triangles (index triples into `outline`) covering a convex outline in strips from its
 // top corner down, so each triangle spans the shape at about one height: a software
 // rasteriser then tests little more than the shape's own area.
-std::vector<int> stripTriangles(const Outline& outline);
+std::pmr::vector<int> stripTriangles(const Outline& outline);
 // Triangles (index triples into `outline`) covering a simple polygon; empty when the
 // outline is degenerate.
-std::vector<int> earClip(const Outline& outline);
+std::pmr::vector<int> earClip(const Outline& outline);
 
 }  // namespace platform

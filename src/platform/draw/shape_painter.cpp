@@ -88,12 +88,12 @@ Outline roundRect(float w, float h, float radius) {
 
 // The inside of a rounded rectangle as pieces that a software rasteriser draws well:
 // the middle and two side rectangles, and a quarter disc in each corner.
-std::vector<Outline> roundRectPieces(float w, float h, float radius) {
+std::pmr::vector<Outline> roundRectPieces(float w, float h, float radius) {
     const float r = std::clamp(radius, 0.0f, std::min(w, h) / 2);
     if (r < 0.5f) return {rectangle(w, h)};
     const float x0 = -w / 2, x1 = -w / 2 + r, x2 = w / 2 - r, x3 = w / 2;
     const float y0 = -h / 2, y1 = -h / 2 + r, y2 = h / 2 - r, y3 = h / 2;
-    std::vector<Outline> pieces;
+    std::pmr::vector<Outline> pieces;
     if (x2 > x1) pieces.push_back({{x1, y0}, {x2, y0}, {x2, y3}, {x1, y3}});
     if (y2 > y1) {
         pieces.push_back({{x0, y1}, {x1, y1}, {x1, y2}, {x0, y2}});

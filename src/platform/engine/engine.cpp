@@ -100,10 +100,11 @@ const std::vector<Component*>& Engine::shownComponents() {
 
 void Engine::updateAll() {
     // A copy: an update may add objects, which rebuilds the list (they start next frame).
+    // Copied into a list kept from frame to frame, so a frame allocates nothing for it.
     shownComponents();
-    const std::vector<Component*> comps = updating_;
+    updateCopy_.assign(updating_.begin(), updating_.end());
     {
-        for (Component* c : comps) {
+        for (Component* c : updateCopy_) {
             if (!c->started_ || c->destroyed_ || !c->enabled_) continue;
             try {
                 c->update();

@@ -136,6 +136,7 @@ class Engine {
     uint64_t cachedAtChange_ = ~uint64_t{0};
     std::vector<Component*> shown_;
     std::vector<Component*> updating_;
+    std::vector<Component*> updateCopy_;  // what updateAll walks
     std::vector<TriggerArea*> areas_;
     std::function<void()> afterDraw_;
     std::map<std::string, std::function<nlohmann::json()>> recorders_;

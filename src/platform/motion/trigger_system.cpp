@@ -12,24 +12,15 @@ namespace platform {
 
 namespace {
 
+// From this many shown areas on, the areas near a path are found through a grid.
+constexpr size_t kGridFrom = 256;
+
 uint64_t pairKey(int a, int b) {
     if (a > b) std::swap(a, b);
     return (static_cast<uint64_t>(static_cast<uint32_t>(a)) << 32) | static_cast<uint32_t>(b);
 }
 
-int otherOf(uint64_t key, int id) {
-    const int lo = static_cast<int>(key & 0xffffffffu), hi = static_cast<int>(key >> 32);
-    return lo == id ? hi : hi == id ? lo : -1;
-}
-
-struct Box {
-    float minX, minY, maxX, maxY;
-    bool intersects(const Box& o) const {
-        return minX <= o.maxX && o.minX <= maxX && minY <= o.maxY && o.minY <= maxY;
-    }
-};
-
-Box boxAround(Vec3 a, Vec3 b, Vec2 half) {
+AreaBox boxAround(Vec3 a, Vec3 b, Vec2 half) {
     return {std::min(a.x, b.x) - half.x, std::min(a.y, b.y) - half.y, std::max(a.x, b.x) + half.x,
             std::max(a.y, b.y) + half.y};
 }
@@ -65,6 +56,35 @@ void TriggerSystem::recordPath(GameObject& obj, const std::vector<Vec3>& path) {
 void TriggerSystem::clear() {
     paths_.clear();
     overlapping_.clear();
+    partners_.clear();
+}
+
+void TriggerSystem::beginContact(uint64_t key, int a, int b) {
+    overlapping_.insert(key);
+    partners_[a].push_back(b);
+    partners_[b].push_back(a);
+}
+
+void TriggerSystem::endContact(uint64_t key) {
+    if (overlapping_.erase(key) == 0) return;
+    const int a = static_cast<int>(key >> 32), b = static_cast<int>(key & 0xffffffffu);
+    auto drop = [&](int from, int other) {
+        auto it = partners_.find(from);
+        if (it == partners_.end()) return;
+        std::erase(it->second, other);
+        if (it->second.empty()) partners_.erase(it);
+    };
+    drop(a, b);
+    drop(b, a);
+}
+
+const TriggerSystem::Area* TriggerSystem::areaOf(int id) {
+    if (byId_.empty() && !areas_.empty()) {
+        for (size_t i = 0; i < areas_.size(); ++i) byId_.emplace_back(areas_[i].obj->id(), i);
+        std::sort(byId_.begin(), byId_.end());
+    }
+    auto it = std::lower_bound(byId_.begin(), byId_.end(), std::make_pair(id, size_t{0}));
+    return it != byId_.end() && it->first == id ? &areas_[it->second] : nullptr;
 }
 
 void TriggerSystem::process(const std::vector<TriggerArea*>& shownAreas, uint64_t generation) {
@@ -82,11 +102,24 @@ void TriggerSystem::process(const std::vector<TriggerArea*>& shownAreas, uint64_
             if (t->seenInPass_ != pass_ - 1) t->tracked_ = false;
             areas_.push_back({t, o, o->position(), t->halfExtents(), t->shape == "box"});
         }
+        byId_.clear();  // made again when first asked for (areaOf)
     }
     for (auto& a : areas_) {
         a.area->seenInPass_ = pass_;
         if (!changed) a.pos = a.obj->position();
     }
+    // Where the areas stand, and with many of them the grid of it, made when the first
+    // area that moved needs them: a frame where nothing moves costs no more than the look
+    // at each area. With few areas, testing each is cheaper than making the grid.
+    const bool useGrid = areas_.size() >= kGridFrom;
+    bool made = false;
+    auto makeIndex = [&] {
+        if (made || !useGrid) return;
+        made = true;
+        boxes_.clear();
+        for (const Area& a : areas_) boxes_.push_back(boxAround(a.pos, a.pos, a.half));
+        grid_.build(boxes_);
+    };
 
     struct Event {
         Handle<GameObject> a, b;
@@ -107,6 +140,7 @@ void TriggerSystem::process(const std::vector<TriggerArea*>& shownAreas, uint64_
         }
         area.tracked_ = true;
         area.lastPos_ = mover.pos;
+        makeIndex();
 
         const Vec2 half = mover.half;
         const float step = std::max(0.5f, std::min(half.x, half.y) / 2);
@@ -114,12 +148,21 @@ void TriggerSystem::process(const std::vector<TriggerArea*>& shownAreas, uint64_
         for (size_t seg = 0; seg < segments; ++seg) {
             const Vec3 from = path[seg];
             const Vec3 to = path.size() > 1 ? path[seg + 1] : path[seg];
-            const Box sweep = boxAround(from, to, half);
+            const AreaBox sweep = boxAround(from, to, half);
             candidates.clear();
-            for (auto& other : areas_) {
-                if (other.obj == mover.obj) continue;
-                if (sweep.intersects(boxAround(other.pos, other.pos, other.half)))
-                    candidates.push_back(&other);
+            // In the order of areas_, as contacts are reported.
+            if (useGrid) {
+                grid_.near(sweep, near_);
+                for (int i : near_) {
+                    Area& other = areas_[static_cast<size_t>(i)];
+                    if (other.obj != mover.obj && sweep.intersects(boxes_[static_cast<size_t>(i)]))
+                        candidates.push_back(&other);
+                }
+            } else {
+                for (Area& other : areas_)
+                    if (other.obj != mover.obj &&
+                        sweep.intersects(boxAround(other.pos, other.pos, other.half)))
+                        candidates.push_back(&other);
             }
             const int samples = std::max(1, static_cast<int>(std::ceil(distance(from, to) / step)));
             for (int i = (seg == 0 ? 0 : 1); i <= samples; ++i) {
@@ -127,24 +170,23 @@ void TriggerSystem::process(const std::vector<TriggerArea*>& shownAreas, uint64_
                 for (Area* other : candidates) {
                     const uint64_t key = pairKey(id, other->obj->id());
                     const bool now = overlaps(mover, at, *other);
-                    if (now && overlapping_.insert(key).second) {
+                    if (now && !overlapping_.count(key)) {
+                        beginContact(key, id, other->obj->id());
                         events.push_back({mover.obj->handle(), other->obj->handle()});
                     } else if (!now) {
-                        overlapping_.erase(key);
+                        endContact(key);
                     }
                 }
             }
         }
         // Contacts left behind outside the swept boxes (a jump) end here.
-        for (auto it = overlapping_.begin(); it != overlapping_.end();) {
-            const int otherId = otherOf(*it, id);
-            bool keep = true;
-            if (otherId >= 0) {
-                auto other = std::find_if(areas_.begin(), areas_.end(),
-                                          [&](const Area& a) { return a.obj->id() == otherId; });
-                keep = other != areas_.end() && overlaps(mover, mover.pos, *other);
+        if (auto it = partners_.find(id); it != partners_.end()) {
+            ended_.clear();
+            for (int otherId : it->second) {
+                const Area* other = areaOf(otherId);
+                if (!other || !overlaps(mover, mover.pos, *other)) ended_.push_back(otherId);
             }
-            it = keep ? std::next(it) : overlapping_.erase(it);
+            for (int otherId : ended_) endContact(pairKey(id, otherId));
         }
     }
     // Forget pairs whose areas are gone or hidden.
@@ -153,9 +195,11 @@ void TriggerSystem::process(const std::vector<TriggerArea*>& shownAreas, uint64_
         for (auto& a : areas_) ids_.push_back(a.obj->id());
         std::sort(ids_.begin(), ids_.end());
         auto known = [&](int id) { return std::binary_search(ids_.begin(), ids_.end(), id); };
-        std::erase_if(overlapping_, [&](uint64_t k) {
-            return !known(static_cast<int>(k >> 32)) || !known(static_cast<int>(k & 0xffffffffu));
-        });
+        gone_.clear();
+        for (uint64_t k : overlapping_)
+            if (!known(static_cast<int>(k >> 32)) || !known(static_cast<int>(k & 0xffffffffu)))
+                gone_.push_back(k);
+        for (uint64_t k : gone_) endContact(k);
     }
     paths_.clear();
 

@@ -12,6 +12,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/vec.h"
+#include "platform/motion/area_grid.h"
 
 namespace platform {
 
@@ -38,10 +39,22 @@ class TriggerSystem {
         bool box;   // a box, else a circle of radius half.x
     };
     static bool overlaps(const Area& a, Vec3 at, const Area& b);
+    void beginContact(uint64_t key, int a, int b);
+    void endContact(uint64_t key);
+    // The area of the object with that id, or nullptr.
+    const Area* areaOf(int id);
     Log& log_;
     std::unordered_map<int, std::vector<Vec3>> paths_;  // object id -> path this frame
     std::unordered_set<uint64_t> overlapping_;          // pairs of object ids
+    // Object id -> the ids it overlaps, the same pairs as overlapping_ seen from each side.
+    std::unordered_map<int, std::vector<int>> partners_;
     std::vector<Area> areas_;
+    // (object id, index in areas_), by id; empty until first needed after areas_ changed.
+    std::vector<std::pair<int, size_t>> byId_;
+    std::vector<AreaBox> boxes_;  // where each area stands this frame
+    AreaGrid grid_;
+    std::vector<int> near_, ended_;
+    std::vector<uint64_t> gone_;
     std::vector<int> ids_;
     uint64_t pass_ = 0;
     uint64_t generation_ = ~uint64_t{0};

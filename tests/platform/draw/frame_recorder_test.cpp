@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/ui/ui_widgets.h"
 
 namespace platform::sdl {
@@ -70,23 +72,34 @@ TEST(FrameRecorder, AppearingAndVanishingWidgetsAndPulsesCount) {
 TEST(FrameRecorder, AHollowFrameChangesOnlyAlongItsEdgeAndBigOrReorderedChangesRedrawAll) {
     Image frameImage, under;
     FrameRecorder r;
-    auto record = [&](double time) {
+    // The frame breathes: it reaches `grow` pixels further out on every side.
+    auto record = [&](double time, float grow = 0) {
         r.begin();
         r.time = time;
         r.drawImage(under, {100, 100, 100, 100});
         frameImage.pulse = true;
         r.drawImage(frameImage, {0, 0, 300, 300});
         r.calls()[0].area = r.calls()[0].rect;
-        r.calls()[1].area = r.calls()[1].rect;
+        r.calls()[1].area = {-grow, -grow, 300 + 2 * grow, 300 + 2 * grow};
         r.calls()[1].hollow = 10;
         return r.calls();
     };
-    const auto first = record(0), second = record(0.1);
-    auto areas = changedAreas(first, second, kScreen);
-    ASSERT_TRUE(areas);
-    EXPECT_EQ(areas->size(), 4u) << "four sides";
-    for (const Rect& a : *areas)
-        EXPECT_FALSE(overlaps(a, {100, 100, 100, 100})) << "the middle stays";
+    for (const float grow : {0.0f, 3.0f}) {
+        const auto first = record(0), second = record(0.1, grow);
+        auto areas = changedAreas(first, second, kScreen);
+        ASSERT_TRUE(areas);
+        EXPECT_EQ(areas->size(), 4u) << "four sides, grown by " << grow;
+        for (const Rect& a : *areas) {
+            EXPECT_FALSE(overlaps(a, {100, 100, 100, 100})) << "the middle stays";
+            EXPECT_LE(std::min(a.w, a.h), 10 + grow) << "a thin side";
+        }
+        // Together the sides hold both bands: each corner and each edge's middle.
+        for (const Vec2 p : {Vec2{-grow + 0.5f, -grow + 0.5f}, Vec2{150, 9.5f}, Vec2{299.5f, 150},
+                             Vec2{150, 299.5f + grow}, Vec2{0.5f, 150}})
+            EXPECT_TRUE(std::any_of(areas->begin(), areas->end(),
+                                    [&](const Rect& a) { return a.contains(p); }))
+                << p.x << ", " << p.y;
+    }
 
     Image big;
     const auto small = frame(r, {{&big, {0, 0, 10, 10}}});

@@ -3,10 +3,12 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "platform/backends/sdl/audio_output.h"
 #include "platform/backends/sdl/frame_capture.h"
@@ -257,6 +259,55 @@ class FramePacer {
     bool vsync_ = false;
 };
 
+// Watches the frames of the first seconds after the first one is on screen, when the
+// sound starts and caches fill, and says in the log how long the longest took.
+class StartWatch {
+  public:
+    // `took`: the frame's work; for the first frame, only what came after its present.
+    void frameDone(bool afterFirst, double took, Log& log) {
+        if (!afterFirst || done_) return;
+        if (!watching_) {
+            watching_ = true;
+            until_ = seconds() + kWatchSeconds;
+        }
+        longest_ = std::max(longest_, took);
+        if (seconds() < until_) return;
+        done_ = true;
+        log.info("longest frame in the " + std::to_string(static_cast<int>(kWatchSeconds)) +
+                 " s after the first: " + std::to_string(longest_ * 1000) + " ms");
+    }
+
+  private:
+    static constexpr double kWatchSeconds = 2;
+    bool watching_ = false, done_ = false;
+    double until_ = 0, longest_ = 0;
+};
+
+// Shows the frame just drawn. A software renderer draws into the window's surface, so
+// when only some areas were drawn, only they are sent to the screen.
+void presentFrame(SDL_Renderer* renderer, SDL_Window* window, const std::vector<Rect>* areas) {
+    if (!areas || areas->empty()) {
+        SDL_RenderPresent(renderer);
+        return;
+    }
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    const SDL_Rect all{0, 0, w, h};
+    thread_local std::vector<SDL_Rect> rects;  // kept: presenting allocates nothing
+    rects.clear();
+    for (const Rect& a : *areas) {
+        const int x0 = static_cast<int>(std::floor(a.x)), y0 = static_cast<int>(std::floor(a.y));
+        const SDL_Rect wanted{x0, y0, static_cast<int>(std::ceil(a.x + a.w)) - x0,
+                              static_cast<int>(std::ceil(a.y + a.h)) - y0};
+        SDL_Rect r;
+        if (SDL_IntersectRect(&all, &wanted, &r)) rects.push_back(r);
+    }
+    SDL_RenderFlush(renderer);
+    if (rects.empty() ||
+        SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size())) != 0)
+        SDL_RenderPresent(renderer);
+}
+
 }  // namespace
 
 WindowSize defaultWindowSize(int usableWidth, int usableHeight) {
@@ -336,7 +387,9 @@ int runDesktop(Engine& engine, const DesktopConfig& config) {
         size_t nextStep = 0;
         bool soundStarted = false;
         double last = seconds();
+        StartWatch startWatch;
         while (running) {
+            double frameStart = seconds();
             const double elapsed = engine.clock().time - start;
             // One step a frame at most: what a step sets off (a click focusing a field)
             // has taken effect before the next step (typing into it), however slow the
@@ -361,19 +414,24 @@ int runDesktop(Engine& engine, const DesktopConfig& config) {
             // them (a broken scene file, a full disk) costs one frame, not the game.
             runGuarded(engine.log(), "frame", [&] { engine.step(dt); });
             if (present) {
-                SDL_RenderPresent(renderer);
+                presentFrame(renderer, window, software ? painter.paintedAreas() : nullptr);
                 // The first picture is up: now start the sound, which may take a while.
                 if (!soundStarted) {
                     engine.log().info("first frame on screen");
+                    frameStart = seconds();  // what follows it delays the second frame
                     if (auto* audio = dynamic_cast<DeferredAudioDevice*>(
                             engine.facilities().find<AudioDevice>()))
                         audio->open();
                 }
                 soundStarted = true;
             }
+            startWatch.frameDone(soundStarted, seconds() - frameStart, engine.log());
             if (engine.app().quitRequested()) running = false;
             pacer.waitForNextFrame(engine.clock());
         }
+        engine.log().info("frames painted: " + std::to_string(painter.wholeFrames()) + " whole, " +
+                          std::to_string(painter.partialFrames()) + " in part, " +
+                          std::to_string(painter.skippedFrames()) + " unchanged");
         engine.setAfterDraw({});
         engine.setCanvas(nullptr);
         // The window goes: captures asked for from now on are refused, not left dangling.

@@ -9,20 +9,23 @@ bool FramePainter::paint(bool whole) {
     const Rect screen{0, 0, static_cast<float>(box.outputWidth),
                       static_cast<float>(box.outputHeight)};
 
-    std::optional<std::vector<Rect>> areas;
-    if (!whole && !wholeNext_)
-        areas = changedAreas(recorder_.previous(), recorder_.calls(), screen);
+    // The changed areas, in lists kept from frame to frame: finding them allocates nothing.
+    const bool partial =
+        !whole && !wholeNext_ &&
+        findChangedAreas(recorder_.previous(), recorder_.calls(), screen, areas_, scratch_);
     wholeNext_ = false;
     const DrawCall* first = recorder_.calls().empty() ? nullptr : &recorder_.calls().front();
     bool drew = true;
-    if (areas && areas->empty()) {
+    lastPartial_ = false;
+    if (partial && areas_.empty()) {
         ++skippedFrames_;
         drew = false;
-    } else if (areas && keepsPixels_) {
-        for (const Rect& area : *areas) {
+    } else if (partial && keepsPixels_) {
+        for (const Rect& area : areas_) {
             canvas_.beginArea(area, first);
             recorder_.replay(canvas_, &area);
         }
+        lastPartial_ = true;
         ++partialFrames_;
     } else {
         canvas_.beginFrame(recorder_.time, first);

@@ -10,7 +10,8 @@ ImageCache::ImageCache(SDL_Renderer* renderer, const Files& files, Log& log)
 ImageCache::~ImageCache() {
     for (auto& [path, t] : pictures_)
         if (t) SDL_DestroyTexture(t);
-    for (auto& [key, u] : uploads_) SDL_DestroyTexture(u.texture);
+    for (auto& [key, s] : slots_)
+        if (s.texture) SDL_DestroyTexture(s.texture);
 }
 
 SDL_Texture* ImageCache::picture(const std::string& path) {
@@ -29,23 +30,26 @@ SDL_Texture* ImageCache::picture(const std::string& path) {
     return t;
 }
 
-SDL_Texture* ImageCache::texture(const std::shared_ptr<Texture>& source) {
+SDL_Texture* ImageCache::texture(const void* slot, const std::shared_ptr<Texture>& source) {
     if (!source || !source->uploaded()) return nullptr;
-    Upload& u = uploads_[source.get()];
-    if (u.source.lock() != source) {
-        // A new Texture (perhaps at the address of one that is gone): start afresh.
-        if (u.texture) SDL_DestroyTexture(u.texture);
-        u = Upload{source, nullptr, 0};
+    Slot& s = slots_[slot];
+    s.lastDrawn = frame_;
+    if (s.texture && (s.width != source->width() || s.height != source->height())) {
+        SDL_DestroyTexture(s.texture);
+        s = Slot{};
     }
-    if (!u.texture) {
-        u.texture =
+    if (!s.texture) {
+        s.texture =
             SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
                               source->width(), source->height());
-        if (!u.texture) return nullptr;
-        SDL_SetTextureBlendMode(u.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(u.texture, SDL_ScaleModeLinear);
+        if (!s.texture) return nullptr;
+        s.width = source->width();
+        s.height = source->height();
+        s.lastDrawn = frame_;
+        SDL_SetTextureBlendMode(s.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(s.texture, SDL_ScaleModeLinear);
     }
-    if (u.version != source->version()) {
+    if (s.shown.lock() != source || s.version != source->version()) {
         // Indexed pixels are expanded into a buffer kept for the next upload.
         const Rgba* colours = source->colourData();
         if (!colours) {
@@ -53,18 +57,20 @@ SDL_Texture* ImageCache::texture(const std::shared_ptr<Texture>& source) {
             source->copyPixels(expanded_);
             colours = expanded_.data();
         }
-        SDL_UpdateTexture(u.texture, nullptr, colours,
+        SDL_UpdateTexture(s.texture, nullptr, colours,
                           source->width() * static_cast<int>(sizeof(Rgba)));
-        u.version = source->version();
+        s.shown = source;
+        s.version = source->version();
     }
-    return u.texture;
+    return s.texture;
 }
 
 void ImageCache::endFrame() {
-    for (auto it = uploads_.begin(); it != uploads_.end();) {
-        if (it->second.source.expired()) {
-            SDL_DestroyTexture(it->second.texture);
-            it = uploads_.erase(it);
+    ++frame_;
+    for (auto it = slots_.begin(); it != slots_.end();) {
+        if (frame_ - it->second.lastDrawn > kIdleFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = slots_.erase(it);
         } else {
             ++it;
         }

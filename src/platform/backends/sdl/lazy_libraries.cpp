@@ -55,31 +55,6 @@ const Table* usable(const Loaded<Table>& loaded, std::string& error) {
 
 }  // namespace
 
-const MixerFunctions* mixerLibrary(std::string& error) {
-    static const auto loaded =
-        load<MixerFunctions>("libSDL2_mixer-2.0.so.0", [](Library& lib, MixerFunctions& f) {
-            lib.find(f.Init, "Mix_Init");
-            lib.find(f.Quit, "Mix_Quit");
-            lib.find(f.OpenAudio, "Mix_OpenAudio");
-            lib.find(f.CloseAudio, "Mix_CloseAudio");
-            lib.find(f.AllocateChannels, "Mix_AllocateChannels");
-            lib.find(f.HookMusicFinished, "Mix_HookMusicFinished");
-            lib.find(f.LoadMUS, "Mix_LoadMUS");
-            lib.find(f.FreeMusic, "Mix_FreeMusic");
-            lib.find(f.PlayMusic, "Mix_PlayMusic");
-            lib.find(f.PauseMusic, "Mix_PauseMusic");
-            lib.find(f.VolumeMusic, "Mix_VolumeMusic");
-            lib.find(f.ResumeMusic, "Mix_ResumeMusic");
-            lib.find(f.HaltMusic, "Mix_HaltMusic");
-            lib.find(f.MusicDuration, "Mix_MusicDuration");
-            lib.find(f.LoadWAV, "Mix_LoadWAV");
-            lib.find(f.FreeChunk, "Mix_FreeChunk");
-            lib.find(f.PlayChannel, "Mix_PlayChannel");
-            lib.find(f.HaltChannel, "Mix_HaltChannel");
-        });
-    return usable(loaded, error);
-}
-
 const ImageFunctions* imageLibrary(std::string& error) {
     static const auto loaded =
         load<ImageFunctions>("libSDL2_image-2.0.so.0", [](Library& lib, ImageFunctions& f) {

@@ -2,37 +2,29 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+
+#include "platform/audio/audio_length.h"
+#include "platform/backends/sdl/internal/mapped_file.h"
 
 namespace platform::sdl {
 
 namespace {
 
-// Set on the mixer's thread when the music stops, read on the game thread. The mixer
-// calls its hook with a plain function pointer, so the flag lives here; there is one
-// mixer per process.
-std::atomic<bool> gMusicStopped{false};
+// Samples per channel in each of the device's buffers: about 23 ms at 44.1 kHz.
+constexpr Uint16 kBufferFrames = 1024;
 
-void onMusicStopped() {
-    gMusicStopped.store(true);
+void feed(void* mixer, Uint8* out, int bytes) {
+    static_cast<SoundMixer*>(mixer)->mix(
+        reinterpret_cast<Sint16*>(out),
+        bytes / (kOutputChannels * static_cast<int>(sizeof(Sint16))));
 }
 
-constexpr int kClipChannels = 16;
-
-bool openMixer(const MixerFunctions& mix, std::string& error) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        error = SDL_GetError();
-        return false;
-    }
-    if (mix.OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    return true;
+bool startAudio(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) return true;
+    error = SDL_GetError();
+    return false;
 }
 
 // Whether a sound card or a sound server may be there. When neither is, trying costs
@@ -53,104 +45,105 @@ bool soundMayWork() {
 
 }  // namespace
 
-SdlAudioDevice::SdlAudioDevice(const MixerFunctions& mix, const Files& files, bool silent)
-    : mix_(mix), files_(files), silent_(silent) {
-    mix_.Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);
-    mix_.AllocateChannels(kClipChannels);
-    gMusicStopped.store(false);
-    mix_.HookMusicFinished(onMusicStopped);
+SdlAudioDevice::SdlAudioDevice(const Files& files, bool silent) : files_(files), silent_(silent) {
+    SDL_AudioSpec want;
+    SDL_zero(want);
+    want.freq = kOutputRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = kOutputChannels;
+    want.samples = kBufferFrames;
+    want.callback = feed;
+    want.userdata = &mixer_;
+    // No changes allowed: SDL converts to what the device wants, so the mixer always
+    // writes the one format.
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (!device_) {
+        error_ = SDL_GetError();
+        return;
+    }
+    SDL_PauseAudioDevice(device_, 0);
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
-    mix_.HookMusicFinished(nullptr);
-    mix_.HaltChannel(-1);
-    mix_.HaltMusic();
-    if (music_) mix_.FreeMusic(music_);
-    for (auto& [path, chunk] : clips_)
-        if (chunk) mix_.FreeChunk(chunk);
-    mix_.CloseAudio();
-    mix_.Quit();
+    if (device_) SDL_CloseAudioDevice(device_);  // waits for the audio thread to stop
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlAudioDevice::haltMusic() {
-    // The mixer runs the hook inside Mix_HaltMusic; a stop we asked for is no ending.
-    mix_.HaltMusic();
-    gMusicStopped.store(false);
-    state_ = MusicState::Stopped;
-}
-
 bool SdlAudioDevice::playMusic(const std::string& path) {
-    haltMusic();
-    if (music_) {
-        mix_.FreeMusic(music_);
-        music_ = nullptr;
-    }
-    music_ = mix_.LoadMUS(files_.resolve(path).c_str());
-    if (!music_) {
-        error_ = "cannot read the track " + path + ": " + SDL_GetError();
+    mixer_.stopMusic();
+    state_ = MusicState::Stopped;
+    std::string why;
+    auto track = SoundSource::open(files_.resolve(path), why);
+    if (!track) {
+        error_ = "cannot read the track " + path + ": " + why;
         return false;
     }
-    if (mix_.PlayMusic(music_, 0) != 0) {
-        error_ = "cannot play the track " + path + ": " + SDL_GetError();
+    auto reader = SoundOutputReader::open(std::move(track), why);
+    if (!reader) {
+        error_ = "cannot play the track " + path + ": " + why;
         return false;
     }
+    mixer_.playMusic(std::move(reader));
     state_ = MusicState::Playing;
     return true;
 }
 
 void SdlAudioDevice::pauseMusic() {
     if (!musicPlaying()) return;
-    mix_.PauseMusic();
+    mixer_.setPaused(true);
     state_ = MusicState::Paused;
 }
 
 void SdlAudioDevice::resumeMusic() {
     if (state_ != MusicState::Paused) return;
-    mix_.ResumeMusic();
+    mixer_.setPaused(false);
     state_ = MusicState::Playing;
 }
 
 void SdlAudioDevice::stopMusic() {
-    haltMusic();
+    mixer_.stopMusic();
+    state_ = MusicState::Stopped;
 }
 
 bool SdlAudioDevice::musicPlaying() const {
-    return state_ == MusicState::Playing && !gMusicStopped.load();
+    return state_ == MusicState::Playing && !mixer_.musicEnded();
 }
 
 bool SdlAudioDevice::takeMusicEnded() {
-    if (state_ != MusicState::Playing || !gMusicStopped.exchange(false)) return false;
+    if (state_ != MusicState::Playing || !mixer_.takeMusicEnded()) return false;
     state_ = MusicState::Stopped;
     return true;
 }
 
 bool SdlAudioDevice::playClip(const std::string& path) {
     auto it = clips_.find(path);
-    if (it == clips_.end())
-        it = clips_.emplace(path, mix_.LoadWAV(files_.resolve(path).c_str())).first;
-    if (!it->second) {
-        error_ = "cannot read the clip " + path + ": " + SDL_GetError();
-        return false;
+    if (it == clips_.end()) {
+        std::string why;
+        std::shared_ptr<const ClipSamples> clip;
+        if (auto source = SoundSource::open(files_.resolve(path), why))
+            clip = decodeClip(std::move(source), why);
+        if (!clip) {
+            error_ = "cannot read the clip " + path + ": " + why;
+            return false;
+        }
+        it = clips_.emplace(path, std::move(clip)).first;
     }
-    if (mix_.PlayChannel(-1, it->second, 0) < 0) {
-        error_ = "cannot play the clip " + path + ": " + SDL_GetError();
-        return false;
-    }
+    mixer_.playClip(it->second);
     return true;
 }
 
 void SdlAudioDevice::setMusicVolume(int volume) {
     AudioDevice::setMusicVolume(volume);
-    mix_.VolumeMusic(musicVolume() * MIX_MAX_VOLUME / 100);
+    mixer_.setMusicVolume(musicVolume());
 }
 
 double SdlAudioDevice::lengthOf(const std::string& path) {
     if (auto it = lengths_.find(path); it != lengths_.end()) return it->second;
     double seconds = 0;
-    if (Mix_Music* m = mix_.LoadMUS(files_.resolve(path).c_str())) {
-        seconds = std::max(0.0, mix_.MusicDuration(m));
-        mix_.FreeMusic(m);
+    MappedFile file;
+    if (std::string why; file.open(files_.resolve(path), why)) {
+        const auto* bytes = static_cast<const uint8_t*>(file.data());
+        seconds = audioLengthSeconds({bytes, file.size()}).value_or(0);
     }
     lengths_[path] = seconds;
     return seconds;
@@ -173,20 +166,20 @@ bool SilentAudioDevice::playClip(const std::string& path) {
 
 std::shared_ptr<AudioDevice> openAudioDevice(const Files& files, Log& log) {
     SDL_SetHint("SDL_APP_NAME", "Ludo");  // the name sound servers show for the game
-    std::string error;
-    const MixerFunctions* mix = mixerLibrary(error);
-    if (!mix) {
-        log.warning("no sound (" + error + "); the game plays without sound");
-        return std::make_shared<SilentAudioDevice>(files);
+    std::string error = "no sound card or sound server found";
+    if (soundMayWork() && startAudio(error)) {
+        auto device = std::make_shared<SdlAudioDevice>(files, false);
+        if (device->ok()) return device;
+        error = device->error();
     }
-    error = "no sound card or sound server found";
-    if (soundMayWork() && openMixer(*mix, error))
-        return std::make_shared<SdlAudioDevice>(*mix, files, false);
     // Without a sound device SDL does not fall back by itself: the dummy driver keeps the
     // time of tracks, so the radio still moves on, in silence.
     log.warning("no sound device (" + error + "); the game plays without sound");
     SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-    if (openMixer(*mix, error)) return std::make_shared<SdlAudioDevice>(*mix, files, true);
+    if (startAudio(error)) {
+        auto device = std::make_shared<SdlAudioDevice>(files, true);
+        if (device->ok()) return device;
+    }
     return std::make_shared<SilentAudioDevice>(files);
 }
 

@@ -128,6 +128,10 @@ void SdlCanvas::measure(DrawCall& call) {
     float grow = 1;
     if (image.pulse) grow = image.shape == "ring" ? 1.45f : 1.1f;  // ripple, breathing
     if (image.shape == "pawn") grow = std::max(grow, 1.08f);       // its shadow
+    // A rectangle breathes by growing about its centre, no more: its area now is the
+    // rectangle grown by the pulse of this moment, so a pulsing frame changes only a
+    // thin band from one frame to the next.
+    if (image.shape == "rect" || image.shape == "roundrect") grow = pulseOf(image, time).grow;
     const float cx = px.x + px.w / 2, cy = px.y + px.h / 2;
     const float aw = hw * grow + kEdge, ah = hh * grow + kEdge;
     call.area = {cx - aw, cy - ah, 2 * aw, 2 * ah};
@@ -138,7 +142,7 @@ void SdlCanvas::measure(DrawCall& call) {
         const float line = image.outlineWidth * box_.scale;
         const float corner =
             image.shape == "roundrect" ? 0.3f * image.cornerRadius * box_.scale * grow : 0;
-        call.hollow = (aw - hw) + line + corner + 1;
+        call.hollow = (aw - hw * grow) + line + corner + 1;
     }
 }
 
@@ -172,7 +176,8 @@ Rect SdlCanvas::toPixels(const Rect& design) const {
 // Runs `draw` on the software renderer's surface, after what SDL has queued there.
 // False, with nothing drawn, when there is no such surface or its pixels are not 8-bit
 // channels of 32 bits.
-bool SdlCanvas::drawDirect(const std::function<void(const PixelTarget&)>& draw) {
+template <class Draw>
+bool SdlCanvas::drawDirect(const Draw& draw) {
     SDL_Surface* surface = surface_ ? surface_() : nullptr;
     const SDL_PixelFormat* f = surface ? surface->format : nullptr;
     if (!f || f->BytesPerPixel != 4 || f->Rloss || f->Gloss || f->Bloss || (f->Amask && f->Aloss))
@@ -267,10 +272,11 @@ void SdlCanvas::copy(SDL_Texture* texture, const Rect& px, Rgba tint, float rota
 
 void SdlCanvas::drawImage(const Image& image, const Rect& rect) {
     if (rect.w <= 0 || rect.h <= 0 || box_.scale <= 0) return;
+    ScratchMemory::Scope scratch(scratch_);
     const Rect px = toPixels(rect);
     if (image.texture) {
         // A texture replaces the picture; before its first upload nothing shows.
-        if (SDL_Texture* t = images_.texture(image.texture))
+        if (SDL_Texture* t = images_.texture(&image, image.texture))
             copy(t, px, image.color, image.rotation, true);
         return;
     }
@@ -331,7 +337,7 @@ bool SdlCanvas::fillPlainRect(const Image& image, const Rect& px) {
 std::optional<SdlCanvas::Placed> SdlCanvas::placeLabel(const Label& label, const Rect& rect) {
     if (label.text.empty() || label.color.a == 0 || box_.scale <= 0) return std::nullopt;
     const Rect px = toPixels(rect);
-    TextRequest request;
+    TextRequest& request = request_;  // kept: its text reuses its room
     request.text = label.text;
     request.pixelSize = static_cast<int>(std::lround(label.fontSize * box_.scale));
     request.bold = label.bold;
@@ -382,6 +388,7 @@ void SdlCanvas::drawText(const RenderedText& text, const SDL_Rect& part, float x
 
 void SdlCanvas::drawTextInput(const TextInput& input, const Rect& rect, bool focused) {
     if (rect.w <= 0 || rect.h <= 0 || box_.scale <= 0) return;
+    ScratchMemory::Scope scratch(scratch_);
     const Rect px = toPixels(rect);
     const float border = std::max(1.0f, 2.5f * box_.scale);
     const Rgba focusColour{52, 132, 235, 255};
@@ -401,10 +408,13 @@ void SdlCanvas::drawTextInput(const TextInput& input, const Rect& rect, bool foc
     float textEnd = px.x + pad;
     if (room <= 0) return;
 
-    TextRequest request;
+    TextRequest& request = request_;
     request.text = showPlaceholder ? input.placeholder : input.text;
     request.pixelSize = pixelSize;
+    request.bold = false;
+    request.wrapWidth = 0;
     request.align = TextAlign::Left;
+    request.maxHeight = 0;
     if (const RenderedText* text = text_.render(request)) {
         // A text longer than the field shows its end, where typing happens.
         const int shown = std::min(text->width, static_cast<int>(room));

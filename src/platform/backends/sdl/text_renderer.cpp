@@ -1,6 +1,7 @@
 #include "platform/backends/sdl/internal/text_renderer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <limits>
 #include <vector>
 
@@ -15,10 +16,18 @@ constexpr int kMaxPixelSize = 400;
 // A text not drawn for this many frames is dropped (a few seconds at 30 frames a second).
 constexpr long long kKeepFrames = 120;
 
-std::string keyOf(const TextRequest& r) {
-    return r.text + '\x1f' + std::to_string(r.pixelSize) + '|' + (r.bold ? 'b' : 'r') + '|' +
-           std::to_string(r.wrapWidth) + '|' + std::to_string(static_cast<int>(r.align)) + '|' +
-           std::to_string(r.maxHeight);
+// Writes the cache key of a request into `key`, in place: a key as long as one before
+// it reuses its room, so looking a text up allocates nothing.
+void keyInto(const TextRequest& r, std::string& key) {
+    key.assign(r.text);
+    key += '\x1f';
+    char digits[16];
+    for (int n :
+         {r.pixelSize, r.bold ? 1 : 0, r.wrapWidth, static_cast<int>(r.align), r.maxHeight}) {
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        key.append(digits, end);
+        key += '|';
+    }
 }
 
 int wrappedAlign(TextAlign a) {
@@ -125,8 +134,8 @@ SDL_Surface* TextRenderer::renderFitting(const TextRequest& request, int& size) 
 
 const RenderedText* TextRenderer::render(const TextRequest& request) {
     if (request.text.empty() || request.pixelSize <= 0) return nullptr;
-    const std::string key = keyOf(request);
-    if (auto it = cache_.find(key); it != cache_.end()) {
+    keyInto(request, key_);
+    if (auto it = cache_.find(key_); it != cache_.end()) {
         it->second.lastUsed = frame_;
         return &it->second;
     }
@@ -145,7 +154,7 @@ const RenderedText* TextRenderer::render(const TextRequest& request) {
         entry.surface = nullptr;
         if (!made) return nullptr;
     }
-    return &cache_.emplace(key, entry).first->second;
+    return &cache_.emplace(key_, entry).first->second;
 }
 
 SDL_Texture* TextRenderer::texture(const RenderedText& text) {

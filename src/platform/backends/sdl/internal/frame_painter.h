@@ -20,6 +20,9 @@ class FramePainter {
     bool paint(bool whole);
     // The next frame is painted whole (the window was resized, uncovered or restored).
     void wholeNext() { wholeNext_ = true; }
+    // The pixel areas the last paint drew, when it drew only them; nullptr when it drew
+    // the whole frame (or nothing).
+    const std::vector<Rect>* paintedAreas() const { return lastPartial_ ? &areas_ : nullptr; }
 
     // Counts, for tests and measurements.
     long long wholeFrames() const { return wholeFrames_; }
@@ -31,6 +34,9 @@ class FramePainter {
     FrameRecorder& recorder_;
     bool keepsPixels_;
     bool wholeNext_ = true;
+    bool lastPartial_ = false;
+    std::vector<Rect> areas_;
+    ChangeScratch scratch_;
     long long wholeFrames_ = 0, partialFrames_ = 0, skippedFrames_ = 0;
 };
 

@@ -1,9 +1,12 @@
-// The desktop's audio output through SDL2_mixer: one music channel (a track played once
-// to its end) and short clips on mixer channels. The music state (stopped, playing,
-// paused) is kept here, because the mixer's own pause flag outlives a halt. A track that
-// ends by itself is noticed on the mixer's thread and handed to the game thread through
-// an atomic flag.
+// The desktop's audio output: SDL's audio device fed by our own mixer (sound_mixer.h),
+// one music channel (a track played once to its end) and short clips over it. Ogg
+// Vorbis and WAV files are decoded by the back end itself, so no library beyond SDL
+// and its sound server's is loaded. The music state (stopped, playing, paused) is kept
+// here; a track that ends by itself is noticed on the audio thread and handed to the
+// game thread through an atomic flag.
 #pragma once
+
+#include <SDL.h>
 
 #include <map>
 #include <memory>
@@ -11,7 +14,7 @@
 
 #include "platform/audio/audio_device.h"
 #include "platform/backends/sdl/audio_output.h"
-#include "platform/backends/sdl/internal/lazy_libraries.h"
+#include "platform/backends/sdl/sound_mixer.h"
 #include "platform/core/files.h"
 #include "platform/core/log.h"
 
@@ -21,11 +24,15 @@ enum class MusicState { Stopped, Playing, Paused };
 
 class SdlAudioDevice : public AudioDevice {
   public:
-    // Use openAudioDevice (audio_output.h); this expects the mixer to be open.
-    SdlAudioDevice(const MixerFunctions& mix, const Files& files, bool silent);
+    // Use openAudioDevice (audio_output.h); this expects SDL's audio to be started and
+    // opens its device, failing (ok() false) when it cannot.
+    SdlAudioDevice(const Files& files, bool silent);
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+    // Whether the output device opened; the reason in error() when not.
+    bool ok() const { return device_ != 0; }
 
     bool playMusic(const std::string& path) override;
     void pauseMusic() override;
@@ -42,20 +49,18 @@ class SdlAudioDevice : public AudioDevice {
     bool silent() const { return silent_; }
 
   private:
-    void haltMusic();
-
-    const MixerFunctions& mix_;
     const Files& files_;
     bool silent_;
     MusicState state_ = MusicState::Stopped;
-    Mix_Music* music_ = nullptr;
-    std::map<std::string, Mix_Chunk*> clips_;
+    SoundMixer mixer_;
+    SDL_AudioDeviceID device_ = 0;
+    std::map<std::string, std::shared_ptr<const ClipSamples>> clips_;
     std::map<std::string, double> lengths_;
     std::string error_;
 };
 
 // An output that plays nothing but keeps the music state, for a machine where even the
-// mixer's dummy driver cannot start. Tracks never end by themselves.
+// dummy audio driver cannot start. Tracks never end by themselves.
 class SilentAudioDevice : public AudioDevice {
   public:
     explicit SilentAudioDevice(const Files& files) : files_(files) {}

@@ -18,6 +18,7 @@
 #include "platform/draw/mesh.h"
 #include "platform/draw/pixel_target.h"
 #include "platform/draw/round_box.h"
+#include "platform/draw/scratch_memory.h"
 #include "platform/ui/canvas.h"
 
 namespace platform::sdl {
@@ -74,7 +75,9 @@ class SdlCanvas : public Canvas {
     // Whether the call fills every pixel of `area` with an opaque colour.
     bool paintsAllOf(const DrawCall& call, const SDL_Rect& area) const;
     void flush();
-    bool drawDirect(const std::function<void(const PixelTarget&)>& draw);
+    // A template, not a std::function: the drawing's captures need no room of their own.
+    template <class Draw>
+    bool drawDirect(const Draw& draw);
     // `part` of the text (in its pixels) with its top-left corner at (x, y), tinted.
     void drawText(const RenderedText& text, const SDL_Rect& part, float x, float y, Rgba tint);
     void fillRect(const SDL_FRect& r, Rgba colour);
@@ -90,10 +93,12 @@ class SdlCanvas : public Canvas {
     std::function<SDL_Surface*()> surface_;
     Letterbox box_;
     Mesh mesh_;
+    ScratchMemory scratch_;  // what building meshes works in (outlines, triangle lists)
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     ImageCache images_;
     TextRenderer text_;
+    TextRequest request_;  // the text asked for, kept so that asking allocates nothing
 };
 
 }  // namespace platform::sdl

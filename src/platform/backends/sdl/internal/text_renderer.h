@@ -78,6 +78,7 @@ class TextRenderer {
     };
     Face regular_, bold_;
     std::unordered_map<std::string, RenderedText> cache_;
+    std::string key_;  // the key of the last lookup, its room kept
     long long frame_ = 0;
 };
 
