@@ -19,9 +19,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# The libraries the program links come from dpkg-shlibdeps. SDL2_mixer and SDL2_image
-# are loaded at run time (src/platform/backends/sdl/lazy_libraries.h), so dpkg-shlibdeps cannot
-# see them; the text needs the DejaVu fonts.
+# The libraries the program links come from dpkg-shlibdeps. SDL2_image is loaded at run
+# time (src/platform/backends/sdl/internal/lazy_libraries.h), so dpkg-shlibdeps cannot
+# see it; the text needs the DejaVu fonts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0, libsdl2-image-2.0-0, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-image-2.0-0, fonts-dejavu-core")
 include(CPack)
