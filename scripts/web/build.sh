@@ -9,7 +9,7 @@ deps="$("$here/build_deps.sh" | tail -1)"
 web_install_packages fonts-dejavu-core fonttools
 build="$root/build/web"
 if [ ! -f "$build/build.ninja" ]; then
-  emcmake cmake -G Ninja -S "$root/web" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake -G Ninja -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DLUDO_WEB_DEPS="$deps" -DLUDO_WEB_BARE_FONT=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
     > /dev/null
 fi

@@ -1,21 +1,13 @@
-# The browser build: a separate project configured with emcmake (scripts/web/build.sh),
-# never part of the native presets. It links the libraries that
-# scripts/web/build_deps.sh built into its cache (LUDO_WEB_DEPS).
-cmake_minimum_required(VERSION 3.25)
-project(ludo_web LANGUAGES C CXX)
-
-if(NOT EMSCRIPTEN)
-  message(FATAL_ERROR "The web build is configured with emcmake (see scripts/web/build.sh)")
-endif()
+# The browser build, included by the top-level CMakeLists.txt when it is configured with
+# emcmake (scripts/web/build.sh): a separate build folder, never one of the native
+# presets. It links the libraries that scripts/web/build_deps.sh built into its cache
+# (LUDO_WEB_DEPS).
 set(LUDO_WEB_DEPS "" CACHE PATH "Install prefix of the libraries built by build_deps.sh")
 if(NOT EXISTS "${LUDO_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "LUDO_WEB_DEPS (${LUDO_WEB_DEPS}) holds no libSDL2.a: run scripts/web/build_deps.sh")
 endif()
 
-set(CMAKE_CXX_STANDARD 20)
-set(CMAKE_CXX_STANDARD_REQUIRED ON)
-set(CMAKE_CXX_EXTENSIONS OFF)
-set(LUDO_ROOT ${CMAKE_CURRENT_SOURCE_DIR}/..)
+set(LUDO_ROOT ${CMAKE_SOURCE_DIR})
 
 # C++ exceptions are caught at the engine's callback boundary: keep them on.
 add_compile_options(-fexceptions -Wall -Wextra -Wno-deprecated-experimental-coroutine)
@@ -34,8 +26,6 @@ function(ludo_web_archive target)
 endfunction()
 ludo_web_archive(web_sdl2 SDL2_ttf freetype SDL2)
 ludo_web_archive(web_sdl2_media SDL2_image SDL2_mixer)
-ludo_web_archive(web_sqlite3 sqlite3)
-ludo_web_archive(web_gif gif)
 # SDL's audio back end calls these two runtime functions from its inline JavaScript; a
 # response file carries the '$' past the shell and ninja.
 file(WRITE ${CMAKE_BINARY_DIR}/sdl_runtime.rsp
@@ -50,5 +40,19 @@ set(LUDO_WEB_LINK -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=335
 
 option(LUDO_WEB_BENCH "Build the bare SDL program the start-up is compared with" ON)
 if(LUDO_WEB_BENCH)
-  add_subdirectory(${LUDO_ROOT}/bench/web ${CMAKE_BINARY_DIR}/bench)
+  add_subdirectory(bench/web)
 endif()
+
+# The game's own libraries, from the same CMake files as the native build: the targets
+# they link are given here under the names the native top level gives them.
+ludo_web_archive(ludo_sqlite3 sqlite3)
+ludo_web_archive(ludo_gif gif)
+add_library(PkgConfig::SDL2 ALIAS web_sdl2)
+set(SDL2_LAZY_INCLUDE_DIRS ${LUDO_WEB_DEPS}/include/SDL2)
+# nlohmann's JSON is header-only: Debian's headers serve, without the rest of /usr/include.
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/json_include)
+file(CREATE_LINK /usr/include/nlohmann ${CMAKE_BINARY_DIR}/json_include/nlohmann SYMBOLIC)
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
+target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${CMAKE_BINARY_DIR}/json_include)
+set(LUDO_CONTENT_ROOT /)
+add_subdirectory(src)
