@@ -8,6 +8,10 @@ if(NOT EXISTS "${LUDO_WEB_DEPS}/lib/libSDL2.a")
 endif()
 
 set(LUDO_ROOT ${CMAKE_SOURCE_DIR})
+set(LUDO_SITE ${CMAKE_BINARY_DIR}/site)
+# -O2: what the size and start-up figures in docs/web.md were measured with.
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 
 # C++ exceptions are caught at the engine's callback boundary: keep them on.
 add_compile_options(-fexceptions -Wall -Wextra -Wno-deprecated-experimental-coroutine)
@@ -25,7 +29,6 @@ function(ludo_web_archive target)
                                                  ${LUDO_WEB_DEPS}/include/SDL2)
 endfunction()
 ludo_web_archive(web_sdl2 SDL2_ttf freetype SDL2)
-ludo_web_archive(web_sdl2_media SDL2_image SDL2_mixer)
 # SDL's audio back end calls these two runtime functions from its inline JavaScript; a
 # response file carries the '$' past the shell and ninja.
 file(WRITE ${CMAKE_BINARY_DIR}/sdl_runtime.rsp
@@ -46,8 +49,10 @@ endif()
 # The game's own libraries, from the same CMake files as the native build: the targets
 # they link are given here under the names the native top level gives them.
 ludo_web_archive(ludo_sqlite3 sqlite3)
-ludo_web_archive(ludo_gif gif)
-add_library(PkgConfig::SDL2 ALIAS web_sdl2)
+ludo_web_archive(ludo_giflib gif)
+# SDL2_mixer and SDL2_image are linked in: a browser loads no shared libraries.
+ludo_web_archive(PkgConfig::SDL2 SDL2_image SDL2_mixer)
+target_link_libraries(PkgConfig::SDL2 INTERFACE web_sdl2)
 set(SDL2_LAZY_INCLUDE_DIRS ${LUDO_WEB_DEPS}/include/SDL2)
 # nlohmann's JSON is header-only: Debian's headers serve, without the rest of /usr/include.
 file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/json_include)
@@ -56,3 +61,44 @@ add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED GLOBAL)
 target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${CMAKE_BINARY_DIR}/json_include)
 set(LUDO_CONTENT_ROOT /)
 add_subdirectory(src)
+set_target_properties(ludo PROPERTIES EXCLUDE_FROM_ALL ON)  # the native program
+
+# The fonts, cut down to the characters the game can show (scripts/web/subset_fonts.sh),
+# at the paths the text renderer opens.
+set(fonts ${CMAKE_BINARY_DIR}/fonts)
+add_custom_command(OUTPUT ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf
+                   COMMAND ${LUDO_ROOT}/scripts/web/subset_fonts.sh ${fonts}
+                   DEPENDS ${LUDO_ROOT}/scripts/web/subset_fonts.sh VERBATIM)
+add_custom_target(web_fonts DEPENDS ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf)
+
+# The game for the page: ludo.js (the loader), ludo.wasm and ludo.data (content and
+# fonts), started by web/page.js with the game's own command-line options.
+file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${LUDO_ROOT}/Assets/*)
+add_executable(ludo_web src/app/main.cpp)
+target_link_libraries(ludo_web PRIVATE ludo_app)
+add_dependencies(ludo_web web_fonts)
+set(dejavu /usr/share/fonts/truetype/dejavu)
+target_link_options(ludo_web PRIVATE ${LUDO_WEB_LINK} -lidbfs.js
+                    "-sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency,lengthBytesUTF8,stringToUTF8]"
+                    "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_ludo_page_type,_ludo_page_key]"
+                    "--preload-file=${LUDO_ROOT}/Assets@/ludo/Assets"
+                    "--preload-file=${fonts}/DejaVuSans.ttf@${dejavu}/DejaVuSans.ttf"
+                    "--preload-file=${fonts}/DejaVuSans-Bold.ttf@${dejavu}/DejaVuSans-Bold.ttf")
+set_property(TARGET ludo_web APPEND PROPERTY LINK_DEPENDS ${web_assets}
+             ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf)
+set_target_properties(ludo_web PROPERTIES OUTPUT_NAME ludo SUFFIX ".js"
+                                          RUNTIME_OUTPUT_DIRECTORY ${LUDO_SITE})
+
+# The page, its manifest and icons.
+file(GLOB page_files CONFIGURE_DEPENDS ${LUDO_ROOT}/web/page/*)
+set(page_outputs)
+foreach(f ${page_files})
+  get_filename_component(name ${f} NAME)
+  add_custom_command(OUTPUT ${LUDO_SITE}/${name} COMMAND ${CMAKE_COMMAND} -E copy ${f} ${LUDO_SITE}/${name}
+                     DEPENDS ${f} VERBATIM)
+  list(APPEND page_outputs ${LUDO_SITE}/${name})
+endforeach()
+add_custom_command(OUTPUT ${LUDO_SITE}/icon-192.png ${LUDO_SITE}/icon-512.png
+                   COMMAND python3 ${LUDO_ROOT}/scripts/web/make_icon.py ${LUDO_SITE}
+                   DEPENDS ${LUDO_ROOT}/scripts/web/make_icon.py VERBATIM)
+add_custom_target(web_page ALL DEPENDS ${page_outputs} ${LUDO_SITE}/icon-192.png ${LUDO_SITE}/icon-512.png)

@@ -52,8 +52,8 @@ int main() {
         return 1;
     }
     // The full-window picture: a green fill with the text on it.
-    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
-                                                          SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* picture =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(picture, nullptr, SDL_MapRGB(picture->format, 20, 90, 60));
     if (SDL_Surface* text = TTF_RenderUTF8_Blended(font, "Ludo", SDL_Color{255, 255, 255, 255})) {
         SDL_Rect where{20, 20, text->w, text->h};

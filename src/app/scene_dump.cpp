@@ -52,7 +52,8 @@ json dumpEngine(platform::Engine& engine) {
 
 json dumpPrefs(const platform::PrefsStore& prefs) {
     json j = json::object();
-    for (auto& [key, value] : prefs.all()) std::visit([&j, &k = key](auto&& v) { j[k] = v; }, value);
+    for (auto& [key, value] : prefs.all())
+        std::visit([&j, &k = key](auto&& v) { j[k] = v; }, value);
     return j;
 }
 
