@@ -41,6 +41,14 @@ set(LUDO_WEB_LINK -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=335
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sMODULARIZE=1 -sEXPORT_NAME=createModule
     -sEXIT_RUNTIME=0 -sFILESYSTEM=1)
 
+# The fonts, cut down to the characters the game can show (scripts/web/subset_fonts.sh),
+# at the paths the text renderer opens; the bare benchmark program uses the same.
+set(fonts ${CMAKE_BINARY_DIR}/fonts)
+add_custom_command(OUTPUT ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf
+                   COMMAND ${LUDO_ROOT}/scripts/web/subset_fonts.sh ${fonts}
+                   DEPENDS ${LUDO_ROOT}/scripts/web/subset_fonts.sh VERBATIM)
+add_custom_target(web_fonts DEPENDS ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf)
+
 option(LUDO_WEB_BENCH "Build the bare SDL program the start-up is compared with" ON)
 if(LUDO_WEB_BENCH)
   add_subdirectory(bench/web)
@@ -62,14 +70,6 @@ target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${CMAKE_BINARY
 set(LUDO_CONTENT_ROOT /)
 add_subdirectory(src)
 set_target_properties(ludo PROPERTIES EXCLUDE_FROM_ALL ON)  # the native program
-
-# The fonts, cut down to the characters the game can show (scripts/web/subset_fonts.sh),
-# at the paths the text renderer opens.
-set(fonts ${CMAKE_BINARY_DIR}/fonts)
-add_custom_command(OUTPUT ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf
-                   COMMAND ${LUDO_ROOT}/scripts/web/subset_fonts.sh ${fonts}
-                   DEPENDS ${LUDO_ROOT}/scripts/web/subset_fonts.sh VERBATIM)
-add_custom_target(web_fonts DEPENDS ${fonts}/DejaVuSans.ttf ${fonts}/DejaVuSans-Bold.ttf)
 
 # The game for the page: ludo.js (the loader), ludo.wasm and ludo.data (content and
 # fonts), started by web/page.js with the game's own command-line options.

@@ -8,9 +8,9 @@ source "$here/env.sh"
 deps="$("$here/build_deps.sh" | tail -1)"
 web_install_packages fonts-dejavu-core fonttools
 build="$root/build/web"
-if [ ! -f "$build/build.ninja" ]; then
+# Configured once, and again when the libraries were rebuilt under another key.
+if ! grep -qs "^LUDO_WEB_DEPS:PATH=$deps\$" "$build/CMakeCache.txt"; then
   emcmake cmake -G Ninja -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
-    -DLUDO_WEB_DEPS="$deps" -DLUDO_WEB_BARE_FONT=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf \
-    > /dev/null
+    -DLUDO_WEB_DEPS="$deps" > /dev/null
 fi
 cmake --build "$build" -j"$web_jobs"
