@@ -3,19 +3,21 @@
 // contexts (nothing cached) on a phone-sized viewport:
 //  - start: navigation to the first frame on the canvas (window.ludoFirstFrame),
 //  - busy: main-thread task time per second of wall time at rest after the start
-//    (the game in the page given by its query, e.g. a match), from Chromium's metrics,
+//    (the game in a match: GAME_TAPS, design points "x,y;x,y", are tapped first; by
+//    default Play, then 2 Players), from Chromium's metrics,
 //  - WebGL draw calls per frame.
 // Busy time in headless Chromium without a GPU is mostly the compositor reading the
 // WebGL canvas back each frame, which both pay alike; the script part is printed too.
 // Prints each figure's median over the runs and the ratios of the medians.
 //
-//     node compare.cjs GAME_FOLDER BARE_FOLDER [RUNS] [GAME_QUERY]
+//     node compare.cjs GAME_FOLDER BARE_FOLDER [RUNS] [GAME_QUERY] [GAME_TAPS]
 'use strict';
 const path = require('path');
 const {serve} = require(path.join(__dirname, '../../scripts/web/serve.cjs'));
 const {launch, phone} = require(path.join(__dirname, '../../scripts/web/browser.cjs'));
 
-const [gameDir, bareDir, runsArg, gameQuery = ''] = process.argv.slice(2);
+const [gameDir, bareDir, runsArg, gameQuery = '?no-ads', gameTaps = '360,1109;360,800'] =
+  process.argv.slice(2);
 const runs = Number(runsArg || 21);
 const settleMs = 1000, busyMs = 3000;
 
@@ -39,7 +41,19 @@ function countDraws() {
   requestAnimationFrame(tick);
 }
 
-async function measure(browser, url, readyCheck) {
+// Taps design points (720 x 1280, letterboxed into the phone's screen).
+async function tapThrough(page, taps) {
+  const scale = Math.min(phone.width / 720, phone.height / 1280);
+  const left = (phone.width - 720 * scale) / 2, top = (phone.height - 1280 * scale) / 2;
+  for (const point of taps.split(';').filter(Boolean)) {
+    const [x, y] = point.split(',').map(Number);
+    await new Promise((r) => setTimeout(r, 700));
+    await page.touchscreen.tap(left + x * scale, top + y * scale);
+  }
+  await new Promise((r) => setTimeout(r, 1500));
+}
+
+async function measure(browser, url, taps) {
   const context = await browser.createBrowserContext();
   try {
     const page = await context.newPage();
@@ -50,7 +64,7 @@ async function measure(browser, url, readyCheck) {
     await page.goto(url, {waitUntil: 'load', timeout: 60000});
     await page.waitForFunction('window.ludoFirstFrame !== undefined', {timeout: 60000, polling: 20});
     const start = await page.evaluate('window.ludoFirstFrame');
-    if (readyCheck) await page.waitForFunction(readyCheck, {timeout: 60000});
+    if (taps) await tapThrough(page, taps);
     await new Promise((r) => setTimeout(r, settleMs));
     const metric = async () => {
       const {metrics} = await cdp.send('Performance.getMetrics');
@@ -95,8 +109,7 @@ const median = (xs) => {
       // Alternate which goes first, so that neither always runs on a warmer machine.
       const order = i % 2 ? ['bare', 'game'] : ['game', 'bare'];
       for (const name of order)
-        results[name].push(await measure(browser, urls[name],
-                                         name === 'game' ? 'window.ludoAtRest !== false' : null));
+        results[name].push(await measure(browser, urls[name], name === 'game' ? gameTaps : ''));
     }
   } finally {
     await browser.close();

@@ -5,4 +5,4 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 ./scripts/web/build.sh > /dev/null
 NODE_PATH="$(./scripts/web/node_setup.sh | tail -1)" exec node bench/web/compare.cjs \
-  build/web/site build/web/bare "${1:-21}" "${LUDO_WEB_BENCH_QUERY:-?scene=match}"
+  build/web/site build/web/bare "${1:-21}" "?no-ads"

@@ -1,5 +1,5 @@
 // The web page around the game (ludo.js / ludo.wasm / ludo.data): checks what the
-// browser must have, keeps one tab playing at a time, mounts the saved data folder from
+// browser must have (WebAssembly, WebGL), keeps one tab playing at a time, mounts the saved data folder from
 // IndexedDB and writes it back after every change and when the page is hidden, and
 // provides `Module.ludoPage`, the page calls of the game (src/platform/backends/web and
 // backends/sdl/browser_keyboard): first frame, closed, links, share, the keyboard.
@@ -15,6 +15,7 @@
   const typing = document.getElementById('typing');
   let module = null;
   let started = false;  // main() has run: from then on the game owns the screen
+  let blocked = false;  // the browser lacks what the game needs: main() must not run
 
   // A full-page message; the game does not run (or no longer runs) behind it.
   function notice(title, text, button) {
@@ -166,8 +167,10 @@
       window.ludoClosed = true;
       flushNow();
       notice('Ludo', 'The game has closed.', {label: 'Play again', action: () => location.reload()});
+      // Two steps back: past the page's own entry for the back gesture, to the page
+      // before the game (when there is one; else the message stays).
       leaving = true;
-      history.go(-1);
+      if (history.length > 2) history.go(-2);
     },
     openUrl(url) {
       window.ludoOpened = (window.ludoOpened || []).concat(url);
@@ -279,12 +282,12 @@
   }
 
   async function start() {
+    // The loader and the storage check at once: both take a while.
+    const loader = loadScript('ludo.js').then(() => true, () => false);
     const keepData = await storageWorks();
     if (!keepData)
       tell('This browser does not let the game store data (private browsing?): you can play, but nothing will be kept when the page is closed.');
-    try {
-      await loadScript('ludo.js');
-    } catch (e) {
+    if (!(await loader)) {
       failedDownload('ludo.js');
       return;
     }
@@ -295,7 +298,7 @@
       ludoPage,
       setStatus: (text) => {
         const m = /\((\d+)\/(\d+)\)/.exec(text || '');
-        if (m && !started) noticeText.textContent = `Loading… ${Math.round((100 * m[1]) / m[2])} %`;
+        if (m && !started && !blocked) noticeText.textContent = `Loading… ${Math.round((100 * m[1]) / m[2])} %`;
       },
       monitorRunDependencies: () => {},
       print: (text) => console.log(text),
@@ -305,6 +308,10 @@
         else notice('Ludo stopped', 'The game stopped because of an error: ' + what, reload);
       },
       preRun: [(m) => {
+        if (blocked) {
+          m.addRunDependency('ludo-blocked');  // never met: the game does not start
+          return;
+        }
         m.FS.mkdir(DATA);
         if (!keepData) return;
         m.FS.mount(m.FS.filesystems.IDBFS, {}, DATA);
@@ -324,11 +331,21 @@
         started = true;
       },
     };
-    module = await createModule(options).catch((e) => {
+    const loading = createModule(options);
+    // Asked while the game downloads and compiles: making a WebGL context takes a while.
+    if (!hasWebGL()) {
+      blocked = true;
+      notice('Ludo cannot run here', 'This browser has WebGL turned off or lacks it, and the game draws with it. ' +
+             'Turn on hardware acceleration or WebGL in the browser\'s settings, or use another browser.');
+      return;
+    }
+    module = await loading.catch((e) => {
       failedDownload(String(e));
       return null;
     });
     if (!module) return;
+    // The size of the game's heap, for the memory soak of the benchmarks.
+    window.ludoHeapBytes = () => module.HEAP8.length;
     takeBackGesture();
     if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
   }
@@ -337,11 +354,6 @@
     if (!hasWebAssembly()) {
       notice('Ludo cannot run here', 'This browser has no WebAssembly, which the game needs. ' +
              'Open the page in a current version of Chrome, Firefox, Safari or Edge.');
-      return;
-    }
-    if (!hasWebGL()) {
-      notice('Ludo cannot run here', 'This browser has WebGL turned off or lacks it, and the game draws with it. ' +
-             'Turn on hardware acceleration or WebGL in the browser\'s settings, or use another browser.');
       return;
     }
     // One tab at a time: a second one would write over the first one's saves.
