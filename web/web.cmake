@@ -70,6 +70,9 @@ target_include_directories(nlohmann_json::nlohmann_json INTERFACE ${CMAKE_BINARY
 set(LUDO_CONTENT_ROOT /)
 add_subdirectory(src)
 set_target_properties(ludo PROPERTIES EXCLUDE_FROM_ALL ON)  # the native program
+# Linked in but never called here; its files declare `environ` in a way the browser's
+# C library does not accept in one unit with <unistd.h>.
+set_target_properties(ludo_backends_linux_desktop PROPERTIES UNITY_BUILD OFF)
 
 # The game for the page: ludo.js (the loader), ludo.wasm and ludo.data (content and
 # fonts), started by web/page.js with the game's own command-line options.

@@ -4,7 +4,7 @@
 //  - start: navigation to the first frame on the canvas (window.ludoFirstFrame),
 //  - busy: main-thread task time per second of wall time at rest after the start
 //    (the game in a match: GAME_TAPS, design points "x,y;x,y", are tapped first; by
-//    default Play, then 2 Players), from Chromium's metrics,
+//    default Play, Not now (the rules offer), 2 Players), from Chromium's metrics,
 //  - WebGL draw calls per frame.
 // Busy time in headless Chromium without a GPU is mostly the compositor reading the
 // WebGL canvas back each frame, which both pay alike; the script part is printed too.
@@ -16,7 +16,7 @@ const path = require('path');
 const {serve} = require(path.join(__dirname, '../../scripts/web/serve.cjs'));
 const {launch, phone} = require(path.join(__dirname, '../../scripts/web/browser.cjs'));
 
-const [gameDir, bareDir, runsArg, gameQuery = '?no-ads', gameTaps = '360,1109;360,800'] =
+const [gameDir, bareDir, runsArg, gameQuery = '?no-ads', gameTaps = '360,1109;490,218;360,763'] =
   process.argv.slice(2);
 const runs = Number(runsArg || 21);
 const settleMs = 1000, busyMs = 3000;

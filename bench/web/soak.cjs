@@ -16,7 +16,8 @@ const {GamePage, launch, sleep} = require(path.join(__dirname, '../../tests/web/
   try {
     const game = await GamePage.open(browser, `http://127.0.0.1:${server.address().port}/?no-ads`);
     await game.tap(360, 1109);  // Play
-    await game.tap(360, 800);   // 2 Players
+    await game.tap(490, 218);   // Not now (the first start's offer of the rules)
+    await game.tap(360, 763);   // 2 Players
     const cdp = await game.page.createCDPSession();
     await cdp.send('Performance.enable');
     const samples = [];

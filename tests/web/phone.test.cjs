@@ -19,20 +19,20 @@ fs.mkdirSync(shots, {recursive: true});
 const at = {
   hubPlay: [360, 1109], hubName: [248, 200], hubSave: [580, 200],
   hubRateUs: [130, 549],
-  menuTwoPlayers: [360, 800], menuFox: [109, 554],
+  menuNotNow: [490, 218], menuTwoPlayers: [360, 763], menuFox: [109, 554],
   redRoll: [300, 189], greenRoll: [420, 1089], share: [637, 56],
   redYard: [[118, 387], [206, 387], [118, 475], [206, 475]],
   greenYard: [[513, 783], [602, 783], [513, 870], [602, 870]],
 };
 const area = {
   playButton: [240, 1090, 480, 1130], nameLabel: [200, 248, 520, 290], nameField: [50, 180, 420, 222],
-  vsComputer: [240, 670, 480, 710],
+  vsComputer: [130, 652, 185, 685],
   // A player's die: white while it is theirs to roll or to move by.
   die: {red: [282, 172, 318, 206], green: [402, 1072, 438, 1106]},
   yards: {red: [36, 330, 62, 540], blue: [658, 330, 684, 540], yellow: [36, 730, 62, 940], green: [658, 730, 684, 940]},
 };
 const colours = {
-  playRed: [229, 57, 53], white: [255, 255, 255],
+  playRed: [229, 57, 53], vsComputerRed: [198, 40, 40], white: [255, 255, 255],
   red: [229, 57, 53], blue: [30, 136, 229], yellow: [253, 216, 53], green: [67, 160, 71],
 };
 
@@ -81,7 +81,8 @@ test('a phone plays a match by touch: menu, avatar, two players, roll, a piece o
 
     await game.tap(...at.hubPlay);
     const menu = await game.shot(path.join(shots, 'web-phone-menu.png'));
-    assert.ok(colourShare(menu, area.vsComputer, colours.playRed) > 0.5, 'the menu shows "Play vs Computer"');
+    assert.ok(colourShare(menu, area.vsComputer, colours.vsComputerRed) > 0.5, 'the menu shows "Play vs Computer"');
+    await game.tap(...at.menuNotNow);  // the first start's offer of the rules
     await game.tap(...at.menuFox);
     await game.tap(...at.menuTwoPlayers);
     await sleep(500);

@@ -7,29 +7,35 @@
 namespace platform::sdl {
 
 const MixerFunctions* mixerLibrary(std::string&) {
-    static const MixerFunctions functions{&Mix_Init,
-                                          &Mix_Quit,
-                                          &Mix_OpenAudio,
-                                          &Mix_CloseAudio,
-                                          &Mix_AllocateChannels,
-                                          &Mix_HookMusicFinished,
-                                          &Mix_LoadMUS,
-                                          &Mix_FreeMusic,
-                                          &Mix_PlayMusic,
-                                          &Mix_PauseMusic,
-                                          &Mix_ResumeMusic,
-                                          &Mix_HaltMusic,
-                                          &Mix_MusicDuration,
-                                          &Mix_LoadWAV,
-                                          &Mix_FreeChunk,
-                                          &Mix_PlayChannel,
-                                          &Mix_HaltChannel};
+    static const MixerFunctions functions{
+        .Init = &Mix_Init,
+        .Quit = &Mix_Quit,
+        .OpenAudio = &Mix_OpenAudio,
+        .CloseAudio = &Mix_CloseAudio,
+        .AllocateChannels = &Mix_AllocateChannels,
+        .HookMusicFinished = &Mix_HookMusicFinished,
+        .LoadMUS = &Mix_LoadMUS,
+        .FreeMusic = &Mix_FreeMusic,
+        .PlayMusic = &Mix_PlayMusic,
+        .PauseMusic = &Mix_PauseMusic,
+        .VolumeMusic = &Mix_VolumeMusic,
+        .ResumeMusic = &Mix_ResumeMusic,
+        .HaltMusic = &Mix_HaltMusic,
+        .MusicDuration = &Mix_MusicDuration,
+        .LoadWAV = &Mix_LoadWAV,
+        .FreeChunk = &Mix_FreeChunk,
+        .PlayChannel = &Mix_PlayChannel,
+        .HaltChannel = &Mix_HaltChannel,
+    };
     return &functions;
 }
 
 const ImageFunctions* imageLibrary(std::string&) {
     static const ImageFunctions functions = [] {
-        ImageFunctions f{&IMG_Init, &IMG_Load, &IMG_LoadTexture, &IMG_SavePNG};
+        ImageFunctions f{.Init = &IMG_Init,
+                         .Load = &IMG_Load,
+                         .LoadTexture = &IMG_LoadTexture,
+                         .SavePNG = &IMG_SavePNG};
         f.Init(IMG_INIT_PNG | IMG_INIT_JPG);
         return f;
     }();

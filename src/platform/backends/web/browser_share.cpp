@@ -10,7 +10,7 @@ ShareLayer::Handler browserShareHandler() {
     return [](const Intent& send) -> ShareOutcome {
         SharedItem item;
         std::string error;
-        if (!readSharedItem(send, item, error)) return {false, error};
+        if (!readSharedItem(send, item, error)) return ShareOutcome::failed(error);
         // The page answers at once with the way it took; the sheet itself is the
         // browser's and reports nothing back that the game waits for.
         const int way = EM_ASM_INT(
@@ -23,11 +23,11 @@ ShareLayer::Handler browserShareHandler() {
             ("Ludo" + item.extension).c_str());
         switch (way) {
             case 1:
-                return {true, "the browser's share sheet"};
+                return ShareOutcome::to("the browser's share sheet");
             case 2:
-                return {true, "downloaded by the browser"};
+                return ShareOutcome::to("downloaded by the browser");
             default:
-                return {false, "this browser can neither share nor download"};
+                return ShareOutcome::failed("this browser can neither share nor download");
         }
     };
 }
