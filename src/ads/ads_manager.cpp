@@ -2,6 +2,8 @@
 #include "platform/reflect/field_codec.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/core/facilities.h"
 #include "platform/core/game_object.h"
@@ -227,9 +229,19 @@ AdsManager& findAdsManager(platform::Services& services) {
 
 std::string defaultDecimalText(double value) {
     char buf[64];
+#if defined(__cpp_lib_to_chars)
     auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
     if (ec != std::errc()) return std::to_string(value);
     return std::string(buf, end);
+#else
+    // A C++ library without floating-point to_chars: the shortest %g text that reads
+    // back as the same value.
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, value);
+        if (std::strtod(buf, nullptr) == value) break;
+    }
+    return buf;
+#endif
 }
 
 }  // namespace ads

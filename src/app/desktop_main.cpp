@@ -9,6 +9,7 @@
 #include "platform/backends/sdl/audio_output.h"
 #include "platform/backends/sdl/desktop_runner.h"
 #include "platform/backends/sdl/timeline.h"
+#include "platform/backends/web/browser_page.h"
 
 namespace app {
 
@@ -48,6 +49,11 @@ int runDesktopApp(const Options& options, platform::Engine& engine) {
         if (const int status = runScript(engine, script, std::cout, std::cerr); status != 0)
             return status;
     }
+#if defined(__EMSCRIPTEN__)
+    // In a web page the browser runs the frames, and the page hears of the first one.
+    config.driveFrames = platform::web::runEachBrowserFrame;
+    config.firstFrame = platform::web::firstFrameShown;
+#endif
     return platform::sdl::runDesktop(engine, config);
 }
 

@@ -81,6 +81,14 @@ int launch(int argc, char** argv, std::ostream& out, std::ostream& err) {
         err << "ludo: " << r.error << "\n";
         return 1;
     }
+#if defined(__EMSCRIPTEN__)
+    // In a web page the frames run after main() has returned: the engine stays with the page.
+    static std::unique_ptr<platform::Engine> pageEngine;
+    if (!options->headless) {
+        pageEngine = std::move(engine);
+        return runDesktopApp(*options, *pageEngine);
+    }
+#endif
     if (!options->headless) return runDesktopApp(*options, *engine);
 
     if (options->script == "-") return runScript(*engine, std::cin, out, err);

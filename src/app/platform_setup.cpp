@@ -5,6 +5,8 @@
 #include "platform/backends/linux_desktop/desktop_opener.h"
 #include "platform/backends/linux_desktop/share_desktop.h"
 #include "platform/backends/sdl/frame_capture.h"
+#include "platform/backends/web/browser_links.h"
+#include "platform/backends/web/browser_share.h"
 #include "platform/capture/screen_capture.h"
 #include "platform/core/app_services.h"
 #include "platform/standins/ads/ads_sdk.h"
@@ -50,7 +52,12 @@ void installScreenshotSharing(platform::Engine& engine, bool headless) {
     platform::installScreenCapture(engine, std::make_shared<BackEndFrames>(engine, headless));
     // Headless runs record share intents only; the desktop saves and opens the picture.
     platform::ShareLayer::Handler handler;
+    // In a web page the browser shares it.
+#if defined(__EMSCRIPTEN__)
+    if (!headless) handler = platform::web::browserShareHandler();
+#else
     if (!headless) handler = platform::desktopShareHandler(platform::defaultDesktopShareSettings());
+#endif
     platform::installShareLayer(engine, std::move(handler));
 }
 
@@ -62,7 +69,11 @@ void installPlatformFacilities(platform::Engine& engine, const Options& options)
     // Headless runs record URLs only; the desktop also hands them to its opener.
     // Sound: the desktop's device (opened after the first frame), or the simulated one.
     if (!options.headless) {
+#if defined(__EMSCRIPTEN__)
+        engine.app().setOpener(platform::web::openInBrowser);  // a new tab, https store links
+#else
         engine.app().setOpener(platform::openWithDesktopOpener);
+#endif
         installDesktopFacilities(engine);
     } else {
         platform::headless::installHeadlessAudio(engine);

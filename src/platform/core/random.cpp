@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/errors.h"
+#include "platform/core/uniform_draw.h"
 
 namespace platform {
 
@@ -53,8 +54,7 @@ uint64_t nextSeed() {
 int RandomSource::range(int min, int max) {
     if (max <= min) return min;
     if (!queued_.empty()) return checkedQueued(queued_, min, max, "random");
-    std::uniform_int_distribution<int> d(min, max - 1);
-    return d(gen_);
+    return drawInRange(gen_, min, max);
 }
 
 DieRandom::DieRandom() : gen_(nextSeed()) {}
@@ -62,8 +62,7 @@ DieRandom::DieRandom() : gen_(nextSeed()) {}
 int DieRandom::next(int min, int max) {
     if (max <= min) return min;
     if (!dieQueue().empty()) return checkedQueued(dieQueue(), min, max, "die");
-    std::uniform_int_distribution<int> d(min, max - 1);
-    return d(gen_);
+    return drawInRange(gen_, min, max);
 }
 
 void DieRandom::queue(int v) {

@@ -205,11 +205,15 @@ class QuickReader {
             }
             return true;
         }
+#if defined(__cpp_lib_to_chars)
         double v = 0;
         const auto r = std::from_chars(first, last, v);
         if (r.ec != std::errc() || r.ptr != last) return false;  // out of range: nlohmann says
         out = v;
         return true;
+#else
+        return false;  // a C++ library without floating-point from_chars: nlohmann reads it
+#endif
     }
 
     const unsigned char* at_;

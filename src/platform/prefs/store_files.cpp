@@ -89,6 +89,7 @@ class Draft {
     // appeared meanwhile (another start made it first), that one stays and the draft goes.
     void publish() {
         if (fsync(fd_) != 0) throw failure("saving its draft");
+#if defined(RENAME_NOREPLACE)
         if (renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, file_.c_str(), RENAME_NOREPLACE) != 0) {
             if (errno == EEXIST) return;
             if (errno != EINVAL && errno != ENOSYS) throw failure("naming it");
@@ -100,6 +101,12 @@ class Draft {
             }
             unlink(path_.c_str());
         }
+#else
+        // No such rename nor hard links (the browser's file system, where one page at a
+        // time opens the store): the draft takes the name unless a store has it.
+        if (access(file_.c_str(), F_OK) == 0) return;
+        if (rename(path_.c_str(), file_.c_str()) != 0) throw failure("naming it");
+#endif
         published_ = true;
         const int folder = open(file_.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (folder >= 0) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/standins/share/share_layer.h"
+#include "platform/standins/share/shared_item.h"  // isWholePng
 
 namespace platform {
 
@@ -30,8 +31,5 @@ DesktopShareSettings defaultDesktopShareSettings();
 // PNG file; anything it cannot read, check or save is a failed delivery with the reason,
 // and nothing half-made is left in the pictures folder.
 ShareLayer::Handler desktopShareHandler(DesktopShareSettings settings);
-
-// Whether `bytes` are a whole PNG file: the signature first and the end chunk last.
-bool isWholePng(const std::vector<uint8_t>& bytes);
 
 }  // namespace platform

@@ -16,6 +16,7 @@
 #include "platform/backends/sdl/internal/frame_painter.h"
 #include "platform/backends/sdl/internal/render_readback.h"
 #include "platform/backends/sdl/internal/sdl_canvas.h"
+#include "platform/backends/sdl/internal/timeline_playback.h"
 #include "platform/core/callback_boundary.h"
 #include "platform/draw/frame_recorder.h"
 #include "platform/draw/letterbox.h"
@@ -42,8 +43,13 @@ bool startVideo(std::string& why) {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     // Wayland cannot connect without a runtime folder (or an absolute socket path), and
     // trying prints a library warning: then only X11 is tried.
+    // (A browser has neither, and its own video driver.)
+#if !defined(__EMSCRIPTEN__)
     if (!asked && !runtime && !(wayland && wayland[0] == '/'))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+#else
+    (void)runtime, (void)wayland;
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = SDL_GetError();
         return false;
@@ -146,82 +152,6 @@ WindowSize windowSizeFor(const DesktopConfig& config) {
     return size;
 }
 
-SDL_Keycode keycodeOf(const std::string& name) {
-    if (name == "escape") return SDLK_ESCAPE;
-    if (name == "back") return SDLK_AC_BACK;
-    if (name == "return") return SDLK_RETURN;
-    if (name == "tab") return SDLK_TAB;
-    if (name == "left") return SDLK_LEFT;
-    if (name == "right") return SDLK_RIGHT;
-    if (name == "up") return SDLK_UP;
-    if (name == "down") return SDLK_DOWN;
-    return SDLK_BACKSPACE;
-}
-
-// Pushes `e` as a press and then as its release; `state` is the event's own state field.
-void pressAndRelease(SDL_Event& e, Uint32 down, Uint32 up, Uint8& state) {
-    e.type = down;
-    state = SDL_PRESSED;
-    SDL_PushEvent(&e);
-    e.type = up;
-    state = SDL_RELEASED;
-    SDL_PushEvent(&e);
-}
-
-// Puts a scripted step into SDL's event queue, where it is read like a person's input.
-void play(const TimelineStep& step, SDL_Window* window, FrameCapture& capture) {
-    SDL_Event e;
-    SDL_zero(e);
-    const Uint32 windowId = SDL_GetWindowID(window);
-    switch (step.kind) {
-        case TimelineStep::Kind::Click:
-            e.button.windowID = windowId;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.clicks = 1;
-            e.button.x = static_cast<Sint32>(step.x);
-            e.button.y = static_cast<Sint32>(step.y);
-            pressAndRelease(e, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, e.button.state);
-            break;
-        case TimelineStep::Kind::Tap: {
-            int w = 1, h = 1;
-            SDL_GetWindowSize(window, &w, &h);
-            e.tfinger.windowID = windowId;
-            e.tfinger.touchId = 1;
-            e.tfinger.fingerId = 1;
-            e.tfinger.x = step.x / std::max(w, 1);
-            e.tfinger.y = step.y / std::max(h, 1);
-            e.tfinger.pressure = 1;
-            e.type = SDL_FINGERDOWN;
-            SDL_PushEvent(&e);
-            e.type = SDL_FINGERUP;
-            SDL_PushEvent(&e);
-            break;
-        }
-        case TimelineStep::Kind::Key:
-            e.key.windowID = windowId;
-            e.key.keysym.sym = keycodeOf(step.text);
-            e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
-            pressAndRelease(e, SDL_KEYDOWN, SDL_KEYUP, e.key.state);
-            break;
-        case TimelineStep::Kind::Type:
-            e.type = SDL_TEXTINPUT;
-            e.text.windowID = windowId;
-            SDL_strlcpy(e.text.text, step.text.c_str(), sizeof(e.text.text));
-            SDL_PushEvent(&e);
-            break;
-        case TimelineStep::Kind::Capture:
-            capture.requestCapture(step.text);
-            break;
-        case TimelineStep::Kind::Resize:
-            SDL_SetWindowSize(window, static_cast<int>(step.x), static_cast<int>(step.y));
-            break;
-        case TimelineStep::Kind::Quit:
-            e.type = SDL_QUIT;
-            SDL_PushEvent(&e);
-            break;
-    }
-}
-
 // Holds the frame rate: vsync where the renderer has it, and never faster than the
 // game's target (or kDefaultFrameRate when it sets none and there is no vsync).
 class FramePacer {
@@ -320,6 +250,161 @@ WindowSize defaultWindowSize(int usableWidth, int usableHeight) {
     return {std::max(width, 1), std::max(height, 1)};
 }
 
+namespace {
+
+// One window's run: opens the renderer and everything that draws and reads input in
+// it, and runs one frame at a time until the window closes or the game quits. Kept on
+// the heap by a page's main loop, which calls frame() once per browser frame.
+class WindowLoop {
+  public:
+    WindowLoop(Engine& engine, const DesktopConfig& config, SDL_Window* window,
+               SDL_Renderer* renderer)
+        : engine_(engine),
+          config_(config),
+          window_(window),
+          renderer_(renderer),
+          canvas_(renderer, engine.files(), engine.log()),
+          input_(engine, window),
+          pacer_(renderer),
+          software_(isSoftware(renderer)),
+          painter_(canvas_, recorder_, software_),
+          screenshotDue_(!config.screenshotPath.empty()),
+          start_(engine.clock().time) {
+        SDL_StopTextInput();  // until a text input has the focus
+        if (isSoftware(renderer))
+            canvas_.drawShapesInto([window] { return SDL_GetWindowSurface(window); });
+        capture_ = std::make_shared<WindowCapture>(engine, renderer, canvas_, painter_);
+        engine.facilities().install<FrameCapture>(capture_);
+        SDL_RendererInfo info;
+        SDL_GetRendererInfo(renderer, &info);
+        int outW = 0, outH = 0;
+        SDL_GetRendererOutputSize(renderer, &outW, &outH);
+        engine.log().info("desktop window " + std::to_string(outW) + " x " + std::to_string(outH) +
+                          " pixels, " + info.name + " renderer, " + SDL_GetCurrentVideoDriver() +
+                          " video");
+        engine.setCanvas(&recorder_);
+        engine.setAfterDraw([this] { afterDraw(); });
+        last_ = seconds();
+    }
+    WindowLoop(const WindowLoop&) = delete;
+    WindowLoop& operator=(const WindowLoop&) = delete;
+    ~WindowLoop() {
+        engine_.log().info("frames painted: " + std::to_string(painter_.wholeFrames()) +
+                           " whole, " + std::to_string(painter_.partialFrames()) + " in part, " +
+                           std::to_string(painter_.skippedFrames()) + " unchanged");
+        engine_.setAfterDraw({});
+        engine_.setCanvas(nullptr);
+        // The window goes: captures asked for from now on are refused, not left dangling.
+        engine_.facilities().install<FrameCapture>(std::shared_ptr<FrameCapture>());
+    }
+
+    // Runs one frame: scripted and real input, one engine step, the picture presented
+    // when it changed. False once the run is over.
+    bool frame() {
+        if (!running_) return false;
+        double frameStart = seconds();
+        const double elapsed = engine_.clock().time - start_;
+        // One step a frame at most: what a step sets off (a click focusing a field)
+        // has taken effect before the next step (typing into it), however slow the
+        // frames are.
+        if (nextStep_ < config_.timeline.size() && config_.timeline[nextStep_].at <= elapsed)
+            playStep(config_.timeline[nextStep_++], window_, *capture_);
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            if (event.type == SDL_WINDOWEVENT) painter_.wholeNext();
+            if (!input_.handle(event)) running_ = false;
+        }
+        if (!running_) return false;
+        input_.followFocus();
+        pacer_.follow(engine_.clock());
+
+        const double now = seconds();
+        const double dt = std::clamp(now - last_, 0.0, kLongestFrame);
+        last_ = now;
+        recorder_.begin();
+        // Records the frame; the after-draw step paints and captures. Callbacks are
+        // guarded one by one; this guard is the last line, so that a failure outside
+        // them (a broken scene file, a full disk) costs one frame, not the game.
+        runGuarded(engine_.log(), "frame", [&] { engine_.step(dt); });
+        if (present_) {
+            presentFrame(renderer_, window_, software_ ? painter_.paintedAreas() : nullptr);
+            // The first picture is up: now start the sound, which may take a while.
+            if (!soundStarted_) {
+                engine_.log().info("first frame on screen");
+                frameStart = seconds();  // what follows it delays the second frame
+                if (config_.firstFrame) config_.firstFrame();
+                if (auto* audio = dynamic_cast<DeferredAudioDevice*>(
+                        engine_.facilities().find<AudioDevice>()))
+                    audio->open();
+            }
+            soundStarted_ = true;
+        }
+        startWatch_.frameDone(soundStarted_, seconds() - frameStart, engine_.log());
+        if (engine_.app().quitRequested()) running_ = false;
+        return running_;
+    }
+    void waitForNextFrame() { pacer_.waitForNextFrame(engine_.clock()); }
+    int status() const { return status_; }
+
+  private:
+    static bool isSoftware(SDL_Renderer* renderer) {
+        SDL_RendererInfo info;
+        return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    }
+    void afterDraw() {
+        const bool shotNow =
+            screenshotDue_ && engine_.clock().time - start_ >= config_.screenshotAfter;
+        // A capture reads the whole frame back, so it is drawn whole.
+        present_ = painter_.paint(shotNow || capture_->hasPending());
+        capture_->performPending(engine_.log());
+        if (shotNow) {
+            screenshotDue_ = false;
+            running_ = false;
+            std::string error;
+            if (!capture_->saveDrawn(config_.screenshotPath, error)) {
+                std::cerr << "ludo: " << error << "\n";
+                status_ = 1;
+            }
+        }
+    }
+
+    Engine& engine_;
+    const DesktopConfig config_;
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    SdlCanvas canvas_;
+    DesktopInput input_;
+    FramePacer pacer_;
+    FrameRecorder recorder_;
+    bool software_;
+    FramePainter painter_;
+    StartWatch startWatch_;
+    std::shared_ptr<WindowCapture> capture_;
+    bool running_ = true;
+    bool present_ = false;
+    bool screenshotDue_;
+    bool soundStarted_ = false;
+    size_t nextStep_ = 0;
+    int status_ = 0;
+    const double start_;
+    double last_ = 0;
+};
+
+// The window and renderer with the loop drawing in them, closed in that order.
+struct WindowRun {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<WindowLoop> loop;
+    ~WindowRun() {
+        loop.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+};
+
+}  // namespace
+
 int runDesktop(Engine& engine, const DesktopConfig& config) {
     if (std::string why; !startVideo(why)) return noDisplay(why);
     const WindowSize size = windowSizeFor(config);
@@ -342,105 +427,21 @@ int runDesktop(Engine& engine, const DesktopConfig& config) {
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     setWindowIcon(window);
 
-    int status = 0;
-    bool running = true;
-    bool screenshotDue = !config.screenshotPath.empty();
-    const double start = engine.clock().time;
-    {
-        SdlCanvas canvas(renderer, engine.files(), engine.log());
-        DesktopInput input(engine, window);
-        SDL_StopTextInput();  // until a text input has the focus
-        FramePacer pacer(renderer);
-
-        FrameRecorder recorder;
-        SDL_RendererInfo info;
-        const bool software =
-            SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-        if (software) canvas.drawShapesInto([window] { return SDL_GetWindowSurface(window); });
-        FramePainter painter(canvas, recorder, software);
-        auto capture = std::make_shared<WindowCapture>(engine, renderer, canvas, painter);
-        engine.facilities().install<FrameCapture>(capture);
-        int outW = 0, outH = 0;
-        SDL_GetRendererOutputSize(renderer, &outW, &outH);
-        engine.log().info("desktop window " + std::to_string(outW) + " x " + std::to_string(outH) +
-                          " pixels, " + info.name + " renderer, " + SDL_GetCurrentVideoDriver() +
-                          " video");
-        bool present = false;
-        engine.setCanvas(&recorder);
-        engine.setAfterDraw([&] {
-            const bool shotNow =
-                screenshotDue && engine.clock().time - start >= config.screenshotAfter;
-            // A capture reads the whole frame back, so it is drawn whole.
-            present = painter.paint(shotNow || capture->hasPending());
-            capture->performPending(engine.log());
-            if (shotNow) {
-                screenshotDue = false;
-                running = false;
-                std::string error;
-                if (!capture->saveDrawn(config.screenshotPath, error)) {
-                    std::cerr << "ludo: " << error << "\n";
-                    status = 1;
-                }
-            }
+    auto run = std::make_shared<WindowRun>();
+    run->window = window;
+    run->renderer = renderer;
+    run->loop = std::make_unique<WindowLoop>(engine, config, window, renderer);
+    if (config.driveFrames) {
+        // The page calls each frame; the run ends (and closes) when a frame says so.
+        config.driveFrames([run]() mutable {
+            if (run && run->loop->frame()) return true;
+            run.reset();
+            return false;
         });
-
-        size_t nextStep = 0;
-        bool soundStarted = false;
-        double last = seconds();
-        StartWatch startWatch;
-        while (running) {
-            double frameStart = seconds();
-            const double elapsed = engine.clock().time - start;
-            // One step a frame at most: what a step sets off (a click focusing a field)
-            // has taken effect before the next step (typing into it), however slow the
-            // frames are.
-            if (nextStep < config.timeline.size() && config.timeline[nextStep].at <= elapsed)
-                play(config.timeline[nextStep++], window, *capture);
-            SDL_Event event;
-            while (SDL_PollEvent(&event)) {
-                if (event.type == SDL_WINDOWEVENT) painter.wholeNext();
-                if (!input.handle(event)) running = false;
-            }
-            if (!running) break;
-            input.followFocus();
-            pacer.follow(engine.clock());
-
-            const double now = seconds();
-            const double dt = std::clamp(now - last, 0.0, kLongestFrame);
-            last = now;
-            recorder.begin();
-            // Records the frame; the after-draw step paints and captures. Callbacks are
-            // guarded one by one; this guard is the last line, so that a failure outside
-            // them (a broken scene file, a full disk) costs one frame, not the game.
-            runGuarded(engine.log(), "frame", [&] { engine.step(dt); });
-            if (present) {
-                presentFrame(renderer, window, software ? painter.paintedAreas() : nullptr);
-                // The first picture is up: now start the sound, which may take a while.
-                if (!soundStarted) {
-                    engine.log().info("first frame on screen");
-                    frameStart = seconds();  // what follows it delays the second frame
-                    if (auto* audio = dynamic_cast<DeferredAudioDevice*>(
-                            engine.facilities().find<AudioDevice>()))
-                        audio->open();
-                }
-                soundStarted = true;
-            }
-            startWatch.frameDone(soundStarted, seconds() - frameStart, engine.log());
-            if (engine.app().quitRequested()) running = false;
-            pacer.waitForNextFrame(engine.clock());
-        }
-        engine.log().info("frames painted: " + std::to_string(painter.wholeFrames()) + " whole, " +
-                          std::to_string(painter.partialFrames()) + " in part, " +
-                          std::to_string(painter.skippedFrames()) + " unchanged");
-        engine.setAfterDraw({});
-        engine.setCanvas(nullptr);
-        // The window goes: captures asked for from now on are refused, not left dangling.
-        engine.facilities().install<FrameCapture>(std::shared_ptr<FrameCapture>());
+        return 0;
     }
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return status;
+    while (run->loop->frame()) run->loop->waitForNextFrame();
+    return run->loop->status();
 }
 
 }  // namespace platform::sdl

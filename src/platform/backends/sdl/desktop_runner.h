@@ -4,6 +4,7 @@
 // is closed or the game quits.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,13 @@ struct DesktopConfig {
     std::string screenshotPath;             // save the frame at screenshotAfter, then quit
     double screenshotAfter = 2.0;           // seconds of game time since the window opened
     std::vector<TimelineStep> timeline;     // scripted input (tests)
+    // Called once, when the first frame is on the screen.
+    std::function<void()> firstFrame;
+    // Where the caller runs the frames itself (a web page's main loop, which must hand
+    // control back to the browser every frame): runDesktop opens the window, gives this
+    // the function that runs one frame (false once the run is over, the window then
+    // closed) and returns 0 at once. Unset: runDesktop loops until the end.
+    std::function<void(std::function<bool()> frame)> driveFrames;
 };
 
 struct WindowSize {
@@ -35,7 +43,8 @@ struct WindowSize {
 // design's aspect, 90 % of the usable height, narrowed to fit the usable width.
 WindowSize defaultWindowSize(int usableWidth, int usableHeight);
 
-// Runs until the window closes or the game quits. Returns 0, or 1 when the screenshot
+// Runs until the window closes or the game quits (or, with config.driveFrames, hands the
+// frames to the caller). Returns 0, or 1 when the screenshot
 // could not be saved, or kNoDisplayStatus (after one line on stderr pointing to the
 // headless demo) when no window can be opened.
 int runDesktop(Engine& engine, const DesktopConfig& config);

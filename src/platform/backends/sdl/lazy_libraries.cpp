@@ -1,5 +1,8 @@
 #include "platform/backends/sdl/internal/lazy_libraries.h"
 
+// The browser has no shared libraries: there linked_libraries.cpp gives the tables.
+#if !defined(__EMSCRIPTEN__)
+
 #include <dlfcn.h>
 
 namespace platform::sdl {
@@ -68,3 +71,5 @@ const ImageFunctions* imageLibrary(std::string& error) {
 }
 
 }  // namespace platform::sdl
+
+#endif  // !defined(__EMSCRIPTEN__)

@@ -31,6 +31,9 @@ bool startAudio(std::string& error) {
 // about a tenth of a second for nothing (SDL's ALSA driver starts, finds no device, and
 // winds down), so the silent driver is taken at once.
 bool soundMayWork() {
+#if defined(__EMSCRIPTEN__)
+    return true;  // the browser's Web Audio, which is always there
+#endif
     if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
     std::error_code ec;
     if (std::filesystem::is_directory("/dev/snd", ec) && !std::filesystem::is_empty("/dev/snd", ec))

@@ -1,0 +1,75 @@
+// Driving the web game in headless Chromium like a person on a phone: the page opened
+// on a portrait phone viewport with touch, taps at points of the game's design (720 x
+// 1280, letterboxed into the screen as the game draws it), screenshots read back as
+// pixels in design units.
+'use strict';
+const path = require('path');
+const {launch, phone} = require(path.join(__dirname, '../../scripts/web/browser.cjs'));
+const {decodePng, share, difference} = require('./png.cjs');
+
+const DESIGN = {width: 720, height: 1280};
+const scale = Math.min(phone.width / DESIGN.width, phone.height / DESIGN.height);
+const left = (phone.width - DESIGN.width * scale) / 2, top = (phone.height - DESIGN.height * scale) / 2;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// A design point as a point of the page (CSS pixels).
+const onPage = (x, y) => ({x: left + x * scale, y: top + y * scale});
+// A design rectangle [x0, y0, x1, y1] in screenshot pixels.
+const inShot = ([x0, y0, x1, y1]) => {
+  const r = phone.deviceScaleFactor;
+  return [(left + x0 * scale) * r, (top + y0 * scale) * r, (left + x1 * scale) * r, (top + y1 * scale) * r];
+};
+
+class GamePage {
+  constructor(page) {
+    this.page = page;
+    this.problems = [];
+    page.on('pageerror', (e) => this.problems.push(e.message));
+    page.on('console', (m) => {
+      if (m.type() === 'error' && !/favicon/.test(m.text())) this.problems.push(m.text());
+    });
+  }
+  // Opens the game (query: the page's own options, e.g. "?seed=4") and waits for its
+  // first frame, or for a message that it cannot run.
+  static async open(context, url, {beforeLoad} = {}) {
+    const page = await context.newPage();
+    await page.setViewport(phone);
+    if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
+    const game = new GamePage(page);
+    await page.goto(url, {waitUntil: 'load', timeout: 60000});
+    await game.settled();
+    return game;
+  }
+  async settled() {
+    await this.page.waitForFunction('window.ludoFirstFrame !== undefined || window.ludoNotice !== undefined',
+                                    {timeout: 60000, polling: 50});
+    await sleep(2500);  // the profile's values fill in just after the first frame
+  }
+  async tap(x, y) {
+    const at = onPage(x, y);
+    await this.page.touchscreen.tap(at.x, at.y);
+    await sleep(900);
+  }
+  async shot(file) {
+    const bytes = await this.page.screenshot(file ? {path: file} : {});
+    return decodePng(Buffer.from(bytes));
+  }
+  value(expression) {
+    return this.page.evaluate(expression);
+  }
+  // Waits until every change so far is saved in IndexedDB.
+  async saved() {
+    await this.page.waitForFunction('(window.ludoFlushes || 0) > 0', {timeout: 10000});
+    const before = await this.value('window.ludoFlushes');
+    await this.page.evaluate(() => document.dispatchEvent(new Event('visibilitychange')));
+    await this.page.waitForFunction((n) => window.ludoFlushes >= n, {timeout: 10000}, before);
+    await sleep(200);
+  }
+}
+
+// The share of a design rectangle's pixels near a colour, and the difference of two
+// screenshots over one.
+const colourShare = (image, rect, colour, tolerance) => share(image, inShot(rect), colour, tolerance);
+const changeIn = (a, b, rect) => difference(a, b, inShot(rect));
+
+module.exports = {launch, phone, GamePage, colourShare, changeIn, sleep};

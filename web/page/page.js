@@ -1,0 +1,375 @@
+// The web page around the game (ludo.js / ludo.wasm / ludo.data): checks what the
+// browser must have (WebAssembly, WebGL), keeps one tab playing at a time, mounts the saved data folder from
+// IndexedDB and writes it back after every change and when the page is hidden, and
+// provides `Module.ludoPage`, the page calls of the game (src/platform/backends/web and
+// backends/sdl/browser_keyboard): first frame, closed, links, share, the keyboard.
+'use strict';
+
+(function () {
+  const DATA = '/ludo-data';  // the game's data folder, kept in IndexedDB
+  const noticeBox = document.getElementById('notice');
+  const noticeText = document.getElementById('notice-text');
+  const noticeButton = document.getElementById('notice-button');
+  const banner = document.getElementById('banner');
+  const canvas = document.getElementById('canvas');
+  const typing = document.getElementById('typing');
+  let module = null;
+  let started = false;  // main() has run: from then on the game owns the screen
+  let blocked = false;  // the browser lacks what the game needs: main() must not run
+
+  // A full-page message; the game does not run (or no longer runs) behind it.
+  function notice(title, text, button) {
+    noticeBox.querySelector('h1').textContent = title;
+    noticeText.textContent = text;
+    noticeButton.hidden = !button;
+    if (button) {
+      noticeButton.textContent = button.label;
+      noticeButton.onclick = button.action;
+    }
+    noticeBox.hidden = false;
+    window.ludoNotice = title;  // for the tests
+  }
+  // A line over the running game.
+  function tell(text) {
+    banner.textContent = text;
+    banner.hidden = false;
+    window.ludoBanner = text;
+  }
+  const reload = {label: 'Reload', action: () => location.reload()};
+
+  // ---- What the browser must have --------------------------------------------------
+  function hasWebAssembly() {
+    try {
+      if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') return false;
+      // The smallest module: the header alone.
+      return new WebAssembly.Module(Uint8Array.of(0, 0x61, 0x73, 0x6d, 1, 0, 0, 0)) instanceof WebAssembly.Module;
+    } catch (e) {
+      return false;
+    }
+  }
+  function hasWebGL() {
+    try {
+      const probe = document.createElement('canvas');
+      return !!(window.WebGLRenderingContext && probe.getContext('webgl'));
+    } catch (e) {
+      return false;
+    }
+  }
+
+  // Whether IndexedDB opens at all (private modes of some browsers refuse it).
+  function storageWorks() {
+    return new Promise((resolve) => {
+      try {
+        const request = indexedDB.open('ludo-storage-probe');
+        request.onsuccess = () => {
+          request.result.close();
+          resolve(true);
+        };
+        request.onerror = () => resolve(false);
+        request.onblocked = () => resolve(false);
+      } catch (e) {
+        resolve(false);
+      }
+    });
+  }
+
+  // ---- Saving -----------------------------------------------------------------------
+  // The data folder lives in memory and is written to IndexedDB (one transaction, so a
+  // save is whole or not at all) after every change to it and when the page is hidden.
+  let flushing = false, flushAgain = false, flushTimer = 0, storageFailed = false;
+  function flushSoon() {
+    if (flushTimer || !module) return;
+    // After the current frame: the writes of one frame go in one save.
+    flushTimer = setTimeout(flushNow, 0);
+  }
+  function flushNow() {
+    flushTimer = 0;
+    if (!module) return;
+    if (flushing) {
+      flushAgain = true;
+      return;
+    }
+    flushing = true;
+    module.FS.syncfs(false, (error) => {
+      flushing = false;
+      window.ludoFlushes = (window.ludoFlushes || 0) + 1;
+      if (error) {
+        storageFailed = true;
+        const full = /quota/i.test(String(error && (error.name || error.message || error)));
+        tell(full
+          ? 'Your device is out of storage space: the latest progress is not saved yet. Free some space and it will be saved with your next move.'
+          : 'Your progress could not be saved in this browser just now; it will be tried again with your next move.');
+      } else if (storageFailed) {
+        storageFailed = false;
+        banner.hidden = true;
+      }
+      if (flushAgain) {
+        flushAgain = false;
+        flushNow();
+      }
+    });
+  }
+  // Every change to the data folder, whoever makes it (the profile store, screenshots).
+  function watchDataFolder(FS) {
+    const inData = (path) => typeof path === 'string' && (path === DATA || path.startsWith(DATA + '/'));
+    const streamPath = (s) => s && s.path;
+    const byPath = ['truncate', 'unlink', 'rename', 'rmdir', 'mkdir', 'symlink', 'chmod', 'utime'];
+    for (const name of byPath) {
+      const original = FS[name];
+      FS[name] = function (path, ...rest) {
+        const result = original.call(this, path, ...rest);
+        if (inData(path) || (name === 'rename' && inData(rest[0]))) flushSoon();
+        return result;
+      };
+    }
+    for (const name of ['write', 'close', 'msync']) {
+      const original = FS[name];
+      FS[name] = function (stream, ...rest) {
+        const path = streamPath(stream);
+        const result = original.call(this, stream, ...rest);
+        if (inData(path) && (name !== 'close' || stream.ludoWritten)) flushSoon();
+        if (name === 'write' && inData(path)) stream.ludoWritten = true;
+        return result;
+      };
+    }
+    const ftruncate = FS.ftruncate;
+    FS.ftruncate = function (fd, ...rest) {
+      const stream = FS.getStream(fd);
+      const result = ftruncate.call(this, fd, ...rest);
+      if (inData(streamPath(stream))) flushSoon();
+      return result;
+    };
+  }
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') flushNow();
+  });
+  window.addEventListener('pagehide', flushNow);
+
+  // ---- The page calls of the game ---------------------------------------------------
+  function download(blob, name) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }
+  const ludoPage = {
+    firstFrame() {
+      window.ludoFirstFrame = performance.now();
+      noticeBox.hidden = true;
+      canvas.focus({preventScroll: true});
+    },
+    closed() {
+      // At the home screen the back key ends the game: leave the page as an app would,
+      // and where there is nothing to go back to, say so instead of a frozen frame.
+      window.ludoClosed = true;
+      flushNow();
+      notice('Ludo', 'The game has closed.', {label: 'Play again', action: () => location.reload()});
+      // Two steps back: past the page's own entry for the back gesture, to the page
+      // before the game (when there is one; else the message stays).
+      leaving = true;
+      if (history.length > 2) history.go(-2);
+    },
+    openUrl(url) {
+      window.ludoOpened = (window.ludoOpened || []).concat(url);
+      window.open(url, '_blank', 'noopener');
+    },
+    // Returns 1: handed to the share sheet, 2: downloaded, 0: neither is possible.
+    share(picture, text, name) {
+      const file = picture ? new File([picture], name, {type: 'image/png'}) : null;
+      const data = file ? {files: [file], text} : {text};
+      window.ludoShared = {name, bytes: picture ? picture.length : 0, text};
+      if (navigator.share && (!navigator.canShare || navigator.canShare(data))) {
+        navigator.share(data).catch(() => {});  // the player may cancel the sheet
+        return 1;
+      }
+      try {
+        if (file) download(file, name);
+        else download(new Blob([text + '\n'], {type: 'text/plain'}), name.replace(/\.\w+$/, '.txt'));
+        if (file && text && navigator.clipboard) navigator.clipboard.writeText(text).catch(() => {});
+        window.ludoShared.downloaded = true;
+        return 2;
+      } catch (e) {
+        return 0;
+      }
+    },
+    keyboard(show) {
+      window.ludoKeyboard = show;
+      if (show) {
+        typing.value = ' ';  // a character to delete, so that a phone's backspace is seen
+        typing.focus({preventScroll: true});
+      } else {
+        typing.blur();
+        canvas.focus({preventScroll: true});
+      }
+    },
+  };
+
+  // Text from an on-screen keyboard: it arrives as input events on the hidden field (a
+  // desktop keyboard's keys reach the game directly, and never change the field).
+  typing.addEventListener('input', (event) => {
+    if (!module) return;
+    if (event.isComposing) return;
+    const value = typing.value;
+    if (value.length === 0) {
+      module._ludo_page_key(0);  // the placeholder was deleted: backspace
+    } else if (value.length > 1) {
+      const text = value.slice(1);
+      const bytes = module.lengthBytesUTF8(text) + 1;
+      const at = module._malloc(bytes);
+      module.stringToUTF8(text, at, bytes);
+      module._ludo_page_type(at);
+      module._free(at);
+    }
+    typing.value = ' ';
+  });
+  typing.addEventListener('compositionend', () => typing.dispatchEvent(new Event('input')));
+
+  // The back gesture of a phone's browser: one history entry of our own takes it, and
+  // the game gets the back key; when the game closes, the page goes back for real.
+  let leaving = false;
+  function takeBackGesture() {
+    history.pushState({ludo: true}, '');
+    window.addEventListener('popstate', () => {
+      if (leaving || !module) return;
+      history.pushState({ludo: true}, '');
+      module._ludo_page_key(2);
+    });
+  }
+
+  // Sound may start only after a gesture; a touch's end is the one some phones accept.
+  function resumeSound() {
+    const context = module && module.SDL2 && module.SDL2.audioContext;
+    if (context && context.state === 'suspended') context.resume().catch(() => {});
+  }
+  for (const type of ['touchend', 'pointerup', 'mouseup', 'keydown'])
+    document.addEventListener(type, resumeSound, {capture: true, passive: true});
+
+  // ---- Start ------------------------------------------------------------------------
+  // The game's own options from the page's address (?scene=Ludo&seed=3&no-ads).
+  function gameArguments(keepData) {
+    const args = ['--content-root', '/ludo', '--data-dir', DATA];
+    if (!keepData) args.push('--memory-prefs');
+    const query = new URLSearchParams(location.search);
+    for (const [key, value] of query) {
+      if (key === 'scene' || key === 'seed') args.push('--' + key, value);
+      else if (key === 'no-ads' || key === 'verbose') args.push('--' + key);
+    }
+    return args;
+  }
+
+  function failedDownload(what) {
+    if (started) return;
+    notice('Ludo could not be loaded', 'Part of the game (' + what + ') did not download. ' +
+           'Check the connection and reload the page; nothing you had saved is touched.', reload);
+  }
+  window.addEventListener('error', (event) => {
+    if (!started && event.target && event.target.tagName === 'SCRIPT') failedDownload(event.target.src);
+    else if (!started && event.message) failedDownload(event.message);
+  }, true);
+  window.addEventListener('unhandledrejection', (event) => failedDownload(String(event.reason)));
+
+  function loadScript(src) {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = src;
+      script.onload = resolve;
+      script.onerror = () => reject(new Error(src));
+      document.head.appendChild(script);
+    });
+  }
+
+  async function start() {
+    // The loader and the storage check at once: both take a while.
+    const loader = loadScript('ludo.js').then(() => true, () => false);
+    const keepData = await storageWorks();
+    if (!keepData)
+      tell('This browser does not let the game store data (private browsing?): you can play, but nothing will be kept when the page is closed.');
+    if (!(await loader)) {
+      failedDownload('ludo.js');
+      return;
+    }
+    noticeText.textContent = 'Loading…';
+    const options = {
+      canvas,
+      arguments: gameArguments(keepData),
+      ludoPage,
+      setStatus: (text) => {
+        const m = /\((\d+)\/(\d+)\)/.exec(text || '');
+        if (m && !started && !blocked) noticeText.textContent = `Loading… ${Math.round((100 * m[1]) / m[2])} %`;
+      },
+      monitorRunDependencies: () => {},
+      print: (text) => console.log(text),
+      printErr: (text) => console.warn(text),
+      onAbort: (what) => {
+        if (!started) failedDownload(String(what));
+        else notice('Ludo stopped', 'The game stopped because of an error: ' + what, reload);
+      },
+      preRun: [(m) => {
+        if (blocked) {
+          m.addRunDependency('ludo-blocked');  // never met: the game does not start
+          return;
+        }
+        m.FS.mkdir(DATA);
+        if (!keepData) return;
+        m.FS.mount(m.FS.filesystems.IDBFS, {}, DATA);
+        m.addRunDependency('ludo-data');
+        m.FS.syncfs(true, (error) => {
+          if (error) {
+            // Never start on an empty folder that a save would then write over the real one.
+            notice('Ludo could not read your saved game',
+                   'This browser\'s storage did not answer (' + error + '). Nothing was changed; reload to try again.', reload);
+            return;
+          }
+          watchDataFolder(m.FS);
+          m.removeRunDependency('ludo-data');
+        });
+      }],
+      onRuntimeInitialized: () => {
+        started = true;
+      },
+    };
+    const loading = createModule(options);
+    // Asked while the game downloads and compiles: making a WebGL context takes a while.
+    if (!hasWebGL()) {
+      blocked = true;
+      notice('Ludo cannot run here', 'This browser has WebGL turned off or lacks it, and the game draws with it. ' +
+             'Turn on hardware acceleration or WebGL in the browser\'s settings, or use another browser.');
+      return;
+    }
+    module = await loading.catch((e) => {
+      failedDownload(String(e));
+      return null;
+    });
+    if (!module) return;
+    // The size of the game's heap, for the memory soak of the benchmarks.
+    window.ludoHeapBytes = () => module.HEAP8.length;
+    takeBackGesture();
+    if (navigator.storage && navigator.storage.persist) navigator.storage.persist().catch(() => {});
+  }
+
+  function main() {
+    if (!hasWebAssembly()) {
+      notice('Ludo cannot run here', 'This browser has no WebAssembly, which the game needs. ' +
+             'Open the page in a current version of Chrome, Firefox, Safari or Edge.');
+      return;
+    }
+    // One tab at a time: a second one would write over the first one's saves.
+    if (navigator.locks && navigator.locks.request) {
+      navigator.locks.request('ludo-game', {ifAvailable: true}, (lock) => {
+        if (!lock) {
+          notice('Ludo is already open', 'The game is open in another tab or window of this browser. ' +
+                 'Play there, or close it and reload this page.', reload);
+          return undefined;
+        }
+        start();
+        return new Promise(() => {});  // held for as long as this page lives
+      });
+    } else {
+      start();
+    }
+  }
+  main();
+})();
