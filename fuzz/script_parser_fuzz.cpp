@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     platform::Engine engine(types(), std::make_unique<platform::MemoryPrefsStore>(),
                             LUDO_FUZZ_CONTENT_ROOT);
-    if (!engine.scenes().loadNow("First").ok) std::abort();
+    if (!engine.scenes().loadNow("First").ok()) std::abort();
     std::istringstream in(script);
     std::ostringstream out, err;
     const int status = app::runScript(engine, in, out, err);
