@@ -271,8 +271,9 @@ def add_pieces(scene):
             scene.add(oid, "%s PLAYER %d" % (token, n + 1), home, (38, 42), [
                 # A white rim keeps a piece clear on a square of its own colour.
                 image("pawn", fill, outline="#FFFFFF", outlineWidth=2.5),
+                # A tap within a cell of a piece that may move reaches it.
                 button([("game-manager", "%sPlayer%dMovement" % (word, n + 1))],
-                       interactable=False),
+                       interactable=False, reach=CELL),
                 component("TriggerArea", shape="circle", radius=PIECE_TRIGGER_RADIUS),
                 component(word + "Player" + NUMBER_WORDS[n]),
             ])

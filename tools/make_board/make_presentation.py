@@ -41,18 +41,20 @@ def sound_effects(scene):
 
 
 def turn_lights(scene):
-    """A bright pulsing rim on the panel of the colour to play, with a badge on the
-    board's side of the panel."""
+    """A bright rim on the panel of the colour to play, with a badge on the board's side
+    of the panel."""
     for key in ORDER:
         token, word, fill = BY_KEY[key]
-        light = scene.add(key + "-turn-light", word + " Turn Light", (0, 0), (240, 140),
-                          [image("roundrect", "#00000000", cornerRadius=26, outline="#FFFFFF",
-                                 outlineWidth=6, pulse=True)],
+        # A steady rim on the panel's own edge (the die's place beside it stays clear);
+        # the badge breathes.
+        light = scene.add(key + "-turn-light", word + " Turn Light", (0, 0), (224, 124),
+                          [image("roundrect", "#00000000", cornerRadius=24, outline="#FFFFFF",
+                                 outlineWidth=6)],
                           parent=key + "-profile", active=False)
         towards_board = 82 if PANEL_Y[key] < HEIGHT / 2 else -82
         badge = scene.add(key + "-turn-badge", word + " Turn Badge", (0, towards_board), (150, 34),
                           [image("roundrect", "#FFFFFF", cornerRadius=17, outline=shade(fill, 0.6),
-                                 outlineWidth=3)], parent=light)
+                                 outlineWidth=3, pulse=True)], parent=light)
         scene.add(key + "-turn-badge-text", word + " Turn Badge Text", (0, 0), (150, 34),
                   [label("YOUR TURN", 20, shade(fill, 0.55), bold=True)], parent=badge)
 
