@@ -8,7 +8,8 @@
 set -euo pipefail
 binary=$1
 out=$2
-root=${3:-$(cd "$(dirname "$0")/../.." && pwd)}
+here=$(cd "$(dirname "$0")" && pwd)
+root=${3:-$(cd "$here/../.." && pwd)}
 mkdir -p "$out"
 script=$(mktemp)
 trap 'rm -f "$script"' EXIT
@@ -23,6 +24,7 @@ for entry in MainMenu "Main Menu"; do
         echo 'wait 0.5'
         echo 'autoplay 900'
         echo 'dump @GameManager'
+        echo 'dump'
         echo 'prefs'
         echo 'log'
       } >"$script"
@@ -30,7 +32,8 @@ for entry in MainMenu "Main Menu"; do
       flags=(--headless --seed "$seed" --memory-prefs --content-root "$root")
       [ "$ads" = off ] && flags+=(--no-ads)
       "$binary" "${flags[@]}" \
-        --scene "$entry" --script "$script" >"$out/$name" 2>&1 || echo "exit $?" >>"$out/$name"
+        --scene "$entry" --script "$script" 2>&1 | python3 "$here/match_state_only.py" >"$out/$name" ||
+        echo "exit $?" >>"$out/$name"
     done
   done
 done
