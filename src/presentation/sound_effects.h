@@ -20,7 +20,7 @@ class SoundEffects : public platform::Component {
     const platform::TypeInfo& type() const override { return typeInfo(); }
 
     // Loudness of every effect, 0 (silent) to 1 (as recorded); the radio plays at full.
-    float volume = 0.6f;
+    float volume = 0.8f;
     platform::AudioClip dieRoll{"Assets/Sounds/DiceRoll.ogg"};
     platform::AudioClip pieceStep{"Assets/Sounds/PieceStep.ogg"};
     platform::AudioClip bringOut{"Assets/Sounds/BringOut.ogg"};

@@ -25,7 +25,7 @@ sys.dont_write_bytecode = True  # keep the tools folder free of caches
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
-from make_board import CELL, COLOURS, DIE_SIZE, PANEL_Y, HEIGHT  # noqa: E402
+from make_board import CELL, COLOURS, DIE_SIZE, HEIGHT, PANEL_X, PANEL_Y, WIDTH  # noqa: E402
 from scene_writer import Scene, component, image, label, shade  # noqa: E402
 
 # Colours in the order the presentation's lists take them (the match's own order).
@@ -52,7 +52,8 @@ def turn_lights(scene):
                                  outlineWidth=6)],
                           parent=key + "-profile", active=False)
         towards_board = 82 if PANEL_Y[key] < HEIGHT / 2 else -82
-        badge = scene.add(key + "-turn-badge", word + " Turn Badge", (0, towards_board), (150, 34),
+        outwards = 35 if PANEL_X[key] > WIDTH / 2 else -35  # clear of the emote slots
+        badge = scene.add(key + "-turn-badge", word + " Turn Badge", (outwards, towards_board), (150, 34),
                           [image("roundrect", "#FFFFFF", cornerRadius=17, outline=shade(fill, 0.6),
                                  outlineWidth=3, pulse=True)], parent=light)
         scene.add(key + "-turn-badge-text", word + " Turn Badge Text", (0, 0), (150, 34),
@@ -111,7 +112,7 @@ def sparks(scene):
         component("Bursts", sparks=["spark-%d" % n for n in range(SPARKS)])])
     for n in range(SPARKS):
         shape = "star" if n % 3 == 0 else "circle"
-        size = 16 if shape == "star" else 10
+        size = 22 if shape == "star" else 14
         scene.add("spark-%d" % n, "Spark", (0, 0), (size, size), [image(shape, "#FFFFFF")],
                   parent="sparks", active=False)
 

@@ -186,21 +186,22 @@ TEST_P(MatchWindowTest, ATapWithinACellOfAPieceThatMayMoveMovesItAndOneFartherOf
     // The match is brought to red's choice after a six at the headless pace; then the
     // window opens and the taps travel as a person's input.
     const std::string script = path("six.script");
-    std::ofstream(script) << "click @op:TwoPlayers\nwait 0.5\ndie 6\nclick @op:DiceRoll\nwait 1.2\n";
+    std::ofstream(script)
+        << "click @op:TwoPlayers\nwait 0.5\ndie 6\nclick @op:DiceRoll\nwait 1.2\n";
     const Point piece = centreOf("Ludo", "red-1");
     // Off the piece's 38 x 42 rectangle: 60 units to the left (out of reach), then 37
     // units off to the lower right (within the cell round it).
     const Point away{piece.x - 60, piece.y}, near{piece.x + 30, piece.y + 22};
-    const std::string timeline =
-        "0.3 capture " + path("before.png") + "; " + click(0.4, onScreen(away)) + "1.0 capture " +
-        path("far.png") + "; 1.1 tap " + std::to_string(static_cast<int>(onScreen(near).x)) + " " +
-        std::to_string(static_cast<int>(onScreen(near).y)) + "; 3.5 capture " + path("after.png") +
-        "; 3.6 quit";
-    auto run = ludo_test::runLudo(GetParam(),
-                                  {"--scene", "Main Menu", "--seed", "7", "--memory-prefs",
-                                   "--no-ads", "--window", "1000x900", "--screenshot-script",
-                                   script},
-                                  timeline);
+    const std::string timeline = "0.3 capture " + path("before.png") + "; " +
+                                 click(0.4, onScreen(away)) + "1.0 capture " + path("far.png") +
+                                 "; 1.1 tap " + std::to_string(static_cast<int>(onScreen(near).x)) +
+                                 " " + std::to_string(static_cast<int>(onScreen(near).y)) +
+                                 "; 3.5 capture " + path("after.png") + "; 3.6 quit";
+    auto run =
+        ludo_test::runLudo(GetParam(),
+                           {"--scene", "Main Menu", "--seed", "7", "--memory-prefs", "--no-ads",
+                            "--window", "1000x900", "--screenshot-script", script},
+                           timeline);
     ASSERT_EQ(run.status, 0) << run.errorOutput;
     const int before = redPawnPixels(picture("before.png"), piece);
     const int far = redPawnPixels(picture("far.png"), piece);
