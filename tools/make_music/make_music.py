@@ -371,7 +371,9 @@ def generate(tool, doc, folder, pieces):
 
 
 def main():
-    generate("make_music", __doc__, "Music", [(name, compose, 0.85, 1) for name, compose in TRACKS])
+    # Half a full-scale peak: the game's sound effects play over the radio and must be
+    # heard above it.
+    generate("make_music", __doc__, "Music", [(name, compose, 0.45, 1) for name, compose in TRACKS])
 
 
 if __name__ == "__main__":

@@ -8,7 +8,8 @@ opens; then mouse clicks at set times, as a person would make them, play this
 two-player match: red brings a piece out on a six and runs it with four more sixes
 and a five; green brings a piece out on a six and, with a three, lands on red's piece
 and sends it home. The radio is paused first, so that only the effects sound (--radio
-keeps it playing, to hear the effects over the music).
+keeps it playing, to hear the effects over the music; --no-effects then records the
+music alone, for comparison).
 
 Then the level is measured in a window after each roll, each move and the capture,
 and in the quiet before the first roll, and the figures are printed (and written as
@@ -87,6 +88,8 @@ def main():
     parser.add_argument("--ludo", default=os.path.join(ROOT, "build", "release", "ludo"))
     parser.add_argument("--out", default=os.path.join(tempfile.gettempdir(), "ludo-match.raw"))
     parser.add_argument("--radio", action="store_true", help="keep the radio playing")
+    parser.add_argument("--no-effects", action="store_true",
+                        help="sound effects at volume 0 (the radio alone, to compare)")
     parser.add_argument("--json", help="also write the figures to this file")
     args = parser.parse_args()
 
@@ -95,6 +98,9 @@ def main():
     setup = "click @op:TwoPlayers\nwait 0.5\ndie %s\n" % dice
     if not args.radio:
         setup += "call Radio Pause\n"
+    if args.no_effects:
+        setup += 'set "Sound Effects" SoundEffects volume 0\n'
+
     with tempfile.NamedTemporaryFile("w", suffix=".script", delete=False) as f:
         f.write(setup)
         script = f.name
@@ -107,9 +113,9 @@ def main():
     finally:
         os.remove(script)
 
-    # Each effect in the 0.35 s after its click (the capture: after its arrival), and
-    # the quiet half second before the first roll.
-    windows = [(0.9, 0.5)] + [(at, 0.35) for _, at in events]
+    # Each effect in the 0.35 s after its click (the capture: 0.7 s from about its
+    # arrival), and the quiet half second before the first roll.
+    windows = [(0.9, 0.5)] + [(at, 0.7 if name == "capture" else 0.35) for name, at in events]
     result = measure(args.out, "44100,2,s16", windows)
     names = ["quiet"] + [name for name, _ in events]
     for name, w in zip(names, result["windows"]):
