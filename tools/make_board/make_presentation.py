@@ -51,7 +51,7 @@ def turn_lights(scene):
                           [image("roundrect", "#00000000", cornerRadius=24, outline="#FFFFFF",
                                  outlineWidth=6)],
                           parent=key + "-profile", active=False)
-        towards_board = 82 if PANEL_Y[key] < HEIGHT / 2 else -82
+        towards_board = 62 if PANEL_Y[key] < HEIGHT / 2 else -62  # a tab on the edge
         outwards = 35 if PANEL_X[key] > WIDTH / 2 else -35  # clear of the emote slots
         badge = scene.add(key + "-turn-badge", word + " Turn Badge", (outwards, towards_board), (150, 34),
                           [image("roundrect", "#FFFFFF", cornerRadius=17, outline=shade(fill, 0.6),
@@ -78,9 +78,9 @@ def move_marks(scene):
     for key in ORDER:
         for n in range(1, 5):
             border = "%s-%d-border" % (key, n)
-            marks.append(scene.add(border + "-mark", "Move Mark", (0, -40), (22, 18), [
-                image("polygon", "#FFFFFF", points=[[-11, -8, 0], [11, -8, 0], [0, 9, 0]],
-                      outline="#263238", outlineWidth=2.5)], parent=border))
+            marks.append(scene.add(border + "-mark", "Move Mark", (0, -42), (28, 24), [
+                image("polygon", "#FFC107", points=[[-14, -10, 0], [14, -10, 0], [0, 12, 0]],
+                      outline="#263238", outlineWidth=3)], parent=border))
     return marks
 
 

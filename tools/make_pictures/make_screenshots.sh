@@ -15,7 +15,7 @@ common=(--memory-prefs --no-ads --seed 7 --window 720x1280 --scene "Main Menu")
 "$ludo" "${common[@]}" --screenshot-script tools/make_pictures/menu.script \
   --screenshot "$out/menu.png" --screenshot-after 0.5 >/dev/null
 "$ludo" "${common[@]}" --screenshot-script tools/make_pictures/match.script \
-  --screenshot "$out/match.png" --screenshot-after 0.5 >/dev/null
+  --screenshot "$out/match.png" --screenshot-after 0.8 >/dev/null
 "$ludo" "${common[@]}" --screenshot-script tools/make_pictures/match_over.script \
   --screenshot "$out/match-over.png" --screenshot-after 0.5 >/dev/null
 "$ludo" "${common[@]}" --screenshot-script tools/make_pictures/custom_match.script \
