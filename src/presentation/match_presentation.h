@@ -3,8 +3,8 @@
 // (the die's sound and tumble), a piece leaving its yard, stepping along its path,
 // reaching its house (sounds and sparks), a capture (the captured piece seen flying
 // back to its yard, sparks, a sound), whose turn it is (the lit panel), a win (fanfare,
-// confetti, the places on the match-over screen) and a decided match (the die no longer
-// takes taps). It only reads the match: no field of the GameManager, no turn, no timing
+// confetti, the places on the match-over screen) and a decided match (the die greyed
+// out). It only reads the match: no field of the GameManager, no turn, no timing
 // and no random draw of the game changes because of it; it moves, shows and colours
 // only objects of its own, and makes the real piece see-through while its flight is on.
 #pragma once
@@ -42,7 +42,7 @@ class MatchPresentation : public platform::Component {
     std::vector<platform::Handle<platform::GameObject>> turnLights;  // one per colour
     std::vector<platform::Handle<platform::GameObject>> winScreens;  // one per colour
     std::vector<platform::Handle<platform::GameObject>> moveMarks;   // bob while shown
-    platform::Handle<platform::GameObject> dieLock;                  // over the die once decided
+    platform::Handle<platform::GameObject> dieLock;                  // greys the die once decided
     platform::Handle<platform::GameObject> matchOver;                // the match-over screen
     platform::Handle<platform::Label> places;                        // the places on that screen
     float flightSeconds = 0.65f;  // a captured piece's way back to its yard

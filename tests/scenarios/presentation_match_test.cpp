@@ -139,19 +139,26 @@ TEST(PresentationMatch, ACapturedPieceIsSeenFlyingHomeWhileTheRulesPutItThereAtO
     EXPECT_EQ(s.violation(), "");
 }
 
-TEST(PresentationMatch, AWinIsCelebratedAndTheDieTakesNoMoreTapsButKeepsItsFlags) {
+TEST(PresentationMatch, AWinIsCelebratedAndTheDieIsGreyedOutButAnswersAsTheRulesSay) {
     Presented s;
-    s.decideMatch();  // both colours home at once: both win
+    // Both colours home at once: both win, and the match-over screen follows a second later.
+    s.setField("totalRedInHouse", 4);
+    s.setField("totalGreenInHouse", 4);
+    s.call("InitializeDice");
     s.frame();
     EXPECT_EQ(s.played("WinFanfare"), 1) << "one fanfare for a win, however many colours";
+    EXPECT_TRUE(s.object("Dice Lock").shown());
+    // Under its grey cover the die answers a tap as the rules say: a face, nothing else.
+    platform::DieRandom::queue(4);
+    s.click("Dice");
+    EXPECT_TRUE(s.object("Dice Face 4").shown());
+    s.run(1.1);
+    EXPECT_EQ(s.field("playerTurn"), "none");
+    ASSERT_TRUE(s.object("Match Over").shown());
+    s.frame();
     EXPECT_EQ(s.object("Match Over Places").getComponent<platform::Label>()->text,
               "1st Red   2nd Green");
-    EXPECT_TRUE(s.object("Dice Lock").shown());
-    // The die button itself is as the rules leave it; the lock only covers it.
-    EXPECT_TRUE(s.object("Dice").getComponent<platform::Button>()->acceptsClicks());
-    const int rolls = s.game()->rollsMade();
-    s.click("Dice");
-    EXPECT_EQ(s.game()->rollsMade(), rolls);
+    EXPECT_EQ(s.played("WinFanfare"), 1);
 }
 
 TEST(PresentationMatch, EveryButtonTapIsHeardAndAnEmoteSentHasItsOwnSound) {

@@ -5,8 +5,8 @@
   "YOUR TURN" badge on each player's panel; a dark and a white edge round each yard's
   turn frame, so that it reads on every colour; a bobbing mark over every piece that
   may move (a child of its highlight border, so shown exactly while the piece may
-  move); the tumbling die over the die and the lock that covers the die once the match
-  is decided; four pawns that show captured pieces flying home; a pool of sparks drawn
+  move); the tumbling die over the die and the grey cover over it once the match is
+  decided; four pawns that show captured pieces flying home; a pool of sparks drawn
   over everything; the places on the match-over screen; the radio's track title; and
   the MatchPresentation and RadioDisplay components that drive them.
 - Assets/Scenes/<scene>.d/sounds.json for the menu, the shell and the track scene: the
@@ -94,9 +94,11 @@ def die_tumble(scene):
     for i, pip in enumerate(pips):
         scene.add(pip, "Tumble Pip", ((i % 3 - 1) * 20, (i // 3 - 1) * 20), (15, 15),
                   [image("circle", "#263238")], parent=tumble)
-    # Over the die once the match is decided: the die takes no more taps.
+    # Over the die once the match is decided: it is greyed out, so that nobody takes
+    # it for a die still in play. It lets taps through: the die keeps answering them
+    # as the rules have it (a roll then shows its face and nothing else happens).
     scene.add("dice-lock", "Dice Lock", (0, 0), (DIE_SIZE + 6, DIE_SIZE + 6),
-              [image("roundrect", "#263238B3", cornerRadius=18, blocksClicks=True)],
+              [image("roundrect", "#263238B3", cornerRadius=18)],
               parent="dice", active=False)
     return tumble
 

@@ -103,8 +103,8 @@ def main():
     parser.add_argument("pieces", nargs="+", help="FILE:X,Y,W,H")
     args = parser.parse_args()
     pieces = []
-    for spec in args.pieces:
-        path, box = spec.rsplit(":", 1)
+    for piece in args.pieces:
+        path, box = piece.rsplit(":", 1)
         x, y, w, h = (int(v) for v in box.split(","))
         _, _, rows = read_png(path)
         pieces.append(crop(rows, x, y, w, h))

@@ -42,8 +42,8 @@ def read_ogg(path):
         os.remove(wav)
 
 
-def read_raw(path, spec):
-    rate, channels, fmt = spec.split(",")
+def read_raw(path, layout):
+    rate, channels, fmt = layout.split(",")
     code = {"s16": "h", "f32": "f"}[fmt]
     data = array.array(code)
     with open(path, "rb") as f:
@@ -74,9 +74,9 @@ def levels(samples):
     return {"peak_dbfs": db(peak), "rms_dbfs": db(rms)}
 
 
-def measure(path, raw_spec=None, windows=()):
-    if raw_spec:
-        rate, channels, samples = read_raw(path, raw_spec)
+def measure(path, raw_layout=None, windows=()):
+    if raw_layout:
+        rate, channels, samples = read_raw(path, raw_layout)
     elif path.endswith(".ogg"):
         rate, channels, samples = read_ogg(path)
     else:
