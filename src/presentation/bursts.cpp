@@ -1,4 +1,5 @@
 #include "presentation/bursts.h"
+#include "platform/reflect/field_codec.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "presentation/die_tumble.h"
+#include "platform/reflect/field_codec.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "presentation/match_presentation.h"
+#include "platform/reflect/field_codec.h"
 
 #include <algorithm>
 #include <cmath>

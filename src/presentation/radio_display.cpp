@@ -1,4 +1,5 @@
 #include "presentation/radio_display.h"
+#include "platform/reflect/field_codec.h"
 
 #include <cctype>
 

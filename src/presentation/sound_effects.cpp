@@ -1,4 +1,5 @@
 #include "presentation/sound_effects.h"
+#include "platform/reflect/field_codec.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,5 @@
 #include "profile/name_box_fill.h"
+#include "platform/reflect/field_codec.h"
 
 #include "platform/core/services.h"
 #include "platform/prefs/prefs_store.h"
