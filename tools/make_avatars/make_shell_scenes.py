@@ -137,13 +137,14 @@ def profile_hub(scene):
     best = []
     for n, (key, caption) in enumerate(TRACKS):
         oid = "track-%d" % n
-        scene.add(oid, "Track " + key, (columns(n), 924 + 52 * (n // 3)), (210, 48), [
+        # Five to a row, so that a "Resume match" row fits under them above the banner.
+        scene.add(oid, "Track " + key, (76 + 142 * (n % 5), 924 + 52 * (n // 5)), (132, 48), [
             image("roundrect", PANEL, cornerRadius=14, outline="#3D5068", outlineWidth=2),
             button([(SHELL, "saveChosenPlayerMusic", n)]),
         ])
-        scene.add(oid + "-caption", "Track %s Caption" % key, (0, -9), (200, 24),
-                  [label(caption, 19, TEXT, bold=True)], parent=oid)
-        best.append(scene.add(oid + "-best", "Track %s Best" % key, (0, 12), (200, 20),
+        scene.add(oid + "-caption", "Track %s Caption" % key, (0, -9), (128, 24),
+                  [label(caption, 17, TEXT, bold=True)], parent=oid)
+        best.append(scene.add(oid + "-best", "Track %s Best" % key, (0, 12), (128, 20),
                               [label("Best: 0", 15, DIM)], parent=oid))
     return best
 
