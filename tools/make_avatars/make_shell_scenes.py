@@ -133,7 +133,7 @@ def profile_hub(scene):
     scene.add("tracks-caption", "Tracks Caption", (250, 872), (440, 36),
               [label("Tracks: each opens Zentor 1", 24, TEXT, bold=True, align="left")])
     text_button(scene, "save-track", "Save Track Choice", (585, 872), (210, 48), "Save Track",
-                [(SHELL, "savePlayerMusicStats")], "#00897B", font_size=22)
+                [(SHELL, "savePlayerMusicStats")], "#00695C", font_size=22)
     best = []
     for n, (key, caption) in enumerate(TRACKS):
         oid = "track-%d" % n

@@ -76,7 +76,7 @@ def build():
     # Above the banner ad's strip (the bottom 100 units): Rate Us, the profile (the shell's
     # scene), a fresh banner ad, Quit.
     row = [("rate-us", "Rate Us", [("main-menu-manager", "RateUs")], "#6D4C41"),
-           ("profile", "Profile", [("menu-nav", "Load", "MainMenu")], "#00897B"),
+           ("profile", "Profile", [("menu-nav", "Load", "MainMenu")], "#00695C"),
            ("show-banner", "Show Ad", [("main-menu-manager", "showBannerAds")], "#3949AB"),
            ("quit", "Quit", [("main-menu-manager", "Quit")], "#455A64")]
     for n, (oid, caption, bindings, fill) in enumerate(row):
