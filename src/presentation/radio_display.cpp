@@ -49,13 +49,13 @@ void RadioDisplay::update() {
     for (auto& icon : pauseIcons)
         if (auto* o = icon.get(); o && o->activeSelf() != playing) o->setActive(playing);
     platform::Label* label = title.get();
-    if (!label) return;
     const int n = radio->currentMusic;
+    if (!label || n == shownTrack_) return;  // a new title only when the track changes
+    shownTrack_ = n;
     const auto& tracks = radio->radioMusic;
-    std::string text;
-    if (n >= 0 && static_cast<size_t>(n) < tracks.size())
-        text = trackTitle(tracks[static_cast<size_t>(n)].path);
-    if (label->text != text) label->text = text;
+    label->text = n >= 0 && static_cast<size_t>(n) < tracks.size()
+                      ? trackTitle(tracks[static_cast<size_t>(n)].path)
+                      : std::string();
 }
 
 }  // namespace presentation

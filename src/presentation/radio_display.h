@@ -24,6 +24,9 @@ class RadioDisplay : public platform::Component {
     platform::Handle<platform::Label> title;
 
     void update() override;
+
+  private:
+    int shownTrack_ = -1;  // the track whose title the caption shows
 };
 
 // The words of a track's file name: "Assets/Music/SunnyCourtyard.ogg" -> "Sunny Courtyard".
