@@ -5,6 +5,7 @@
 #include "match/register_match_types.h"
 #include "menu/register_menu_types.h"
 #include "platform/engine/engine_types.h"
+#include "presentation/register_presentation_types.h"
 #include "profile/register_profile_types.h"
 #include "settings/register_settings_types.h"
 #include "share/register_share_types.h"
@@ -17,6 +18,7 @@ void registerAllTypes(platform::TypeRegistry& registry) {
     platform::registerPlatformTypes(registry);
     ads::registerAdsTypes(registry);
     emotes::registerEmotesTypes(registry);
+    presentation::registerPresentationTypes(registry);
     menu::registerMenuTypes(registry);
     match::registerMatchTypes(registry);
     profile::registerProfileTypes(registry);

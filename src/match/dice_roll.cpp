@@ -16,6 +16,7 @@ void GameManager::DiceRoll() {
     diceRollButton->interactable = false;
     if (!randNo) throw platform::MissingReference("the die is used before the match started");
     selectDiceNumAnimation = randNo->next(1, 7);
+    ++rollsMade_;
     showDieFace(selectDiceNumAnimation);
     startRoutine(PlayersNotInitialized());
     countRoll(selectDiceNumAnimation);

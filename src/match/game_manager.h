@@ -93,6 +93,10 @@ class GameManager : public platform::Component {
 
     // Read-only views for other components and tests.
     const std::string& turnToken() const { return playerTurn; }
+    // The last value rolled (0 before the first roll) and how many rolls this match has
+    // had, so that what shows a roll knows a new one from the same value again.
+    int dieValue() const { return selectDiceNumAnimation; }
+    int rollsMade() const { return rollsMade_; }
     int stepsOf(Colour c, int piece) const { return piece_(c, piece).steps; }
     int inHouseCount(Colour c) const { return colour_(c).totalInHouse; }
     const std::vector<platform::Handle<platform::GameObject>>& movementPath(Colour c) const {
@@ -191,6 +195,7 @@ class GameManager : public platform::Component {
     std::string currentPlayerName = "none";
     int selectDiceNumAnimation = 0;
     std::optional<platform::DieRandom> randNo;  // made at match start
+    int rollsMade_ = 0;                         // not a rule's state: counts for the looks
     int isAi = 0;
     // Not registered: a custom match's seats and the computer's view of the paths.
     shared::SeatChoice seats_;

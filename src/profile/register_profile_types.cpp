@@ -2,11 +2,13 @@
 
 #include "platform/reflect/static_fields.h"
 #include "profile/app_shell.h"
+#include "profile/name_box_fill.h"
 
 namespace profile {
 
 void registerProfileTypes(platform::TypeRegistry& registry) {
     registry.add(VexaGameManager::typeInfo());
+    registry.add(NameBoxFill::typeInfo());
     platform::StaticFields::global().addInstance("VexaGameManager.instance",
                                                  &VexaGameManager::instance);
 }

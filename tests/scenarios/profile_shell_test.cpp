@@ -69,7 +69,7 @@ TEST_F(ShellScene, EveryHubControlAnswersItsClick) {
     // hub until it is closed.
     click("+5 Money");
     EXPECT_EQ(engine->prefs().getInt("money"), 10);
-    EXPECT_EQ(text("Money Value"), "00000010");
+    EXPECT_EQ(text("Money Value"), "10");  // the plain amount, as the hub shows it at start
     frame();
     ASSERT_TRUE(object("Interstitial Ad").shown());
     click("+5 Gems");  // covered: not clicked

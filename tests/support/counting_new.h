@@ -57,19 +57,19 @@ void operator delete(void* p, std::size_t) noexcept {
 void operator delete[](void* p, std::size_t) noexcept {
     std::free(p);
 }
-// The nothrow forms too (std::stable_sort's buffer uses them): every form that pairs with
-// the deletes above must come from the same allocator.
+// The non-throwing forms too (std::stable_sort's scratch buffer uses them): every form
+// must come from the same allocator as the deletes above.
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
     try {
         return alloc_test::allocate(n);
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
         return nullptr;
     }
 }
 void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
     try {
         return alloc_test::allocate(n);
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
         return nullptr;
     }
 }

@@ -3,9 +3,10 @@
 
 - Assets/Scenes/MainMenu.json: the first scene. The app shell (VexaGameManager) and the
   ads component (on the object tagged "AdsManager"), both carried across scene loads;
-  the profile hub (user name, level, money, gems, rewards, store links, the fifteen
-  tracks with their best scores) with a Play control that opens the menu "Main Menu";
-  and the splash canvas, shown by the About control.
+  the first screen: four mode buttons that start a match at once (through a "Main Menu
+  Manager" of its own), the way to the menu "Main Menu" (avatar choice), the profile hub
+  (user name, level, money, gems, rewards, store links, the fifteen tracks with their
+  best scores, saving the track choice); and the splash canvas, shown by About.
 - Assets/Scenes/Zentor 1.json: the scene a chosen track opens. That title is not part
   of this game; the scene says so and returns to "MainMenu" (Back control or back key).
 - Assets/Scenes/Main Menu.d/avatars.json: the avatar choices of the menu with our own
@@ -46,53 +47,105 @@ def columns(n):
     return 130 + 230 * (n % 3)
 
 
-def profile_hub(scene):
-    scene.add("header", "Header", (WIDTH / 2, 70), (600, 80), [label("LUDO", 64, TEXT, bold=True)])
-    scene.add("header-sub", "Header Caption", (WIDTH / 2, 122), (600, 36), [label("Your profile", 26, DIM)])
+# The first screen: one tap on a mode starts a match. Each mode button sets the mode on
+# this scene's own "Main Menu Manager" (carried into the match like the menu's, whose
+# visit replaces it) and opens the match; "Avatar & Menu" opens the menu scene.
+MODES = [("quick-vs-ai", "Vs Computer", "VsAi", "#E53935"),
+         ("quick-two", "2 Players", "TwoPlayers", "#43A047"),
+         ("quick-three", "3 Players", "ThreePlayers", "#1E88E5"),
+         ("quick-four", "4 Players", "FourPlayers", "#F9A825")]
+MENU_MANAGER = "main-menu-manager"
 
-    scene.add("name-input", "User Name Input", (250, 200), (420, 70), [
+
+def quick_play(scene):
+    scene.add("header", "Header", (WIDTH / 2, 60), (600, 80), [label("LUDO", 64, TEXT, bold=True)])
+    scene.add("header-sub", "Header Caption", (WIDTH / 2, 112), (600, 36),
+              [label("Tap a mode to start a match", 26, DIM)])
+    for n, (oid, caption, op, fill) in enumerate(MODES):
+        text_button(scene, oid, caption, (190 + 340 * (n % 2), 190 + 100 * (n // 2)), (320, 88), caption,
+                    [(MENU_MANAGER, op), (SHELL, "LoadXScene", "Ludo")], fill, font_size=32)
+    # The player's avatar (as the menu shows it) beside the way to the menu scene.
+    scene.add("quick-avatar-rim", "Avatar Rim", (110, 382), (76, 76), [image("circle", "#FFFFFF")])
+    scene.add("quick-avatar", "Avatar", (110, 382), (68, 68), [image("circle", "#37474F")])
+    text_button(scene, "play", "Play", (410, 382), (460, 68), "Avatar & Menu",
+                [(SHELL, "LoadXScene", "Main Menu")], "#5D4037", font_size=28)
+
+
+def menu_manager(scene):
+    """The menu component this scene's mode buttons use; the menu's avatar drop-in
+    (Main Menu.d/avatars.json) has the same choices, so the saved avatar shows here too
+    and the match finds the opponents' templates under this object."""
+    scene.add(MENU_MANAGER, "Main Menu Manager", (0, 0), (0, 0), [
+        component("MainMenuManager",
+                  profileImgs=["quick-avatar-choice-%d" % n for n in range(len(AVATARS))],
+                  profileImgsPrfbs=["opponent-picture-%d" % n for n in range(len(AVATARS))],
+                  profileImg="quick-avatar"),
+    ], survive=True)
+    add_avatar_templates(scene, "quick-avatar-choices", "quick-avatar-choice-%d", MENU_MANAGER,
+                         "Avatar Choice")
+    add_avatar_templates(scene, "opponent-pictures", "opponent-picture-%d", MENU_MANAGER)
+
+
+def add_avatar_templates(scene, group, oid_format, parent, name="Opponent Avatar Picture"):
+    """Hidden avatar templates: each an object with its picture on the child "money (1)"."""
+    scene.add(group, name + "s", (0, 0), (0, 0), parent=parent, active=False)
+    for n, (avatar, _, _) in enumerate(AVATARS):
+        oid = oid_format % n
+        scene.add(oid, "%s %d" % (name, n + 1), (0, 0), (80, 80), parent=group)
+        scene.add(oid + "-part", AVATAR_PART, (0, 0), (80, 80),
+                  [image("circle", "#FFFFFF", picture=avatar_picture(avatar))], parent=oid)
+
+
+def profile_hub(scene):
+    scene.add("profile-caption", "Profile Caption", (WIDTH / 2, 450), (600, 36),
+              [label("Your profile", 28, TEXT, bold=True)])
+
+    scene.add("name-input", "User Name Input", (250, 508), (420, 64), [
         component("TextInput", placeholder="Type your name", characterLimit=16, fontSize=30,
                   onEndEdit=[{"target": SHELL, "op": "saveUserName"}]),
     ])
-    text_button(scene, "name-save", "Save Name", (580, 200), (180, 70), "Save",
+    # Shows the saved name in the box again on every visit.
+    scene.add("name-fill", "User Name Fill", (0, 0), (0, 0),
+              [component("NameBoxFill", input="name-input")])
+    text_button(scene, "name-save", "Save Name", (580, 508), (180, 64), "Save",
                 [(SHELL, "saveUserName")], "#43A047", font_size=28)
-    scene.add("user-name", "User Name", (WIDTH / 2, 268), (640, 46), [label("", 34, TEXT, bold=True)])
+    scene.add("user-name", "User Name", (WIDTH / 2, 566), (640, 44), [label("", 32, TEXT, bold=True)])
 
     for n, (oid, caption) in enumerate([("level", "Level"), ("money", "Money"), ("gems", "Gems")]):
-        box = scene.add(oid + "-box", caption + " Box", (columns(n), 352), (210, 100),
+        box = scene.add(oid + "-box", caption + " Box", (columns(n), 636), (210, 88),
                         [image("roundrect", PANEL, cornerRadius=18)])
-        scene.add(oid + "-caption", caption + " Caption", (0, -24), (200, 30), [label(caption, 22, DIM)],
+        scene.add(oid + "-caption", caption + " Caption", (0, -22), (200, 28), [label(caption, 22, DIM)],
                   parent=box)
-        scene.add(oid + "-value", caption + " Value", (0, 16), (200, 50), [label("", 36, TEXT, bold=True)],
+        scene.add(oid + "-value", caption + " Value", (0, 14), (200, 46), [label("", 34, TEXT, bold=True)],
                   parent=box)
 
-    # Money and gems refresh their labels after the reward (the rewards do not).
-    actions = [("add-money", "+5 Money", [(SHELL, "addMoney"), (SHELL, "GetMoneyTxt")], "#F9A825"),
+    # Both rewards refresh the labels with the plain amounts the shell shows at start.
+    actions = [("add-money", "+5 Money", [(SHELL, "addMoney"), (SHELL, "PlayerBaseInfoSaver")], "#F9A825"),
                ("add-gems", "+5 Gems", [(SHELL, "addGems"), (SHELL, "PlayerBaseInfoSaver")], "#8E24AA"),
                ("show-ad", "Watch an Ad", [(SHELL, "showAds")], "#00897B"),
                ("rate-us", "Rate Us", [(SHELL, "RateUs")], "#6D4C41"),
                ("more-games", "More Games", [(SHELL, "openUrl", 1)], "#3949AB"),
                ("about", "About", [(SHELL, "splashOrMENU")], "#455A64")]
     for n, (oid, caption, bindings, fill) in enumerate(actions):
-        text_button(scene, oid, caption, (columns(n), 462 + 88 * (n // 3)), (210, 72), caption, bindings,
+        text_button(scene, oid, caption, (columns(n), 730 + 78 * (n // 3)), (210, 64), caption, bindings,
                     fill, font_size=26)
 
-    scene.add("tracks-caption", "Tracks Caption", (WIDTH / 2, 628), (600, 40),
-              [label("Tracks", 30, TEXT, bold=True)])
+    scene.add("tracks-caption", "Tracks Caption", (250, 872), (440, 36),
+              [label("Tracks: each opens Zentor 1", 24, TEXT, bold=True, align="left")])
+    text_button(scene, "save-track", "Save Track Choice", (585, 872), (210, 48), "Save Track",
+                [(SHELL, "savePlayerMusicStats")], "#00695C", font_size=22)
     best = []
     for n, (key, caption) in enumerate(TRACKS):
         oid = "track-%d" % n
-        scene.add(oid, "Track " + key, (columns(n), 694 + 80 * (n // 3)), (210, 70), [
-            image("roundrect", PANEL, cornerRadius=16, outline="#3D5068", outlineWidth=2),
+        # Five to a row, so that a "Resume match" row fits under them above the banner.
+        scene.add(oid, "Track " + key, (76 + 142 * (n % 5), 924 + 52 * (n // 5)), (132, 48), [
+            image("roundrect", PANEL, cornerRadius=14, outline="#3D5068", outlineWidth=2),
             button([(SHELL, "saveChosenPlayerMusic", n)]),
         ])
-        scene.add(oid + "-caption", "Track %s Caption" % key, (0, -13), (200, 30),
-                  [label(caption, 22, TEXT, bold=True)], parent=oid)
-        best.append(scene.add(oid + "-best", "Track %s Best" % key, (0, 16), (200, 26),
-                              [label("Best: 0", 20, DIM)], parent=oid))
-
-    text_button(scene, "play", "Play", (WIDTH / 2, 1110), (480, 92), "Play",
-                [(SHELL, "LoadXScene", "Main Menu")], "#E53935", font_size=36)
+        scene.add(oid + "-caption", "Track %s Caption" % key, (0, -9), (128, 24),
+                  [label(caption, 17, TEXT, bold=True)], parent=oid)
+        best.append(scene.add(oid + "-best", "Track %s Best" % key, (0, 12), (128, 20),
+                              [label("Best: 0", 15, DIM)], parent=oid))
     return best
 
 
@@ -120,7 +173,9 @@ def splash(scene):
 def main_menu_scene():
     scene = Scene()
     scene.add("background", "Background", (WIDTH / 2, HEIGHT / 2), (WIDTH, HEIGHT), [image("rect", "#1B2838")])
+    quick_play(scene)
     best = profile_hub(scene)
+    menu_manager(scene)
     splash(scene)
     # After the labels and the input it refers to: a reference to a component needs the
     # component made.
@@ -161,13 +216,7 @@ def menu_avatars():
         ])
         scene.add(oid + "-part", AVATAR_PART, (0, 0), (78, 78),
                   [image("circle", "#FFFFFF", picture=avatar_picture(name))], parent=oid)
-    scene.add("opponent-pictures", "Opponent Avatar Pictures", (0, 0), (0, 0), parent="main-menu-manager",
-              active=False)
-    for n, (name, _, _) in enumerate(AVATARS):
-        oid = "opponent-picture-%d" % n
-        scene.add(oid, "Opponent Avatar Picture %d" % (n + 1), (0, 0), (80, 80), parent="opponent-pictures")
-        scene.add(oid + "-part", AVATAR_PART, (0, 0), (80, 80),
-                  [image("circle", "#FFFFFF", picture=avatar_picture(name))], parent=oid)
+    add_avatar_templates(scene, "opponent-pictures", "opponent-picture-%d", "main-menu-manager")
     return scene
 
 

@@ -221,8 +221,9 @@ def add_panels(scene):
                   [image("pawn", fill)], parent=panel)
         scene.add(key + "-profile-name", word + " Name", (-slot_dx, 0), (110, 40),
                   [label(word.upper(), 28, "#FFFFFF", bold=True)], parent=panel)
+        # The anchor only marks a place: an empty square there looked like a missing die.
         scene.add(key + "-dice-anchor", word + " Dice Anchor", (ANCHOR_X[key], PANEL_Y[key]),
-                  (88, 88), [image("roundrect", "#FFFFFF26", cornerRadius=18)])
+                  (88, 88), [image("none")])
 
 
 def add_turn_frames(scene):
@@ -268,9 +269,11 @@ def add_pieces(scene):
         for n, home in enumerate(home_positions(corner)):
             oid = "%s-%d" % (key, n + 1)
             scene.add(oid, "%s PLAYER %d" % (token, n + 1), home, (38, 42), [
-                image("pawn", fill, outline=shade(fill, 0.55)),
+                # A white rim keeps a piece clear on a square of its own colour.
+                image("pawn", fill, outline="#FFFFFF", outlineWidth=2.5),
+                # A tap within a cell of a piece that may move reaches it.
                 button([("game-manager", "%sPlayer%dMovement" % (word, n + 1))],
-                       interactable=False),
+                       interactable=False, reach=CELL),
                 component("TriggerArea", shape="circle", radius=PIECE_TRIGGER_RADIUS),
                 component(word + "Player" + NUMBER_WORDS[n]),
             ])

@@ -85,7 +85,8 @@ def custom_match_scene():
 
 def resume_scene():
     scene = Scene()
-    text_button(scene, "resume-match", "Resume match", (WIDTH / 2, 1210), (480, 76), "Resume match",
+    # Under the first screen's tracks, clear of the banner ad's strip along the bottom.
+    text_button(scene, "resume-match", "Resume match", (WIDTH / 2, 1118), (480, 76), "Resume match",
                 [("resume-offer", "ResumeMatch")], "#00897B", font_size=32)
     scene.add("resume-offer", "Resume Offer", (0, 0), (0, 0),
               [component("ResumeOffer", resumeControl="resume-match")])

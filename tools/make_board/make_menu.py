@@ -73,10 +73,15 @@ def build():
         text_button(scene, oid, caption, (WIDTH / 2, MODE_TOP + n * MODE_STEP), MODE_SIZE, caption,
                     [("main-menu-manager", op), ("menu-nav", "Load", "Ludo")], fill,
                     text_color=ink, font_size=34)
-    text_button(scene, "rate-us", "Rate Us", (WIDTH / 2 - 130, 1165), (220, 76), "Rate Us",
-                [("main-menu-manager", "RateUs")], "#6D4C41", font_size=28)
-    text_button(scene, "quit", "Quit", (WIDTH / 2 + 130, 1165), (220, 76), "Quit",
-                [("main-menu-manager", "Quit")], "#455A64", font_size=28)
+    # Above the banner ad's strip (the bottom 100 units): Rate Us, the profile (the shell's
+    # scene), a fresh banner ad, Quit.
+    row = [("rate-us", "Rate Us", [("main-menu-manager", "RateUs")], "#6D4C41"),
+           ("profile", "Profile", [("menu-nav", "Load", "MainMenu")], "#00695C"),
+           ("show-banner", "Show Ad", [("main-menu-manager", "showBannerAds")], "#3949AB"),
+           ("quit", "Quit", [("main-menu-manager", "Quit")], "#455A64")]
+    for n, (oid, caption, bindings, fill) in enumerate(row):
+        text_button(scene, oid, caption, (WIDTH / 2 + (n - 1.5) * 172, 1124), (160, 76), caption,
+                    bindings, fill, font_size=26)
     return scene
 
 

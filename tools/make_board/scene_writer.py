@@ -55,15 +55,17 @@ def label(text, font_size=28, color="#202020", bold=False, align="center"):
                                         "bold": bold, "align": align}}
 
 
-def button(bindings, interactable=True):
-    """A Button; `bindings` is a list of (target id, operation[, argument])."""
+def button(bindings, interactable=True, **fields):
+    """A Button; `bindings` is a list of (target id, operation[, argument]). Extra
+    fields: reach."""
     on_click = []
     for b in bindings:
         entry = {"target": b[0], "op": b[1]}
         if len(b) > 2:
             entry["arg"] = b[2]
         on_click.append(entry)
-    return {"type": "Button", "fields": {"interactable": interactable, "onClick": on_click}}
+    return {"type": "Button", "fields": dict({"interactable": interactable, "onClick": on_click},
+                                            **fields)}
 
 
 def component(type_name, **fields):

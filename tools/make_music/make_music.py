@@ -235,9 +235,12 @@ def melody(rng, chords, scale, bars, rhythm_choices, low, high):
     return out
 
 
-def render(track, out_path, keep_wav):
+def render(track, out_path, keep_wav, level=0.85, quality=1):
+    """Normalises `track.buffer` to a peak of `level` (full scale 1) and writes it as
+    Ogg Vorbis of that `quality` (or WAV); returns the written path. The sound effects'
+    tool shares it."""
     peak = max(abs(s) for s in track.buffer) or 1.0
-    gain = 0.85 / peak
+    gain = level / peak
     pcm = array.array("h", (int(max(-1.0, min(1.0, s * gain)) * 32767) for s in track.buffer))
     if sys.byteorder != "little":
         pcm.byteswap()
@@ -255,7 +258,7 @@ def render(track, out_path, keep_wav):
         return wav_path
     try:
         # A fixed stream serial number keeps the output the same from run to run.
-        subprocess.run(["oggenc", "--quiet", "-q", "1", "--serial", "1", "-o",
+        subprocess.run(["oggenc", "--quiet", "-q", str(quality), "--serial", "1", "-o",
                         out_path + ".ogg", wav_path], check=True)
     finally:
         os.remove(wav_path)
@@ -349,21 +352,28 @@ TRACKS = [
 ]
 
 
-def main():
+def generate(tool, doc, folder, pieces):
+    """Command line shared with the sound effects' tool: renders each of `pieces`, given
+    as (file name, composer, peak level, Vorbis quality), into Assets/<folder>/ or --out."""
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--out", default=os.path.join(root, "Assets", "Music"))
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
+    parser.add_argument("--out", default=os.path.join(root, "Assets", folder))
     parser.add_argument("--wav", action="store_true", help="write WAV, do not encode")
     args = parser.parse_args()
     if not args.wav and not shutil.which("oggenc"):
-        sys.exit("make_music: oggenc not found (Debian: apt-get install vorbis-tools), "
+        sys.exit(f"{tool}: oggenc not found (Debian: apt-get install vorbis-tools), "
                  "or pass --wav")
     os.makedirs(args.out, exist_ok=True)
-    for name, compose in TRACKS:
-        track = compose()
-        path = render(track, os.path.join(args.out, name), args.wav)
-        seconds = track.length / RATE
-        print(f"{path}: {seconds:.1f} s, {os.path.getsize(path)} bytes")
+    for name, compose, level, quality in pieces:
+        piece = compose()
+        path = render(piece, os.path.join(args.out, name), args.wav, level, quality)
+        print(f"{path}: {piece.length / RATE:.2f} s, {os.path.getsize(path)} bytes")
+
+
+def main():
+    # Half a full-scale peak: the game's sound effects play over the radio and must be
+    # heard above it.
+    generate("make_music", __doc__, "Music", [(name, compose, 0.45, 1) for name, compose in TRACKS])
 
 
 if __name__ == "__main__":

@@ -25,8 +25,9 @@ class AudioDevice {
         musicVolume_ = volume < 0 ? 0 : volume > 100 ? 100 : volume;
     }
     int musicVolume() const { return musicVolume_; }
-    // Plays a short clip over the music. False when it cannot.
-    virtual bool playClip(const std::string& path) = 0;
+    // Plays a short clip over the music at `volume` (0 silent .. 1 as recorded; the music
+    // keeps its own level). False when it cannot.
+    virtual bool playClip(const std::string& path, float volume) = 0;
     // Length of a track or clip in seconds, 0 when unknown.
     virtual double lengthOf(const std::string& path) = 0;
     virtual std::string error() const = 0;

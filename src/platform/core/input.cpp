@@ -25,4 +25,13 @@ std::vector<Vec2> Input::beginFrame(Log& log) {
     return std::exchange(clicks_, {});
 }
 
+void Input::clicked(Button& button, Log& log) {
+    std::erase_if(clickListeners_, [](const Listener& l) {
+        auto owner = l.owner.lock();
+        return !owner || owner->isDestroyed();
+    });
+    const auto listeners = clickListeners_;  // a listener may add listeners
+    for (const Listener& l : listeners) runGuarded(log, "click listener", [&] { l.tell(button); });
+}
+
 }  // namespace platform

@@ -11,6 +11,7 @@
 
 namespace platform {
 
+class Button;
 class Component;
 class Log;
 
@@ -30,6 +31,16 @@ class Input {
         backHandlers_.push_back({owner, std::move(handler)});
     }
 
+    // Told after every click that reached a button (a tap sound, say); a listener ends
+    // with its owner. Listeners are told in the order they were added.
+    using ClickListener = std::function<void(Button&)>;
+    void addClickListener(const std::shared_ptr<Component>& owner, ClickListener listener) {
+        clickListeners_.push_back({owner, std::move(listener)});
+    }
+    // Called by the engine once a click has run a button's bindings; each listener runs
+    // inside the callback boundary.
+    void clicked(Button& button, Log& log);
+
     // Called by the engine at the start of a frame: the clicks of the frame. The back
     // key is offered to the handlers first (each inside the callback boundary).
     std::vector<Vec2> beginFrame(Log& log);
@@ -39,7 +50,12 @@ class Input {
         std::weak_ptr<Component> owner;
         BackHandler handle;
     };
+    struct Listener {
+        std::weak_ptr<Component> owner;
+        ClickListener tell;
+    };
     std::vector<Handler> backHandlers_;
+    std::vector<Listener> clickListeners_;
     std::vector<Vec2> clicks_;
     bool backQueued_ = false;
     bool backThisFrame_ = false;

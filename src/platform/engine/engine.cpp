@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/audio_device.h"
 #include "platform/core/callback_boundary.h"
@@ -140,7 +141,20 @@ Button* Engine::hitTest(Vec2 at) const {
         if (auto* img = o.getComponent<Image>(); img && img->blocksClicks && img->enabled())
             return nullptr;
     }
-    return nullptr;
+    // Nothing under the pointer took it: the nearest button that reaches this far.
+    Button* nearest = nullptr;
+    float best = 0;
+    graph_.walk([&](GameObject& o) {
+        auto* b = o.shown() ? o.getComponent<Button>() : nullptr;
+        if (!b || !(b->reach > 0) || !b->acceptsClicks()) return;
+        const Vec3 c = o.position();
+        const float d = std::hypot(c.x - at.x, c.y - at.y);
+        if (d <= b->reach && (!nearest || d < best)) {
+            nearest = b;
+            best = d;
+        }
+    });
+    return nearest;
 }
 
 void Engine::dispatchClick(Vec2 at) {
@@ -155,7 +169,9 @@ void Engine::dispatchClick(Vec2 at) {
         if (o.getComponent<Button>() || o.getComponent<Image>()) break;
     }
     if (Button* b = hitTest(at)) {
+        auto held = b->shared_from_this();  // a binding may destroy the button
         runGuarded(log_, "Button \"" + b->object().name() + "\" click", [&] { b->click(); });
+        if (!b->isDestroyed()) input_.clicked(*b, log_);
     }
 }
 

@@ -88,7 +88,9 @@ class Engine {
     // Runs a component's onDestroy inside the boundary (scene graph destruction).
     void destroyCallback(Component& c);
 
-    // The button a click at `at` (design units) goes to, or nullptr.
+    // The button a click at `at` (design units) goes to, or nullptr: the top-most shown
+    // button there that takes clicks, unless an image that blocks clicks lies above it;
+    // when there is none (and nothing blocks), the nearest button whose reach holds `at`.
     Button* hitTest(Vec2 at) const;
     // The text input that has the keyboard focus, if any.
     Handle<GameObject> focusedInput;

@@ -73,6 +73,7 @@ const TypeInfo& Button::typeInfo() {
     static const TypeInfo info =
         TypeInfo::of<Button>("Button")
             .field("interactable", &Button::interactable)
+            .field("reach", &Button::reach)
             .property(
                 "enabled", [](const Component& c) -> nlohmann::json { return c.enabled(); },
                 [](Component& c, const nlohmann::json& j, const RefResolver& r) {

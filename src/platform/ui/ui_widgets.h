@@ -73,6 +73,10 @@ class Button : public Component {
 
     bool interactable = true;
     std::vector<ClickBinding> onClick;
+    // A tap that lands on no button still reaches this one when it is within `reach`
+    // scene units of the button's centre (0: only taps on its rectangle); among several,
+    // the nearest centre wins. For small targets such as pieces on a board.
+    float reach = 0;
 
     // Runs every binding in order, each in the callback boundary.
     void click();

@@ -78,7 +78,7 @@ bool HeadlessAudioDevice::takeMusicEnded() {
     return std::exchange(ended_, false);
 }
 
-bool HeadlessAudioDevice::playClip(const std::string& path) {
+bool HeadlessAudioDevice::playClip(const std::string& path, float /*volume*/) {
     double seconds = 0;
     if (!load(path, "clip", seconds)) return false;
     clipsPlayed_.push_back(path);

@@ -32,7 +32,7 @@ class HeadlessAudioDevice : public AudioDevice {
     void stopMusic() override;
     bool musicPlaying() const override { return state_ == State::Playing; }
     bool takeMusicEnded() override;
-    bool playClip(const std::string& path) override;
+    bool playClip(const std::string& path, float volume) override;
     // The length from the file's headers, kDefaultTrackSeconds when they tell none, 0 when
     // the file cannot be read or is a bad Ogg Vorbis file.
     double lengthOf(const std::string& path) override;

@@ -34,7 +34,9 @@ class DeferredAudioDevice : public AudioDevice {
     void stopMusic() override { device().stopMusic(); }
     bool musicPlaying() const override { return real_ && real_->musicPlaying(); }
     bool takeMusicEnded() override { return real_ && real_->takeMusicEnded(); }
-    bool playClip(const std::string& path) override { return device().playClip(path); }
+    bool playClip(const std::string& path, float volume) override {
+        return device().playClip(path, volume);
+    }
     double lengthOf(const std::string& path) override { return device().lengthOf(path); }
     std::string error() const override { return real_ ? real_->error() : std::string(); }
     void advance(double dt) override {

@@ -118,7 +118,7 @@ bool SdlAudioDevice::takeMusicEnded() {
     return true;
 }
 
-bool SdlAudioDevice::playClip(const std::string& path) {
+bool SdlAudioDevice::playClip(const std::string& path, float volume) {
     auto it = clips_.find(path);
     if (it == clips_.end()) {
         std::string why;
@@ -131,7 +131,8 @@ bool SdlAudioDevice::playClip(const std::string& path) {
         }
         it = clips_.emplace(path, std::move(clip)).first;
     }
-    mixer_.playClip(it->second);
+    const float level = volume > 0 ? (volume < 1 ? volume : 1.f) : 0.f;  // NaN: silent
+    mixer_.playClip(it->second, static_cast<int>(level * 100 + 0.5f));
     return true;
 }
 
@@ -161,7 +162,7 @@ bool SilentAudioDevice::playMusic(const std::string& path) {
     return true;
 }
 
-bool SilentAudioDevice::playClip(const std::string& path) {
+bool SilentAudioDevice::playClip(const std::string& path, float /*volume*/) {
     if (files_.exists(path)) return true;
     error_ = "cannot read the clip " + path;
     return false;

@@ -26,7 +26,7 @@ bool SoundMixer::takeMusicEnded() {
     return ended_.exchange(false);
 }
 
-void SoundMixer::playClip(std::shared_ptr<const ClipSamples> clip) {
+void SoundMixer::playClip(std::shared_ptr<const ClipSamples> clip, int percent) {
     if (!clip || clip->empty()) return;
     std::lock_guard hold(lock_);
     Voice* slot = &voices_[0];
@@ -37,7 +37,7 @@ void SoundMixer::playClip(std::shared_ptr<const ClipSamples> clip) {
         }
         if (v.started < slot->started) slot = &v;
     }
-    *slot = Voice{std::move(clip), 0, ++clipsStarted_};
+    *slot = Voice{std::move(clip), 0, ++clipsStarted_, std::clamp(percent, 0, 100)};
 }
 
 void SoundMixer::setMusicVolume(int percent) {
@@ -71,7 +71,11 @@ void SoundMixer::mix(Sint16* out, int frames) {
         if (!v.clip) continue;
         const size_t n = std::min(samples, v.clip->size() - v.at);
         const Sint16* from = v.clip->data() + v.at;
-        for (size_t i = 0; i < n; ++i) sum_[i] += from[i];
+        if (v.percent == 100) {
+            for (size_t i = 0; i < n; ++i) sum_[i] += from[i];
+        } else {
+            for (size_t i = 0; i < n; ++i) sum_[i] += from[i] * v.percent / 100;
+        }
         v.at += n;
         if (v.at >= v.clip->size()) v.clip.reset();
     }

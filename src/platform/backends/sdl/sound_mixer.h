@@ -36,8 +36,9 @@ class SoundMixer {
     bool takeMusicEnded();
     // Whether it ran out, without taking the news.
     bool musicEnded() const { return ended_.load(); }
-    // Plays the clip over the music, on a free voice, else in place of the oldest one.
-    void playClip(std::shared_ptr<const ClipSamples> clip);
+    // Plays the clip over the music at `percent` of its loudness (0 to 100), on a free
+    // voice, else in place of the oldest one.
+    void playClip(std::shared_ptr<const ClipSamples> clip, int percent = 100);
 
     // Writes `frames` frames of output into `out` (the audio thread).
     void mix(Sint16* out, int frames);
@@ -52,6 +53,7 @@ class SoundMixer {
         std::shared_ptr<const ClipSamples> clip;
         size_t at = 0;
         unsigned started = 0;
+        int percent = 100;
     };
     std::array<Voice, kVoices> voices_;
     unsigned clipsStarted_ = 0;

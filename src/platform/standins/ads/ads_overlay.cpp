@@ -148,7 +148,9 @@ GameObject& makeBannerStrip(Engine& engine, const std::string& adName, bool atTo
         child(engine, strip, "Banner Ad Text", {60, 0, 0}, {440, kBannerHeight - 20});
     addLabel(text, "", 30, {255, 255, 255, 255}, true);
     text.setActive(false);
-    addBadge(engine, strip, {-kScreenWidth / 2 + 40, -kBannerHeight / 2 + 22, 0}).setActive(false);
+    // The mark sits on the strip's edge towards the game, off the advertiser's artwork.
+    const float badgeY = atTop ? kBannerHeight / 2 + 14 : -kBannerHeight / 2 - 14;
+    addBadge(engine, strip, {-kScreenWidth / 2 + 40, badgeY, 0}).setActive(false);
     auto& overlay = strip.addComponent<AdOverlay>();
     overlay.level = AdOverlay::Level::Banner;
     overlay.adName = adName;

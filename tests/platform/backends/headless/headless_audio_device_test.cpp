@@ -72,7 +72,7 @@ TEST_F(HeadlessAudio, AFileThatCannotBeReadFailsWithItsName) {
     EXPECT_FALSE(device.playMusic("absent.ogg"));
     EXPECT_NE(device.error().find("absent.ogg"), std::string::npos);
     EXPECT_FALSE(device.musicPlaying());
-    EXPECT_FALSE(device.playClip("absent.wav"));
+    EXPECT_FALSE(device.playClip("absent.wav", 1));
 }
 
 // Random bytes or a cut file named .ogg are not played silently for a default length:
@@ -90,7 +90,7 @@ TEST_F(HeadlessAudio, ABadOggVorbisFileFailsWithTheDesktopsError) {
         EXPECT_EQ(device.error(),
                   "cannot read the track " + name + ": Not an Ogg Vorbis audio stream");
         EXPECT_FALSE(device.musicPlaying());
-        EXPECT_FALSE(device.playClip(name));
+        EXPECT_FALSE(device.playClip(name, 1));
         EXPECT_EQ(device.error(),
                   "cannot read the clip " + name + ": Not an Ogg Vorbis audio stream");
         EXPECT_DOUBLE_EQ(device.lengthOf(name), 0.0);
@@ -100,7 +100,7 @@ TEST_F(HeadlessAudio, ABadOggVorbisFileFailsWithTheDesktopsError) {
 
 TEST_F(HeadlessAudio, TheRecordListsWhatWasAsked) {
     device.playMusic("two.wav");
-    device.playClip("three.ogg");
+    device.playClip("three.ogg", 1);
     device.advance(0.25);
     device.pauseMusic();
     const auto r = device.record();

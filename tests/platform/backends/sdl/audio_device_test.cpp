@@ -98,11 +98,11 @@ TEST_F(AudioDeviceTest, PausingStoppingAndChangingTrackAreNoEnding) {
 
 TEST_F(AudioDeviceTest, ClipsAndLengthsAndUnreadableFiles) {
     EXPECT_NEAR(device_->lengthOf("short.wav"), 0.3, 0.02);
-    EXPECT_TRUE(device_->playClip("short.wav")) << device_->error();
+    EXPECT_TRUE(device_->playClip("short.wav", 0.5f)) << device_->error();
     EXPECT_FALSE(device_->playMusic("missing.ogg"));
     EXPECT_NE(device_->error().find("missing.ogg"), std::string::npos) << device_->error();
     EXPECT_FALSE(device_->musicPlaying());
-    EXPECT_FALSE(device_->playClip("missing.wav"));
+    EXPECT_FALSE(device_->playClip("missing.wav", 1));
     EXPECT_EQ(device_->lengthOf("missing.ogg"), 0);
 }
 
@@ -115,7 +115,7 @@ TEST(DeferredAudio, OpensTheOutputOnFirstUseOrWhenAskedAndOnlyOnce) {
         void stopMusic() override {}
         bool musicPlaying() const override { return playing; }
         bool takeMusicEnded() override { return false; }
-        bool playClip(const std::string&) override { return true; }
+        bool playClip(const std::string&, float) override { return true; }
         double lengthOf(const std::string&) override { return 2; }
         std::string error() const override { return ""; }
     };

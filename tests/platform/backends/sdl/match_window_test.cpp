@@ -2,7 +2,7 @@
 // and the die clicked with mouse events at their places on screen (after the letterbox
 // scaling), and the captured frames checked: the board is drawn with its four colours,
 // the die face changes after the click, and clicks in the margin or on a piece that may
-// not move change nothing.
+// not move change nothing; a tap within a cell of a piece that may move moves it.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -172,6 +172,43 @@ TEST_P(MatchWindowTest, TheKeyboardWalksTheMenuWithARingAndEnterOpensTheFocusedS
     for (const Rgba& c : region(opened, {360, 640}, 600, 600))
         white += c.r > 235 && c.g > 235 && c.b > 235;
     EXPECT_GT(white, 60000) << "Enter did not open the focused button's screen";
+}
+
+// Red pixels in a small square round a piece's place: many while a red pawn stands
+// there, few once it has left (its home circle is a pale red).
+int redPawnPixels(const PixelImage& frame, Point at) {
+    int n = 0;
+    for (const Rgba& c : region(frame, at, 22, 22)) n += looksLike(c, Hue::Red);
+    return n;
+}
+
+TEST_P(MatchWindowTest, ATapWithinACellOfAPieceThatMayMoveMovesItAndOneFartherOffDoesNot) {
+    // The match is brought to red's choice after a six at the headless pace; then the
+    // window opens and the taps travel as a person's input.
+    const std::string script = path("six.script");
+    std::ofstream(script)
+        << "click @op:TwoPlayers\nwait 0.5\ndie 6\nclick @op:DiceRoll\nwait 1.2\n";
+    const Point piece = centreOf("Ludo", "red-1");
+    // Off the piece's 38 x 42 rectangle: 60 units to the left (out of reach), then 37
+    // units off to the lower right (within the cell round it).
+    const Point away{piece.x - 60, piece.y}, near{piece.x + 30, piece.y + 22};
+    const std::string timeline = "0.3 capture " + path("before.png") + "; " +
+                                 click(0.4, onScreen(away)) + "1.0 capture " + path("far.png") +
+                                 "; 1.1 tap " + std::to_string(static_cast<int>(onScreen(near).x)) +
+                                 " " + std::to_string(static_cast<int>(onScreen(near).y)) +
+                                 "; 3.5 capture " + path("after.png") + "; 3.6 quit";
+    auto run =
+        ludo_test::runLudo(GetParam(),
+                           {"--scene", "Main Menu", "--seed", "7", "--memory-prefs", "--no-ads",
+                            "--window", "1000x900", "--screenshot-script", script},
+                           timeline);
+    ASSERT_EQ(run.status, 0) << run.errorOutput;
+    const int before = redPawnPixels(picture("before.png"), piece);
+    const int far = redPawnPixels(picture("far.png"), piece);
+    const int after = redPawnPixels(picture("after.png"), piece);
+    EXPECT_GT(before, 30) << "no red pawn at home to start with";
+    EXPECT_GT(far, before / 2) << "a tap out of reach moved it (" << before << ", " << far << ")";
+    EXPECT_LT(after, before / 4) << "the tap did not move it (" << before << ", " << after << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, MatchWindowTest,

@@ -140,6 +140,21 @@ TEST_F(SoundMixerTest, ClipsAddUpAndClipAtTheLoudestSample) {
     EXPECT_EQ(out[0], 32767) << "clipped, not wrapped round";
 }
 
+TEST_F(SoundMixerTest, AClipPlaysAtItsOwnLoudnessWithinItsRange) {
+    const auto clip = std::make_shared<ClipSamples>(8 * kOutputChannels, Sint16{1000});
+    const struct {
+        int percent;
+        Sint16 expected;
+    } cases[] = {{50, 500}, {100, 1000}, {0, 0}, {250, 1000}, {-5, 0}};
+    for (const auto& c : cases) {
+        SoundMixer mixer;
+        mixer.playClip(clip, c.percent);
+        std::vector<Sint16> out(8 * kOutputChannels);
+        mixer.mix(out.data(), 8);
+        EXPECT_EQ(out[0], c.expected) << c.percent << "%";
+    }
+}
+
 TEST_F(SoundMixerTest, FilesThatAreNotSoundAreRefusedWithTheirPath) {
     const std::string text = write("notes.ogg", {'n', 'o', 't', ' ', 'o', 'g', 'g'});
     std::vector<uint8_t> cut = bytesOf(kTrack);

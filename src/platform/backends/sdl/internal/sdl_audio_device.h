@@ -40,7 +40,7 @@ class SdlAudioDevice : public AudioDevice {
     void stopMusic() override;
     bool musicPlaying() const override;
     bool takeMusicEnded() override;
-    bool playClip(const std::string& path) override;
+    bool playClip(const std::string& path, float volume) override;
     void setMusicVolume(int volume) override;
     double lengthOf(const std::string& path) override;
     std::string error() const override { return error_; }
@@ -74,7 +74,7 @@ class SilentAudioDevice : public AudioDevice {
     void stopMusic() override { state_ = MusicState::Stopped; }
     bool musicPlaying() const override { return state_ == MusicState::Playing; }
     bool takeMusicEnded() override { return false; }
-    bool playClip(const std::string& path) override;
+    bool playClip(const std::string& path, float volume) override;
     double lengthOf(const std::string&) override { return 0; }
     std::string error() const override { return error_; }
 

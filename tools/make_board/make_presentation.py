@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""Writes the drop-ins that give the scenes their sounds and the match its looks:
+
+- Assets/Scenes/Ludo.d/presentation.json: the match's sound effects; a light and a
+  "YOUR TURN" badge on each player's panel; a dark and a white edge round each yard's
+  turn frame, so that it reads on every colour; a bobbing mark over every piece that
+  may move (a child of its highlight border, so shown exactly while the piece may
+  move); the tumbling die over the die and the grey cover over it once the match is
+  decided; four pawns that show captured pieces flying home; a pool of sparks drawn
+  over everything; the places on the match-over screen; the radio's track title; and
+  the MatchPresentation and RadioDisplay components that drive them.
+- Assets/Scenes/<scene>.d/sounds.json for the menu, the shell and the track scene: the
+  sound effects (every button tap is heard).
+
+The match scene's ids come from make_board.py, the radio's and the emotes' from
+Ludo.d/emotes.json.
+
+Run from anywhere:  python3 tools/make_board/make_presentation.py
+"""
+
+import os
+import sys
+
+sys.dont_write_bytecode = True  # keep the tools folder free of caches
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+sys.path.insert(0, HERE)
+from make_board import CELL, COLOURS, DIE_SIZE, HEIGHT, PANEL_X, PANEL_Y, WIDTH  # noqa: E402
+from scene_writer import Scene, component, image, label, shade  # noqa: E402
+
+# Colours in the order the presentation's lists take them (the match's own order).
+ORDER = ["red", "green", "blue", "yellow"]
+BY_KEY = {key: (token, word, fill) for key, token, word, fill, *_ in COLOURS}
+SPARKS = 48
+GHOSTS = 4
+FRAME = 6 * CELL + 10  # the turn frame's side (make_board.add_turn_frames)
+
+
+def sound_effects(scene):
+    scene.add("sound-effects", "Sound Effects", (0, 0), (0, 0), [component("SoundEffects")])
+
+
+def turn_lights(scene):
+    """A bright rim on the panel of the colour to play, with a badge on the board's side
+    of the panel."""
+    for key in ORDER:
+        token, word, fill = BY_KEY[key]
+        # A steady rim on the panel's own edge (the die's place beside it stays clear);
+        # the badge breathes.
+        light = scene.add(key + "-turn-light", word + " Turn Light", (0, 0), (224, 124),
+                          [image("roundrect", "#00000000", cornerRadius=24, outline="#FFFFFF",
+                                 outlineWidth=6)],
+                          parent=key + "-profile", active=False)
+        towards_board = 62 if PANEL_Y[key] < HEIGHT / 2 else -62  # a tab on the edge
+        outwards = 35 if PANEL_X[key] > WIDTH / 2 else -35  # clear of the emote slots
+        badge = scene.add(key + "-turn-badge", word + " Turn Badge", (outwards, towards_board), (150, 34),
+                          [image("roundrect", "#FFFFFF", cornerRadius=17, outline=shade(fill, 0.6),
+                                 outlineWidth=3, pulse=True)], parent=light)
+        scene.add(key + "-turn-badge-text", word + " Turn Badge Text", (0, 0), (150, 34),
+                  [label("YOUR TURN", 20, shade(fill, 0.55), bold=True)], parent=badge)
+
+
+def frame_edges(scene):
+    """A dark edge outside and a white line inside the gold turn frame."""
+    for key in ORDER:
+        token, word, fill = BY_KEY[key]
+        scene.add("frame-%s-edge" % key, word + " Turn Frame Edge", (0, 0), (FRAME + 14, FRAME + 14),
+                  [image("roundrect", "#00000000", cornerRadius=14, outline="#1B2430",
+                         outlineWidth=5, pulse=True)], parent="frame-" + key)
+        scene.add("frame-%s-inner" % key, word + " Turn Frame Inner", (0, 0), (FRAME - 14, FRAME - 14),
+                  [image("roundrect", "#00000000", cornerRadius=8, outline="#FFFFFF",
+                         outlineWidth=3, pulse=True)], parent="frame-" + key)
+
+
+def move_marks(scene):
+    """A down-pointing mark over each piece that may move."""
+    marks = []
+    for key in ORDER:
+        for n in range(1, 5):
+            border = "%s-%d-border" % (key, n)
+            marks.append(scene.add(border + "-mark", "Move Mark", (0, -42), (28, 24), [
+                image("polygon", "#FFC107", points=[[-14, -10, 0], [14, -10, 0], [0, 12, 0]],
+                      outline="#263238", outlineWidth=3)], parent=border))
+    return marks
+
+
+def die_tumble(scene):
+    tumble = "dice-tumble"
+    pips = ["%s-pip-%d" % (tumble, i) for i in range(9)]
+    scene.add(tumble, "Dice Tumble", (0, 0), (DIE_SIZE, DIE_SIZE), [
+        image("roundrect", "#FFFFFF", cornerRadius=16, outline="#37474F", outlineWidth=3),
+        component("DieTumble", pips=pips),
+    ], parent="dice", active=False)
+    for i, pip in enumerate(pips):
+        scene.add(pip, "Tumble Pip", ((i % 3 - 1) * 20, (i // 3 - 1) * 20), (15, 15),
+                  [image("circle", "#263238")], parent=tumble)
+    # Over the die once the match is decided: it is greyed out, so that nobody takes
+    # it for a die still in play. It lets taps through: the die keeps answering them
+    # as the rules have it (a roll then shows its face and nothing else happens).
+    scene.add("dice-lock", "Dice Lock", (0, 0), (DIE_SIZE + 6, DIE_SIZE + 6),
+              [image("roundrect", "#263238B3", cornerRadius=18)],
+              parent="dice", active=False)
+    return tumble
+
+
+def ghosts(scene):
+    return [scene.add("capture-ghost-%d" % n, "Captured Piece", (0, 0), (38, 42),
+                      [image("pawn", "#FFFFFF")], parent="hud", active=False)
+            for n in range(GHOSTS)]
+
+
+def sparks(scene):
+    scene.add("sparks", "Sparks", (0, 0), (0, 0), [
+        component("Bursts", sparks=["spark-%d" % n for n in range(SPARKS)])])
+    for n in range(SPARKS):
+        shape = "star" if n % 3 == 0 else "circle"
+        size = 22 if shape == "star" else 14
+        scene.add("spark-%d" % n, "Spark", (0, 0), (size, size), [image(shape, "#FFFFFF")],
+                  parent="sparks", active=False)
+
+
+def match_over_places(scene):
+    for side, x in (("left", -236), ("right", 236)):
+        scene.add("match-over-star-" + side, "Match Over Star", (x, -110), (46, 46),
+                  [image("star", "#FFD54F", outline="#FF8F00", outlineWidth=2)],
+                  parent="match-over-panel")
+    return scene.add("match-over-places", "Match Over Places", (0, 6), (520, 36),
+                     [label("", 26, "#3E2723", bold=True)], parent="match-over-panel")
+
+
+def radio_title(scene):
+    scene.add("radio-title", "Radio Track", (0, 42), (200, 24), [label("", 19, "#CFD8DC")],
+              parent="radio-bar")
+    scene.add("radio-display", "Radio Display", (0, 0), (0, 0), [
+        component("RadioDisplay", controller="scene-controller", playIcons=["radio-play-arrow"],
+                  pauseIcons=["radio-pause-bar-1", "radio-pause-bar-2"], title="radio-title")])
+
+
+def match_presentation():
+    scene = Scene()
+    sound_effects(scene)
+    turn_lights(scene)
+    frame_edges(scene)
+    marks = move_marks(scene)
+    tumble = die_tumble(scene)
+    pawns = ghosts(scene)
+    places = match_over_places(scene)
+    radio_title(scene)
+    sparks(scene)
+    scene.add("match-presentation", "Match Presentation", (0, 0), (0, 0), [
+        component("MatchPresentation", gameManager="game-manager", tumble=tumble, bursts="sparks",
+                  ghosts=pawns, turnLights=[key + "-turn-light" for key in ORDER],
+                  winScreens=[key + "-screen" for key in ORDER], moveMarks=marks,
+                  dieLock="dice-lock", matchOver="match-over", places=places)])
+    return scene
+
+
+def sounds_only():
+    scene = Scene()
+    sound_effects(scene)
+    return scene
+
+
+def main():
+    scenes = os.path.join(ROOT, "Assets", "Scenes")
+    outputs = [("Ludo", "presentation.json", match_presentation())]
+    outputs += [(name, "sounds.json", sounds_only()) for name in ("Main Menu", "MainMenu", "Zentor 1")]
+    for scene_name, file_name, scene in outputs:
+        folder = os.path.join(scenes, scene_name + ".d")
+        os.makedirs(folder, exist_ok=True)
+        scene.write(os.path.join(folder, file_name))
+        print("wrote", os.path.join(folder, file_name))
+
+
+if __name__ == "__main__":
+    main()
