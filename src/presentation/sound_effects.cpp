@@ -12,6 +12,7 @@
 #include "platform/core/scene_graph.h"
 #include "platform/core/services.h"
 #include "platform/ui/ui_widgets.h"
+#include "settings/settings.h"
 
 namespace presentation {
 
@@ -53,7 +54,10 @@ void SoundEffects::play(const platform::AudioClip& clip) {
     if (clip.empty()) return;
     auto* device = services().facilities.find<platform::AudioDevice>();
     if (!device) return;
-    const float v = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 0.f;
+    // The scene's mix level for effects, times the player's setting (off: silent).
+    const float level = std::isfinite(volume) ? std::clamp(volume, 0.f, 1.f) : 0.f;
+    const float v =
+        level * static_cast<float>(settings::Settings::read(services().prefs).soundEffectGain());
     if (v <= 0) return;
     if (device->playClip(clip.path, v)) return;
     if (failed_.insert(clip.path).second)

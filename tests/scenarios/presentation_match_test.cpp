@@ -4,14 +4,16 @@
 // match is decided, and a whole match that plays exactly the same without any of it.
 #include <gtest/gtest.h>
 
+#include "settings/settings.h"
+
 #include <algorithm>
 #include <sstream>
 
 #include "app/autoplay.h"
-#include "platform/reflect/field_codec.h"
 #include "match_scenario.h"
 #include "platform/backends/headless/headless_audio_device.h"
 #include "platform/core/random.h"
+#include "platform/reflect/field_codec.h"
 #include "presentation/bursts.h"
 #include "presentation/die_tumble.h"
 #include "presentation/match_presentation.h"
@@ -172,6 +174,23 @@ TEST(PresentationMatch, EveryButtonTapIsHeardAndAnEmoteSentHasItsOwnSound) {
     s.click("SimpleSmile");
     EXPECT_EQ(s.played("EmoteSent"), 1);
     EXPECT_EQ(s.played("ButtonTap"), 5);
+}
+
+TEST(PresentationMatch, TheSoundEffectsSettingSilencesThem) {
+    Presented s;
+    settings::Settings off = settings::Settings::read(s.engine().prefs());
+    off.soundEffects = false;
+    off.write(s.engine().prefs());
+    const int before = s.played("DiceRoll");
+    s.roll(6);
+    EXPECT_EQ(s.played("DiceRoll"), before) << "effects switched off in the settings";
+    s.run(1.2);
+    settings::Settings on = off;
+    on.soundEffects = true;
+    on.write(s.engine().prefs());
+    s.click("RED PLAYER 1");
+    s.settle();
+    EXPECT_EQ(s.played("BringOut"), 1) << "and heard again once switched back on";
 }
 
 // The presentation reads the match and never changes it: a whole match played by
