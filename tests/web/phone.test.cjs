@@ -17,22 +17,22 @@ fs.mkdirSync(shots, {recursive: true});
 
 // Where things are, in design units (720 x 1280).
 const at = {
-  hubPlay: [360, 1109], hubName: [248, 200], hubSave: [580, 200],
-  hubRateUs: [130, 549],
+  hubPlay: [410, 382], hubName: [250, 508], hubSave: [580, 508],
+  hubRateUs: [130, 808],
   menuNotNow: [490, 218], menuTwoPlayers: [360, 763], menuFox: [109, 554],
   redRoll: [300, 189], greenRoll: [420, 1089], share: [637, 56],
   redYard: [[118, 387], [206, 387], [118, 475], [206, 475]],
   greenYard: [[513, 783], [602, 783], [513, 870], [602, 870]],
 };
 const area = {
-  playButton: [240, 1090, 480, 1130], nameLabel: [200, 248, 520, 290], nameField: [50, 180, 420, 222],
+  playButton: [220, 366, 600, 398], nameLabel: [200, 550, 520, 582], nameField: [50, 482, 440, 534],
   vsComputer: [130, 652, 185, 685],
   // A player's die: white while it is theirs to roll or to move by.
   die: {red: [282, 172, 318, 206], green: [402, 1072, 438, 1106]},
   yards: {red: [36, 330, 62, 540], blue: [658, 330, 684, 540], yellow: [36, 730, 62, 940], green: [658, 730, 684, 940]},
 };
 const colours = {
-  playRed: [229, 57, 53], vsComputerRed: [198, 40, 40], white: [255, 255, 255],
+  playBrown: [93, 64, 55], vsComputerRed: [198, 40, 40], white: [255, 255, 255],
   red: [229, 57, 53], blue: [30, 136, 229], yellow: [253, 216, 53], green: [67, 160, 71],
 };
 
@@ -77,7 +77,7 @@ test('a phone plays a match by touch: menu, avatar, two players, roll, a piece o
     const game = await GamePage.open(context, base + '?seed=1&no-ads');
     assert.strictEqual(await game.value('window.ludoNotice'), undefined);
     const hub = await game.shot(path.join(shots, 'web-phone-hub.png'));
-    assert.ok(colourShare(hub, area.playButton, colours.playRed) > 0.5, 'the hub shows its red Play button');
+    assert.ok(colourShare(hub, area.playButton, colours.playBrown) > 0.5, 'the hub shows its Avatar & Menu button');
 
     await game.tap(...at.hubPlay);
     const menu = await game.shot(path.join(shots, 'web-phone-menu.png'));
