@@ -25,7 +25,7 @@ const at = {
   greenYard: [[513, 783], [602, 783], [513, 870], [602, 870]],
 };
 const area = {
-  playButton: [220, 366, 600, 398], nameLabel: [200, 550, 520, 582], nameField: [50, 482, 440, 534],
+  playButton: [220, 366, 600, 398], nameLabel: [200, 550, 520, 582], nameField: [50, 490, 300, 526],
   vsComputer: [130, 652, 185, 685],
   // A player's die: white while it is theirs to roll or to move by.
   die: {red: [282, 172, 318, 206], green: [402, 1072, 438, 1106]},
