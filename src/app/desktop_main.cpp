@@ -2,9 +2,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iostream>
+#include <optional>
 
 #include "app/headless_runner.h"
+#include "app/launcher.h"
 #include "platform/audio/audio_device.h"
 #include "platform/backends/sdl/audio_output.h"
 #include "platform/backends/sdl/desktop_runner.h"
@@ -20,9 +23,11 @@ void installDesktopFacilities(platform::Engine& engine) {
             [&engine] { return platform::sdl::openAudioDevice(engine.files(), engine.log()); }));
 }
 
-int runDesktopApp(const Options& options, platform::Engine& engine) {
-    installDesktopFacilities(engine);
+namespace {
 
+// The window's settings from the options; nullopt (after a line on stderr) when the test
+// timeline in the environment cannot be read.
+std::optional<platform::sdl::DesktopConfig> desktopConfigFor(const Options& options) {
     platform::sdl::DesktopConfig config;
     config.windowWidth = options.windowWidth;
     config.windowHeight = options.windowHeight;
@@ -33,11 +38,24 @@ int runDesktopApp(const Options& options, platform::Engine& engine) {
         auto steps = platform::sdl::parseTimeline(timeline, error);
         if (!steps) {
             std::cerr << "ludo: LUDO_TEST_TIMELINE: " << error << "\n";
-            return 2;
+            return std::nullopt;
         }
         config.timeline = std::move(*steps);
     }
+#if defined(__EMSCRIPTEN__)
+    // In a web page the browser runs the frames, and the page hears of the first one.
+    config.driveFrames = platform::web::runEachBrowserFrame;
+    config.firstFrame = platform::web::firstFrameShown;
+#endif
+    return config;
+}
 
+}  // namespace
+
+int runDesktopApp(const Options& options, platform::Engine& engine) {
+    installDesktopFacilities(engine);
+    auto config = desktopConfigFor(options);
+    if (!config) return 2;
     if (!options.screenshotScript.empty()) {
         // Bring the game to the moment to picture, at the headless pace, then open the
         // window on it.
@@ -49,12 +67,25 @@ int runDesktopApp(const Options& options, platform::Engine& engine) {
         if (const int status = runScript(engine, script, std::cout, std::cerr); status != 0)
             return status;
     }
-#if defined(__EMSCRIPTEN__)
-    // In a web page the browser runs the frames, and the page hears of the first one.
-    config.driveFrames = platform::web::runEachBrowserFrame;
-    config.firstFrame = platform::web::firstFrameShown;
-#endif
-    return platform::sdl::runDesktop(engine, config);
+    return platform::sdl::runDesktop(engine, *config);
+}
+
+int runDesktopWhileLoading(const Options& options, const std::string& contentRoot,
+                           std::ostream& err) {
+    auto config = desktopConfigFor(options);
+    if (!config) return 2;
+    // The game loads (the saved profile checked, the first scene read and woken) on its
+    // own thread while this one opens the window: both wait on different things, the
+    // disk and the display. Nothing of the engine is touched here until it is handed over.
+    auto loading = std::async(std::launch::async, [&] { return loadGame(options, contentRoot); });
+    platform::sdl::OpenedWindow window = platform::sdl::openDesktopWindow(*config);
+    LoadedGame game = loading.get();
+    if (!game.engine) {
+        err << game.error;
+        return 1;
+    }
+    installDesktopFacilities(*game.engine);
+    return platform::sdl::runDesktop(*game.engine, *config, std::move(window));
 }
 
 }  // namespace app

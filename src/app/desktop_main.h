@@ -1,6 +1,9 @@
 // The desktop path of the executable: a window, real time, mouse, touch and sound.
 #pragma once
 
+#include <ostream>
+#include <string>
+
 #include "app/options.h"
 #include "platform/engine/engine.h"
 
@@ -17,5 +20,10 @@ void installDesktopFacilities(platform::Engine& engine);
 // running options.screenshotScript headless first, when given). The environment
 // variable LUDO_TEST_TIMELINE scripts input for tests (see platform/sdl/timeline.h).
 int runDesktopApp(const Options& options, platform::Engine& engine);
+
+// The desktop from the start: loads the game (as loadGame) while the window opens, then
+// runs it as runDesktopApp does. Not for a screenshot script, which runs before the window.
+int runDesktopWhileLoading(const Options& options, const std::string& contentRoot,
+                           std::ostream& err);
 
 }  // namespace app

@@ -29,6 +29,25 @@ platform::TypeRegistry& registry() {
 
 }  // namespace
 
+LoadedGame loadGame(const Options& options, const std::string& contentRoot) {
+    LoadedGame game;
+    try {
+        game.engine = makeEngine(options, contentRoot);
+    } catch (const std::exception& e) {
+        game.error = std::string("ludo: ") + e.what() + "\n";
+        return game;
+    }
+    // The desktop prints problems; the game's diagnostic lines only with --verbose.
+    if (!options.headless)
+        game.engine->log().addSink(platform::stderrSink(
+            options.verbose ? platform::LogLevel::Info : platform::LogLevel::Warning));
+    if (auto r = game.engine->scenes().loadNow(options.scene); !r.ok()) {
+        game.error = "ludo: " + r.error + "\n";
+        game.engine.reset();
+    }
+    return game;
+}
+
 std::unique_ptr<platform::Engine> makeEngine(const Options& options,
                                              const std::string& contentRoot) {
     std::string dataDir = options.dataDir;
@@ -66,21 +85,16 @@ int launch(int argc, char** argv, std::ostream& out, std::ostream& err) {
             ? platform::findContentRoot(platform::runningExecutable(argc > 0 ? argv[0] : ""))
             : options->contentRoot;
 
-    std::unique_ptr<platform::Engine> engine;
-    try {
-        engine = makeEngine(*options, root);
-    } catch (const std::exception& e) {
-        err << "ludo: " << e.what() << "\n";
+#if !defined(__EMSCRIPTEN__)
+    if (!options->headless && options->screenshotScript.empty())
+        return runDesktopWhileLoading(*options, root, err);
+#endif
+    LoadedGame game = loadGame(*options, root);
+    if (!game.engine) {
+        err << game.error;
         return 1;
     }
-    // The desktop prints problems; the game's diagnostic lines only with --verbose.
-    if (!options->headless)
-        engine->log().addSink(platform::stderrSink(options->verbose ? platform::LogLevel::Info
-                                                                    : platform::LogLevel::Warning));
-    if (auto r = engine->scenes().loadNow(options->scene); !r.ok()) {
-        err << "ludo: " << r.error << "\n";
-        return 1;
-    }
+    auto& engine = game.engine;
 #if defined(__EMSCRIPTEN__)
     // In a web page the frames run after main() has returned: the engine stays with the page.
     static std::unique_ptr<platform::Engine> pageEngine;

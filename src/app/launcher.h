@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "app/options.h"
 #include "platform/engine/engine.h"
@@ -17,5 +18,12 @@ int launch(int argc, char** argv, std::ostream& out, std::ostream& err);
 // platform::PrefsError when the saved profile cannot be opened.
 std::unique_ptr<platform::Engine> makeEngine(const Options& options,
                                              const std::string& contentRoot);
+
+// The engine with its first scene loaded, or (engine null) the lines to print.
+struct LoadedGame {
+    std::unique_ptr<platform::Engine> engine;
+    std::string error;
+};
+LoadedGame loadGame(const Options& options, const std::string& contentRoot);
 
 }  // namespace app

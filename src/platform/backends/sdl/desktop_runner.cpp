@@ -8,6 +8,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/backends/sdl/audio_output.h"
@@ -405,32 +406,73 @@ struct WindowRun {
 
 }  // namespace
 
-int runDesktop(Engine& engine, const DesktopConfig& config) {
-    if (std::string why; !startVideo(why)) return noDisplay(why);
+// What openDesktopWindow made: the window and renderer, or the failure to report.
+class DesktopWindow {
+  public:
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    int failedStatus = 0;      // non-zero when no window could be opened
+    std::string noDisplayWhy;  // set when there is no display (else the error is in `drawError`)
+    std::string drawError;
+};
+
+void DesktopWindowDeleter::operator()(DesktopWindow* opened) const {
+    if (opened && opened->window) {
+        if (opened->renderer) SDL_DestroyRenderer(opened->renderer);
+        SDL_DestroyWindow(opened->window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    delete opened;
+}
+
+OpenedWindow openDesktopWindow(const DesktopConfig& config) {
+    OpenedWindow opened(new DesktopWindow);
+    if (std::string why; !startVideo(why)) {
+        opened->failedStatus = kNoDisplayStatus;
+        opened->noDisplayWhy = why;
+        return opened;
+    }
     const WindowSize size = windowSizeFor(config);
     SDL_Window* window =
         SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
-        const std::string why = SDL_GetError();
+        opened->failedStatus = kNoDisplayStatus;
+        opened->noDisplayWhy = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return noDisplay(why);
+        return opened;
     }
     SDL_SetWindowMinimumSize(window, 180, 320);
     SDL_Renderer* renderer = makeRenderer(window, wantSoftware(config));
     if (!renderer) {
-        std::cerr << "ludo: cannot draw in the game window: " << SDL_GetError() << "\n";
+        opened->failedStatus = 1;
+        opened->drawError = std::string("cannot draw in the game window: ") + SDL_GetError();
         SDL_DestroyWindow(window);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return 1;
+        return opened;
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     setWindowIcon(window);
+    opened->window = window;
+    opened->renderer = renderer;
+    return opened;
+}
 
+int runDesktop(Engine& engine, const DesktopConfig& config) {
+    return runDesktop(engine, config, openDesktopWindow(config));
+}
+
+int runDesktop(Engine& engine, const DesktopConfig& config, OpenedWindow opened) {
+    if (opened->failedStatus == kNoDisplayStatus) return noDisplay(opened->noDisplayWhy);
+    if (opened->failedStatus != 0) {
+        std::cerr << "ludo: " << opened->drawError << "\n";
+        return opened->failedStatus;
+    }
     auto run = std::make_shared<WindowRun>();
-    run->window = window;
-    run->renderer = renderer;
-    run->loop = std::make_unique<WindowLoop>(engine, config, window, renderer);
+    // The run closes the window from now on.
+    run->window = std::exchange(opened->window, nullptr);
+    run->renderer = std::exchange(opened->renderer, nullptr);
+    run->loop = std::make_unique<WindowLoop>(engine, config, run->window, run->renderer);
     if (config.driveFrames) {
         // The page calls each frame; the run ends (and closes) when a frame says so.
         config.driveFrames([run]() mutable {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,10 +44,23 @@ struct WindowSize {
 // design's aspect, 90 % of the usable height, narrowed to fit the usable width.
 WindowSize defaultWindowSize(int usableWidth, int usableHeight);
 
+// The game window and its renderer, or why they could not be opened. Opening one needs
+// no engine: the start-up opens it while the game loads, so that the display's own start
+// overlaps the game's. It closes when destroyed.
+class DesktopWindow;
+struct DesktopWindowDeleter {
+    void operator()(DesktopWindow* window) const;
+};
+using OpenedWindow = std::unique_ptr<DesktopWindow, DesktopWindowDeleter>;
+// Never null: a window that failed to open keeps the reason, which runDesktop reports.
+OpenedWindow openDesktopWindow(const DesktopConfig& config);
+
 // Runs until the window closes or the game quits (or, with config.driveFrames, hands the
 // frames to the caller). Returns 0, or 1 when the screenshot
 // could not be saved, or kNoDisplayStatus (after one line on stderr pointing to the
 // headless demo) when no window can be opened.
 int runDesktop(Engine& engine, const DesktopConfig& config);
+// The same in a window opened beforehand (with the same config).
+int runDesktop(Engine& engine, const DesktopConfig& config, OpenedWindow window);
 
 }  // namespace platform::sdl

@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "platform/backends/sdl/internal/png_file.h"
 #include "support/run_ludo_window.h"
@@ -200,3 +202,42 @@ TEST(DesktopWithoutDisplay, SaysSoInOneLineAndPointsToTheHeadlessDemo) {
 }
 
 }  // namespace
+
+// The window opens while the game loads; what fails to load is still what is reported,
+// before any word about the display, and the window that opened meanwhile closes.
+TEST(DesktopStart, AGameThatCannotLoadIsReportedWhateverTheDisplay) {
+    const fs::path dir = fs::temp_directory_path() / ("ludo-start-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const std::string notAFolder = (dir / "file").string();
+    std::ofstream(notAFolder) << "a file where the data folder should be";
+    const std::vector<std::pair<std::string, std::optional<std::string>>> displays = {
+        {"no display", std::nullopt}, {"offscreen", "offscreen"}};
+    struct Case {
+        std::string name;
+        std::vector<std::string> args;
+        std::string said;
+    };
+    const std::vector<Case> cases = {
+        {"a missing first scene",
+         {"--content-root", kFixtures, "--scene", "No Such Scene", "--memory-prefs"},
+         "No Such Scene"},
+        {"a data folder that cannot be made",
+         {"--content-root", kFixtures, "--scene", "Gallery", "--data-dir", notAFolder + "/data"},
+         "ludo: "},
+    };
+    for (const auto& [displayName, driver] : displays) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name + ", " + displayName);
+            auto run = ludo_test::runProgram(LUDO_BINARY_FOR_TESTS, c.args,
+                                             {{"DISPLAY", std::nullopt},
+                                              {"WAYLAND_DISPLAY", std::nullopt},
+                                              {"SDL_VIDEODRIVER", driver},
+                                              {"SDL_AUDIODRIVER", "dummy"}},
+                                             60);
+            EXPECT_EQ(run.status, 1) << run.errorOutput;
+            EXPECT_NE(run.errorOutput.find(c.said), std::string::npos) << run.errorOutput;
+            EXPECT_EQ(run.errorOutput.find("no display"), std::string::npos) << run.errorOutput;
+        }
+    }
+    fs::remove_all(dir);
+}
