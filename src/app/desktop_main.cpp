@@ -70,6 +70,7 @@ int runDesktopApp(const Options& options, platform::Engine& engine) {
     return platform::sdl::runDesktop(engine, *config);
 }
 
+#if !defined(__EMSCRIPTEN__)  // the browser build has no threads
 int runDesktopWhileLoading(const Options& options, const std::string& contentRoot,
                            std::ostream& err) {
     auto config = desktopConfigFor(options);
@@ -87,5 +88,6 @@ int runDesktopWhileLoading(const Options& options, const std::string& contentRoo
     installDesktopFacilities(*game.engine);
     return platform::sdl::runDesktop(*game.engine, *config, std::move(window));
 }
+#endif
 
 }  // namespace app

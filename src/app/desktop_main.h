@@ -23,6 +23,7 @@ int runDesktopApp(const Options& options, platform::Engine& engine);
 
 // The desktop from the start: loads the game (as loadGame) while the window opens, then
 // runs it as runDesktopApp does. Not for a screenshot script, which runs before the window.
+// Not in the browser build, which has no threads.
 int runDesktopWhileLoading(const Options& options, const std::string& contentRoot,
                            std::ostream& err);
 
