@@ -5,6 +5,7 @@
 #include <future>
 #include <iostream>
 #include <optional>
+#include <system_error>
 
 #include "app/headless_runner.h"
 #include "app/launcher.h"
@@ -92,8 +93,15 @@ int runDesktopWhileLoading(const Options& options, const std::string& contentRoo
     // The game loads (the saved profile checked, the first scene read and woken) on its
     // own thread while this one opens the window: both wait on different things, the
     // disk and the display. Nothing of the engine is touched here until it is handed over.
-    auto loading = std::async(std::launch::async, [&] { return loadGame(options, contentRoot); });
-    platform::sdl::OpenedWindow window = platform::sdl::openDesktopWindow(*config);
+    std::future<LoadedGame> loading;
+    platform::sdl::OpenedWindow window = platform::sdl::openDesktopWindow(*config, [&] {
+        const auto load = [&] { return loadGame(options, contentRoot); };
+        try {
+            loading = std::async(std::launch::async, load);
+        } catch (const std::system_error&) {
+            loading = std::async(std::launch::deferred, load);  // no thread to be had: in turn
+        }
+    });
     LoadedGame game = loading.get();
     if (!game.engine) {
         err << game.error;

@@ -427,9 +427,13 @@ void DesktopWindowDeleter::operator()(DesktopWindow* opened) const {
     delete opened;
 }
 
-OpenedWindow openDesktopWindow(const DesktopConfig& config) {
+OpenedWindow openDesktopWindow(const DesktopConfig& config,
+                               const std::function<void()>& videoStarted) {
     OpenedWindow opened(new DesktopWindow);
-    if (std::string why; !startVideo(why)) {
+    std::string why;
+    const bool started = startVideo(why);
+    if (videoStarted) videoStarted();
+    if (!started) {
         opened->failedStatus = kNoDisplayStatus;
         opened->noDisplayWhy = why;
         return opened;
@@ -455,6 +459,9 @@ OpenedWindow openDesktopWindow(const DesktopConfig& config) {
     }
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
     setWindowIcon(window);
+    // What the display has sent so far (the window shown, its size) waits in SDL's
+    // queue for the first frame, which then has less to read.
+    SDL_PumpEvents();
     opened->window = window;
     opened->renderer = renderer;
     return opened;

@@ -55,7 +55,13 @@ struct DesktopWindowDeleter {
 };
 using OpenedWindow = std::unique_ptr<DesktopWindow, DesktopWindowDeleter>;
 // Never null: a window that failed to open keeps the reason, which runDesktop reports.
-OpenedWindow openDesktopWindow(const DesktopConfig& config);
+// `videoStarted` is called once SDL's video has started (or failed to), before the
+// window is made: the place to start other threads, since a thread that exists during
+// that start slows it (on X11 it reads the keyboard's compose table through stdio, which
+// locks for every character once a process has a second thread). The window's first
+// events are taken in before it returns.
+OpenedWindow openDesktopWindow(const DesktopConfig& config,
+                               const std::function<void()>& videoStarted = {});
 
 // Runs until the window closes or the game quits (or, with config.driveFrames, hands the
 // frames to the caller). Returns 0, or 1 when the screenshot
