@@ -109,3 +109,8 @@ add_custom_command(OUTPUT ${LUDO_SITE}/icon-192.png ${LUDO_SITE}/icon-512.png
                    COMMAND python3 ${LUDO_ROOT}/scripts/web/make_icon.py ${LUDO_SITE}
                    DEPENDS ${LUDO_ROOT}/scripts/web/make_icon.py VERBATIM)
 add_custom_target(web_page ALL DEPENDS ${page_outputs} ${LUDO_SITE}/icon-192.png ${LUDO_SITE}/icon-512.png)
+
+option(LUDO_WEB_TESTS "Build the game's unit tests for node (tests/web/run_unit_tests.sh)" OFF)
+if(LUDO_WEB_TESTS)
+  include(web/node_tests.cmake)
+endif()
