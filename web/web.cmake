@@ -39,7 +39,10 @@ target_link_options(web_sdl2 INTERFACE "@${CMAKE_BINARY_DIR}/sdl_runtime.rsp")
 # a .js loader (the pages are our own), the module made by a factory the page calls.
 set(LUDO_WEB_LINK -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
     -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1 -sMODULARIZE=1 -sEXPORT_NAME=createModule
-    -sEXIT_RUNTIME=0 -sFILESYSTEM=1)
+    -sEXIT_RUNTIME=0 -sFILESYSTEM=1
+    # SDL's GLES2 renderer uses WebGL 1 itself and no extension: none is switched on
+    # when the context is made (that costs tens of ms at the start).
+    -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0)
 
 # The fonts, cut down to the characters the game can show (scripts/web/subset_fonts.sh),
 # at the paths the text renderer opens; the bare benchmark program uses the same.
@@ -109,3 +112,8 @@ add_custom_command(OUTPUT ${LUDO_SITE}/icon-192.png ${LUDO_SITE}/icon-512.png
                    COMMAND python3 ${LUDO_ROOT}/scripts/web/make_icon.py ${LUDO_SITE}
                    DEPENDS ${LUDO_ROOT}/scripts/web/make_icon.py VERBATIM)
 add_custom_target(web_page ALL DEPENDS ${page_outputs} ${LUDO_SITE}/icon-192.png ${LUDO_SITE}/icon-512.png)
+
+option(LUDO_WEB_TESTS "Build the game's unit tests for node (tests/web/run_unit_tests.sh)" OFF)
+if(LUDO_WEB_TESTS)
+  include(web/node_tests.cmake)
+endif()

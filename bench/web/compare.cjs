@@ -13,8 +13,8 @@
 //     node compare.cjs GAME_FOLDER BARE_FOLDER [RUNS] [GAME_QUERY] [GAME_TAPS]
 'use strict';
 const path = require('path');
-const {serve} = require(path.join(__dirname, '../../scripts/web/serve.cjs'));
-const {launch, phone} = require(path.join(__dirname, '../../scripts/web/browser.cjs'));
+const {phone} = require(path.join(__dirname, '../../scripts/web/browser.cjs'));
+const {alternately, median} = require('./alternately.cjs');
 
 const [gameDir, bareDir, runsArg, gameQuery = '?no-ads', gameTaps = '360,1109;490,218;360,763'] =
   process.argv.slice(2);
@@ -87,35 +87,13 @@ async function measure(browser, url, taps) {
   }
 }
 
-const median = (xs) => {
-  const s = [...xs].sort((p, q) => p - q);
-  return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
-};
-
 (async () => {
   if (!gameDir || !bareDir) {
     console.error('usage: node compare.cjs GAME_FOLDER BARE_FOLDER [RUNS] [GAME_QUERY]');
     process.exit(2);
   }
-  const game = await serve(gameDir), bare = await serve(bareDir);
-  const urls = {
-    game: `http://127.0.0.1:${game.address().port}/${gameQuery}`,
-    bare: `http://127.0.0.1:${bare.address().port}/`,
-  };
-  const browser = await launch();
-  const results = {game: [], bare: []};
-  try {
-    for (let i = 0; i < runs; i++) {
-      // Alternate which goes first, so that neither always runs on a warmer machine.
-      const order = i % 2 ? ['bare', 'game'] : ['game', 'bare'];
-      for (const name of order)
-        results[name].push(await measure(browser, urls[name], name === 'game' ? gameTaps : ''));
-    }
-  } finally {
-    await browser.close();
-    game.close();
-    bare.close();
-  }
+  const results = await alternately({gameDir, bareDir, gameQuery, runs},
+                                    (browser, url, name) => measure(browser, url, name === 'game' ? gameTaps : ''));
   const summary = {};
   for (const name of ['game', 'bare']) {
     const r = results[name];

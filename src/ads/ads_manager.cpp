@@ -1,7 +1,9 @@
 #include "ads/ads_manager.h"
 #include "platform/reflect/field_codec.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -234,13 +236,25 @@ std::string defaultDecimalText(double value) {
     if (ec != std::errc()) return std::to_string(value);
     return std::string(buf, end);
 #else
-    // A C++ library without floating-point to_chars: the shortest %g text that reads
-    // back as the same value.
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, value);
+    // A C++ library without floating-point to_chars: its shortest text made by hand. The
+    // fewest significant digits that read back as the same value, written plain or with
+    // an exponent, whichever is shorter (plain on a tie), as to_chars writes it.
+    if (!std::isfinite(value)) {
+        std::snprintf(buf, sizeof buf, "%g", value);
+        return buf;
+    }
+    int digits = 1;
+    for (; digits < 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*e", digits - 1, value);
         if (std::strtod(buf, nullptr) == value) break;
     }
-    return buf;
+    std::snprintf(buf, sizeof buf, "%.*e", digits - 1, value);
+    const std::string scientific = buf;
+    const int exponent = std::atoi(scientific.c_str() + scientific.find('e') + 1);
+    const int decimals = std::max(0, digits - 1 - exponent);
+    const int plainLength = std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    if (plainLength >= 0 && static_cast<size_t>(plainLength) <= scientific.size()) return buf;
+    return scientific;
 #endif
 }
 

@@ -3,7 +3,10 @@
 // 1280, letterboxed into the screen as the game draws it), screenshots read back as
 // pixels in design units.
 'use strict';
+const assert = require('node:assert');
+const fs = require('fs');
 const path = require('path');
+const {serve} = require(path.join(__dirname, '../../scripts/web/serve.cjs'));
 const {launch, phone} = require(path.join(__dirname, '../../scripts/web/browser.cjs'));
 const {decodePng, share, difference} = require('./png.cjs');
 
@@ -72,4 +75,39 @@ class GamePage {
 const colourShare = (image, rect, colour, tolerance) => share(image, inShot(rect), colour, tolerance);
 const changeIn = (a, b, rect) => difference(a, b, inShot(rect));
 
-module.exports = {launch, phone, GamePage, colourShare, changeIn, sleep};
+// A test file's site and browser: the built site (LUDO_WEB_SITE) served on 127.0.0.1
+// and one headless Chromium, from the file's first test to its last. Returns an object
+// whose base (the site's address) and browser are set once the file's tests start.
+function useSite(test) {
+  const site = process.env.LUDO_WEB_SITE;
+  const state = {base: null, browser: null, server: null};
+  test.before(async () => {
+    assert.ok(site && fs.existsSync(path.join(site, 'ludo.wasm')), `no built site in LUDO_WEB_SITE (${site})`);
+    state.server = await serve(site);
+    state.base = `http://127.0.0.1:${state.server.address().port}/`;
+    state.browser = await launch();
+  });
+  test.after(async () => {
+    if (state.browser) await state.browser.close();
+    if (state.server) state.server.close();
+  });
+  // Runs BODY with a fresh browser context (storage of its own), closed after it.
+  state.withContext = async (body) => {
+    const context = await state.browser.createBrowserContext();
+    try {
+      return await body(context);
+    } finally {
+      await context.close();
+    }
+  };
+  return state;
+}
+
+// Where a test file's screenshots go (LUDO_WEB_SHOTS, else a new folder in /tmp).
+function shotsFolder() {
+  const shots = process.env.LUDO_WEB_SHOTS || fs.mkdtempSync('/tmp/ludo-web-shots-');
+  fs.mkdirSync(shots, {recursive: true});
+  return shots;
+}
+
+module.exports = {launch, phone, GamePage, colourShare, changeIn, sleep, useSite, shotsFolder};

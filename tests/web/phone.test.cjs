@@ -6,14 +6,10 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert');
-const fs = require('fs');
 const path = require('path');
-const {serve} = require(path.join(__dirname, '../../scripts/web/serve.cjs'));
-const {launch, GamePage, colourShare, changeIn, sleep} = require('./game_page.cjs');
+const {GamePage, colourShare, changeIn, sleep, useSite, shotsFolder} = require('./game_page.cjs');
 
-const site = process.env.LUDO_WEB_SITE;
-const shots = process.env.LUDO_WEB_SHOTS || fs.mkdtempSync('/tmp/ludo-web-shots-');
-fs.mkdirSync(shots, {recursive: true});
+const shots = shotsFolder();
 
 // Where things are, in design units (720 x 1280).
 const at = {
@@ -36,26 +32,8 @@ const colours = {
   red: [229, 57, 53], blue: [30, 136, 229], yellow: [253, 216, 53], green: [67, 160, 71],
 };
 
-let server, browser, base;
-test.before(async () => {
-  assert.ok(site && fs.existsSync(path.join(site, 'ludo.wasm')), `no built site in LUDO_WEB_SITE (${site})`);
-  server = await serve(site);
-  base = `http://127.0.0.1:${server.address().port}/`;
-  browser = await launch();
-});
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
-
-async function withContext(body) {
-  const context = await browser.createBrowserContext();
-  try {
-    return await body(context);
-  } finally {
-    await context.close();
-  }
-}
+const site = useSite(test);
+const withContext = site.withContext;
 
 // Taps the name field, types on the phone's keyboard (the page's hidden field gets the
 // text, as from an on-screen keyboard) and saves.
@@ -74,7 +52,7 @@ async function typeName(game, name) {
 
 test('a phone plays a match by touch: menu, avatar, two players, roll, a piece out of its yard', async () => {
   await withContext(async (context) => {
-    const game = await GamePage.open(context, base + '?seed=1&no-ads');
+    const game = await GamePage.open(context, site.base + '?seed=1&no-ads');
     assert.strictEqual(await game.value('window.ludoNotice'), undefined);
     const hub = await game.shot(path.join(shots, 'web-phone-hub.png'));
     assert.ok(colourShare(hub, area.playButton, colours.playBrown) > 0.5, 'the hub shows its Avatar & Menu button');
@@ -123,7 +101,7 @@ test('a phone plays a match by touch: menu, avatar, two players, roll, a piece o
 
 test('the profile survives a reload: a name typed on the on-screen keyboard', async () => {
   await withContext(async (context) => {
-    const game = await GamePage.open(context, base + '?no-ads');
+    const game = await GamePage.open(context, site.base + '?no-ads');
     const fresh = await game.shot();
     await typeName(game, 'Ana');
     assert.strictEqual(await game.value('document.activeElement.id'), 'canvas', 'the keyboard is put away');
@@ -142,7 +120,7 @@ test('the profile survives a reload: a name typed on the on-screen keyboard', as
 test('a store link opens as an https page in a new tab', async () => {
   await withContext(async (context) => {
     // The link is not followed: this machine talks to no outside host.
-    const game = await GamePage.open(context, base + '?no-ads', {beforeLoad: () => { window.open = () => null; }});
+    const game = await GamePage.open(context, site.base + '?no-ads', {beforeLoad: () => { window.open = () => null; }});
     await game.tap(...at.hubRateUs);
     const opened = await game.value('window.ludoOpened || []');
     assert.strictEqual(opened.length, 1);
@@ -152,8 +130,8 @@ test('a store link opens as an https page in a new tab', async () => {
 
 test('a second tab is refused while the first goes on playing', async () => {
   await withContext(async (context) => {
-    const first = await GamePage.open(context, base);
-    const second = await GamePage.open(context, base);
+    const first = await GamePage.open(context, site.base);
+    const second = await GamePage.open(context, site.base);
     assert.strictEqual(await second.value('window.ludoNotice'), 'Ludo is already open');
     assert.strictEqual(await second.value('window.ludoFirstFrame'), undefined, 'the second tab never starts');
     assert.strictEqual(await first.value('window.ludoNotice'), undefined);
@@ -177,7 +155,7 @@ const refusals = [
 for (const refusal of refusals) {
   test(`${refusal.name}: a clear message instead of the game`, async () => {
     await withContext(async (context) => {
-      const game = await GamePage.open(context, base, {beforeLoad: refusal.before});
+      const game = await GamePage.open(context, site.base, {beforeLoad: refusal.before});
       assert.strictEqual(await game.value('window.ludoNotice'), refusal.notice);
       assert.match(await game.value('document.getElementById("notice-text").textContent'), refusal.says);
       assert.strictEqual(await game.value('window.ludoFirstFrame'), undefined);
@@ -187,7 +165,7 @@ for (const refusal of refusals) {
 
 test('storage refused (private mode): the game plays and says nothing will be kept', async () => {
   await withContext(async (context) => {
-    const game = await GamePage.open(context, base, {
+    const game = await GamePage.open(context, site.base, {
       beforeLoad: () => {
         IDBFactory.prototype.open = () => { throw new DOMException('refused', 'SecurityError'); };
       },
@@ -200,7 +178,7 @@ test('storage refused (private mode): the game plays and says nothing will be ke
 test('a failed download: a clear message, and the saved game untouched', async () => {
   await withContext(async (context) => {
     // A profile saved first.
-    const saved = await GamePage.open(context, base + '?no-ads');
+    const saved = await GamePage.open(context, site.base + '?no-ads');
     await typeName(saved, 'Ana');
     await saved.saved();
     const withName = await saved.shot();
@@ -212,25 +190,25 @@ test('a failed download: a clear message, and the saved game untouched', async (
       page.on('request', (r) => (r.url().endsWith('/' + file) ? r.abort() : r.continue()));
       const game = new GamePage(page);
       await page.setViewport(require('./game_page.cjs').phone);
-      await page.goto(base, {waitUntil: 'load'});
+      await page.goto(site.base, {waitUntil: 'load'});
       await game.settled();
       assert.strictEqual(await game.value('window.ludoNotice'), 'Ludo could not be loaded', `without ${file}`);
       await page.close();
     }
-    const again = await GamePage.open(context, base + '?no-ads');
+    const again = await GamePage.open(context, site.base + '?no-ads');
     assert.ok(changeIn(withName, await again.shot(), area.nameLabel) < 2, 'the name saved before is still there');
   });
 });
 
 test('storage full: the player is told, and what was saved before stays', async () => {
   await withContext(async (context) => {
-    const first = await GamePage.open(context, base + '?no-ads');
+    const first = await GamePage.open(context, site.base + '?no-ads');
     await typeName(first, 'Ana');
     await first.saved();
     const savedOnce = await first.shot();
     await first.page.close();
 
-    const full = await GamePage.open(context, base + '?no-ads', {
+    const full = await GamePage.open(context, site.base + '?no-ads', {
       beforeLoad: () => {
         const put = IDBObjectStore.prototype.put;
         window.ludoDiskFull = false;
@@ -245,7 +223,7 @@ test('storage full: the player is told, and what was saved before stays', async 
     await full.page.waitForFunction('/out of storage space/.test(window.ludoBanner || "")', {timeout: 10000});
     await full.page.close();
 
-    const after = await GamePage.open(context, base + '?no-ads');
+    const after = await GamePage.open(context, site.base + '?no-ads');
     assert.ok(changeIn(savedOnce, await after.shot(), area.nameLabel) < 2, 'the last whole save is what loads');
   });
 });

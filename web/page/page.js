@@ -15,7 +15,6 @@
   const typing = document.getElementById('typing');
   let module = null;
   let started = false;  // main() has run: from then on the game owns the screen
-  let blocked = false;  // the browser lacks what the game needs: main() must not run
 
   // A full-page message; the game does not run (or no longer runs) behind it.
   function notice(title, text, button) {
@@ -249,9 +248,8 @@
 
   // ---- Start ------------------------------------------------------------------------
   // The game's own options from the page's address (?scene=Ludo&seed=3&no-ads).
-  function gameArguments(keepData) {
+  function gameArguments() {
     const args = ['--content-root', '/ludo', '--data-dir', DATA];
-    if (!keepData) args.push('--memory-prefs');
     const query = new URLSearchParams(location.search);
     for (const [key, value] of query) {
       if (key === 'scene' || key === 'seed') args.push('--' + key, value);
@@ -281,24 +279,63 @@
     });
   }
 
-  async function start() {
-    // The loader and the storage check at once: both take a while.
+  // The game's code compiled while the page does its other checks (the compile runs
+  // beside the page's script); the loader instantiates it through instantiateWasm.
+  function compileGame() {
+    const compiled = fetch('ludo.wasm', {credentials: 'same-origin'}).then((response) => {
+      if (!response.ok) throw new Error('ludo.wasm (' + response.status + ')');
+      return WebAssembly.compileStreaming ? WebAssembly.compileStreaming(response)
+                                          : response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+    });
+    compiled.catch((e) => failedDownload(/^ludo\.wasm/.test(e && e.message) ? e.message : 'ludo.wasm'));
+    return compiled;
+  }
+
+  // The saved data folder from IndexedDB, read before main() runs.
+  function readSavedData(m) {
+    m.FS.mount(m.FS.filesystems.IDBFS, {}, DATA);
+    m.FS.syncfs(true, (error) => {
+      if (error) {
+        // Never start on an empty folder that a save would then write over the real one.
+        notice('Ludo could not read your saved game',
+               'This browser\'s storage did not answer (' + error + '). Nothing was changed; reload to try again.', reload);
+        return;
+      }
+      watchDataFolder(m.FS);
+      m.removeRunDependency('ludo-data');
+    });
+  }
+
+  // Started at once by main(), and waited for only where they are needed: the compile
+  // before the game's code runs; the tab's lock and the storage check ([this tab holds
+  // the lock, storage works]) before the saved data is read.
+  async function start(compiled, checks) {
     const loader = loadScript('ludo.js').then(() => true, () => false);
-    const keepData = await storageWorks();
-    if (!keepData)
-      tell('This browser does not let the game store data (private browsing?): you can play, but nothing will be kept when the page is closed.');
     if (!(await loader)) {
       failedDownload('ludo.js');
       return;
     }
     noticeText.textContent = 'Loading…';
+    const args = gameArguments();
     const options = {
       canvas,
-      arguments: gameArguments(keepData),
+      // The loader keeps this very array and reads it when main() starts, after the
+      // storage check has added what it decides.
+      arguments: args,
+      // The game reads its pictures and sounds from the packed files itself: the
+      // loader need not decode each through an <img> or <audio> before main().
+      noImageDecoding: true,
+      noAudioDecoding: true,
+      instantiateWasm: (imports, receiveInstance) => {
+        compiled.then((wasm) => WebAssembly.instantiate(wasm, imports))
+          .then((instance) => receiveInstance(instance))
+          .catch((e) => failedDownload(String(e && e.message || e)));
+        return {};
+      },
       ludoPage,
       setStatus: (text) => {
         const m = /\((\d+)\/(\d+)\)/.exec(text || '');
-        if (m && !started && !blocked) noticeText.textContent = `Loading… ${Math.round((100 * m[1]) / m[2])} %`;
+        if (m && !started && window.ludoNotice === undefined) noticeText.textContent = `Loading… ${Math.round((100 * m[1]) / m[2])} %`;
       },
       monitorRunDependencies: () => {},
       print: (text) => console.log(text),
@@ -308,38 +345,24 @@
         else notice('Ludo stopped', 'The game stopped because of an error: ' + what, reload);
       },
       preRun: [(m) => {
-        if (blocked) {
-          m.addRunDependency('ludo-blocked');  // never met: the game does not start
-          return;
-        }
         m.FS.mkdir(DATA);
-        if (!keepData) return;
-        m.FS.mount(m.FS.filesystems.IDBFS, {}, DATA);
-        m.addRunDependency('ludo-data');
-        m.FS.syncfs(true, (error) => {
-          if (error) {
-            // Never start on an empty folder that a save would then write over the real one.
-            notice('Ludo could not read your saved game',
-                   'This browser\'s storage did not answer (' + error + '). Nothing was changed; reload to try again.', reload);
+        m.addRunDependency('ludo-data');  // never met in a second tab: it does not start
+        checks.then(([mine, keepData]) => {
+          if (!mine) return;
+          if (!keepData) {
+            tell('This browser does not let the game store data (private browsing?): you can play, but nothing will be kept when the page is closed.');
+            args.push('--memory-prefs');
+            m.removeRunDependency('ludo-data');
             return;
           }
-          watchDataFolder(m.FS);
-          m.removeRunDependency('ludo-data');
+          readSavedData(m);
         });
       }],
       onRuntimeInitialized: () => {
         started = true;
       },
     };
-    const loading = createModule(options);
-    // Asked while the game downloads and compiles: making a WebGL context takes a while.
-    if (!hasWebGL()) {
-      blocked = true;
-      notice('Ludo cannot run here', 'This browser has WebGL turned off or lacks it, and the game draws with it. ' +
-             'Turn on hardware acceleration or WebGL in the browser\'s settings, or use another browser.');
-      return;
-    }
-    module = await loading.catch((e) => {
+    module = await createModule(options).catch((e) => {
       failedDownload(String(e));
       return null;
     });
@@ -356,20 +379,34 @@
              'Open the page in a current version of Chrome, Firefox, Safari or Edge.');
       return;
     }
-    // One tab at a time: a second one would write over the first one's saves.
-    if (navigator.locks && navigator.locks.request) {
-      navigator.locks.request('ludo-game', {ifAvailable: true}, (lock) => {
-        if (!lock) {
-          notice('Ludo is already open', 'The game is open in another tab or window of this browser. ' +
-                 'Play there, or close it and reload this page.', reload);
-          return undefined;
-        }
-        start();
-        return new Promise(() => {});  // held for as long as this page lives
-      });
-    } else {
-      start();
+    // The compile and the storage check start at once and run while the page does the
+    // rest; the WebGL check (making a context takes a while) runs meanwhile.
+    const compiled = compileGame();
+    const storage = storageWorks();
+    if (!hasWebGL()) {
+      notice('Ludo cannot run here', 'This browser has WebGL turned off or lacks it, and the game draws with it. ' +
+             'Turn on hardware acceleration or WebGL in the browser\'s settings, or use another browser.');
+      return;
     }
+    // One tab at a time: a second one would write over the first one's saves. The game
+    // loads meanwhile, but reads the saved data and starts only in the tab that holds it.
+    const thisTab = new Promise((resolve) => {
+      if (!(navigator.locks && navigator.locks.request)) {
+        resolve(true);
+        return;
+      }
+      navigator.locks.request('ludo-game', {ifAvailable: true}, (lock) => {
+        resolve(!!lock);
+        // Held for as long as this page lives.
+        return lock ? new Promise(() => {}) : undefined;
+      });
+    });
+    thisTab.then((mine) => {
+      if (!mine)
+        notice('Ludo is already open', 'The game is open in another tab or window of this browser. ' +
+               'Play there, or close it and reload this page.', reload);
+    });
+    start(compiled, Promise.all([thisTab, storage]));
   }
   main();
 })();

@@ -1,7 +1,9 @@
 #include "platform/engine/internal/json_reader.h"
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -212,7 +214,15 @@ class QuickReader {
         out = v;
         return true;
 #else
-        return false;  // a C++ library without floating-point from_chars: nlohmann reads it
+        // A C++ library without floating-point from_chars (the browser's): strtod, which
+        // in that C library always reads a '.' (no locale), on the number's own text.
+        const std::string text(first, last);
+        char* stop = nullptr;
+        errno = 0;
+        const double v = std::strtod(text.c_str(), &stop);
+        if (errno == ERANGE || stop != text.c_str() + text.size()) return false;  // nlohmann says
+        out = v;
+        return true;
 #endif
     }
 
