@@ -1,10 +1,11 @@
 #include "platform/engine/internal/json_reader.h"
-#include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <optional>
 #include <string>
 #include <system_error>
+
+#include "platform/reflect/json.h"
 
 namespace platform {
 

@@ -4,11 +4,11 @@
 // message when there is no display.
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 
 #include "platform/backends/sdl/internal/png_file.h"
+#include "platform/reflect/json.h"
 #include "support/run_ludo_window.h"
 
 namespace {
