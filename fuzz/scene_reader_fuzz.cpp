@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_types.h"
 #include "platform/engine/internal/json_reader.h"
+#include "platform/reflect/json.h"
 #include "platform/reflect/type_registry.h"
 #include "support/probe_component.h"
 

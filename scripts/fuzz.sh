@@ -22,7 +22,7 @@ if [ ! -f "fuzz/${target}_fuzz.cpp" ]; then
   exit 2
 fi
 ./scripts/setup.sh
-cmake --preset fuzz >/dev/null
+./scripts/configure_preset.sh fuzz
 cmake --build --preset fuzz -j"${LUDO_JOBS:-$(nproc)}" --target "${target}_fuzz" >/dev/null
 work=build/fuzz/corpus/$target
 findings=build/fuzz/findings/$target

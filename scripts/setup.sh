@@ -3,7 +3,7 @@
 # Runs as root, or through sudo for a normal user. Safe to run again.
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config git
+  build-essential cmake ninja-build pkg-config git
   clang libclang-rt-14-dev llvm
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libstb-dev
   libgif-dev libsqlite3-dev nlohmann-json3-dev

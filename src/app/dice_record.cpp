@@ -1,8 +1,8 @@
 #include "app/dice_record.h"
-#include <nlohmann/json.hpp>
 
 #include "match/game_manager.h"
 #include "platform/core/scene_graph.h"
+#include "platform/reflect/json.h"
 
 namespace app {
 

@@ -1,5 +1,4 @@
 #include "app/headless_runner.h"
-#include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <cmath>
@@ -18,6 +17,7 @@
 #include "platform/core/callback_boundary.h"
 #include "platform/core/component.h"
 #include "platform/core/random.h"
+#include "platform/reflect/json.h"
 #include "platform/reflect/static_fields.h"
 #include "platform/reflect/type_info.h"
 #include "platform/ui/ui_widgets.h"

@@ -1,7 +1,7 @@
 #include "app/scene_dump.h"
-#include <nlohmann/json.hpp>
 
 #include "platform/core/component.h"
+#include "platform/reflect/json.h"
 #include "platform/reflect/static_fields.h"
 #include "platform/reflect/type_info.h"
 

@@ -1,8 +1,7 @@
 #include "emotes/bytes_asset.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/reflect/field_codec.h"
+#include "platform/reflect/json.h"
 
 namespace emotes {
 

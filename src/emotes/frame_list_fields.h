@@ -2,11 +2,10 @@
 // frames (textures are made by decoding, never set by name), a list not yet made as null.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include "emotes/gif_playback.h"
 #include "platform/core/errors.h"
 #include "platform/reflect/field_codec.h"
+#include "platform/reflect/json.h"
 
 namespace emotes {
 

@@ -2,12 +2,12 @@
 // runner dumps all of them) and every operation reached by name. The per-colour and
 // per-piece fields live in the colour tables; their names are made from the colour and
 // the piece number, in the order the fields are declared.
-#include <nlohmann/json.hpp>
 #include <type_traits>
 #include <utility>
 
 #include "match/game_manager.h"
 #include "platform/reflect/field_codec.h"
+#include "platform/reflect/json.h"
 #include "platform/reflect/rgba_codec.h"
 
 namespace match {

@@ -1,8 +1,9 @@
 // The single ads component: replacement on a second load of its scene, the tag look-up,
 // and the ads layer turned off.
 #include "ads_test_fixture.h"
-#include <nlohmann/json.hpp>
 #include "platform/core/scene_graph.h"
+
+#include "platform/reflect/json.h"
 
 using ads_testing::AdsManagerTest;
 using ads_testing::expectTimes;

@@ -1,5 +1,4 @@
 #include "app/headless_runner.h"
-#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 
 #include "app/script_line.h"
 #include "platform/core/random.h"
+#include "platform/reflect/json.h"
 #include "platform/reflect/static_fields.h"
 #include "support/engine_fixture.h"
 

@@ -1,11 +1,11 @@
 // SceneController's emote tables: construction, the scene start, LoadGifImage and
 // DecodeGif, and the display steps with their shared accumulator.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "emote_fixture.h"
 #include "platform/core/errors.h"
 #include "platform/core/game_object.h"
+#include "platform/reflect/json.h"
 #include "platform/reflect/type_info.h"
 
 namespace {

@@ -41,7 +41,7 @@ if [ "${LUDO_IN_ROOT_PART:-}" != 1 ]; then
   step "building the release package in $build (the presets named package)"
   mkdir -p "$build"
   cd "$source_dir"
-  cmake --preset package >"$build/configure.log" 2>&1 ||
+  "$source_dir/scripts/configure_preset.sh" package >"$build/configure.log" 2>&1 ||
     { cat "$build/configure.log"; fail "cmake --preset package"; }
   cmake --build --preset package -j"$jobs" >"$build/build.log" 2>&1 ||
     { tail -50 "$build/build.log"; fail "cmake --build --preset package"; }

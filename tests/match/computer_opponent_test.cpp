@@ -1,12 +1,12 @@
 // The computer's green: the first highlighted piece on a non-six, a uniform draw over
 // the four pieces on a six (refused when it cannot move), the automatic roll in mode 2.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <array>
 
 #include "match_fixture.h"
 #include "platform/core/random.h"
+#include "platform/reflect/json.h"
 
 namespace match_test {
 namespace {

@@ -1,10 +1,10 @@
 // The roll and the move options: the highlight rule over (steps, roll, path length), the
 // yard exit on a six, and the hand-over when nothing may move.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "match_fixture.h"
 #include "platform/core/random.h"
+#include "platform/reflect/json.h"
 
 namespace match_test {
 namespace {

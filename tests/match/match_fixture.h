@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "match/game_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/reflect/json.h"
 #include "platform/reflect/type_registry.h"
 
 namespace match_test {

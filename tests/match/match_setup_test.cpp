@@ -1,10 +1,10 @@
 // Match start by mode: which pieces, frames and panels show, where the die is, the
 // home positions, "isAi" and the opponents' avatars.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "match_fixture.h"
 #include "menu/main_menu_manager.h"
+#include "platform/reflect/json.h"
 #include "platform/ui/ui_widgets.h"
 
 namespace match_test {

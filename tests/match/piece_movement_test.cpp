@@ -2,10 +2,10 @@
 // an exact entry into the house, refusals and their turn rule, the next colour by mode,
 // and the animation's duration.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "match/square_sensor.h"
 #include "match_fixture.h"
+#include "platform/reflect/json.h"
 
 namespace match_test {
 namespace {

@@ -1,10 +1,10 @@
 // Turn resolution: captures (one piece, several colours at once, none on "Star", none of
 // the mover's colour or of colours outside the mode) and the decisions of each mode.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "match/square_sensor.h"
 #include "match_fixture.h"
+#include "platform/reflect/json.h"
 
 namespace match_test {
 namespace {

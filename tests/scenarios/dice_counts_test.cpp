@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/reflect/json.h"
 #include "support/run_ludo.h"
 
 namespace {
@@ -45,8 +45,8 @@ TEST(DiceCounts, OutsideAMatchTheRecordIsEmptyAndFourColoursCountInModeFour) {
     ASSERT_EQ(menu.size(), 2u);
     EXPECT_EQ(menu[0]["platform"]["dice"], json::object());
     const auto four = runRolls("--memory-prefs",
-                          "click @op:FourPlayers\nwait 0.5\ndie 2\nclick @op:DiceRoll\n"
-                          "wait 1.2\ndump\nprefs\n");
+                               "click @op:FourPlayers\nwait 0.5\ndie 2\nclick @op:DiceRoll\n"
+                               "wait 1.2\ndump\nprefs\n");
     ASSERT_EQ(four.size(), 2u);
     const json& dice = four[0]["platform"]["dice"];
     EXPECT_EQ(dice.size(), 4u);

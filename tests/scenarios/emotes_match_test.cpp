@@ -2,11 +2,11 @@
 // scene starts, the picker opens and closes, a send reaches the first slot and is
 // answered in the second, and the radio's controls and the end of a track.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <array>
 
 #include "emotes_scene_fixture.h"
+#include "platform/reflect/json.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <string>
 
+#include "platform/reflect/json.h"
 #include "support/run_ludo.h"
 
 namespace {
@@ -37,8 +37,8 @@ TEST(FirstStart, TheRulesAreOfferedOnceAndOpenFromTheMenuAlways) {
     EXPECT_FALSE(shown(first[1], "Rules Offer"));
     EXPECT_TRUE(shown(first[1], "How To Play"));
     const auto second = runGame(options,
-                            "frames 2\ndump\nclick \"How To Play Button\"\ndump\n"
-                            "click \"How To Play Close\"\ndump\n");
+                                "frames 2\ndump\nclick \"How To Play Button\"\ndump\n"
+                                "click \"How To Play Close\"\ndump\n");
     ASSERT_EQ(second.size(), 3u);
     EXPECT_FALSE(shown(second[0], "Rules Offer")) << "offered once only";
     EXPECT_TRUE(shown(second[1], "How To Play"));
@@ -50,9 +50,9 @@ TEST(AdsSetting, OffStopsTheAdsFromTheNextScreenOn) {
     // The shell starts the ads; the setting goes off in the menu; the match is the next
     // screen.
     const auto out = runGame("--memory-prefs --seed 2",
-                         "wait 2\nscene \"Main Menu\"\nclick \"Settings Button\"\n"
-                         "click \"Ads Switch\"\nclick \"Settings Close\"\nwait 1\ndump\n"
-                         "click @op:TwoPlayers\nwait 70\ndump\n");
+                             "wait 2\nscene \"Main Menu\"\nclick \"Settings Button\"\n"
+                             "click \"Ads Switch\"\nclick \"Settings Close\"\nwait 1\ndump\n"
+                             "click @op:TwoPlayers\nwait 70\ndump\n");
     ASSERT_EQ(out.size(), 2u);
     const json& menu = out[0]["platform"]["ads"]["events"];
     const double changedScreen = out[1]["platform"]["time"].get<double>() - 70;

@@ -6,9 +6,10 @@
 
 #include <cstdio>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+
+#include "platform/reflect/json.h"
 
 namespace {
 

@@ -1,5 +1,4 @@
 #include "match_scenario.h"
-#include <nlohmann/json.hpp>
 
 #include <sstream>
 
@@ -8,6 +7,7 @@
 #include "match/square_sensor.h"
 #include "menu/main_menu_manager.h"
 #include "platform/core/random.h"
+#include "platform/reflect/json.h"
 #include "platform/reflect/type_info.h"
 
 namespace match_scenario {

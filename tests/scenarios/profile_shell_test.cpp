@@ -2,7 +2,6 @@
 // controls clicked through hit-testing, the back key in every scene, a second load of
 // the shell's scene, and the menu's avatar pictures.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <string>
@@ -10,6 +9,7 @@
 #include "ads/ads_manager.h"
 #include "emotes_scene_fixture.h"
 #include "platform/engine/engine.h"
+#include "platform/reflect/json.h"
 #include "platform/ui/ui_widgets.h"
 #include "profile/app_shell.h"
 

@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/prefs/prefs_store.h"
+#include "platform/reflect/json.h"
 #include "support/run_ludo.h"
 
 namespace {

@@ -1,7 +1,6 @@
 // Sharing a screenshot from the real match scene, headless: the share control captures
 // the drawn frame into the data folder and hands it on with its text.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <sstream>
@@ -11,6 +10,7 @@
 #include "platform/backends/sdl/frame_capture.h"
 #include "platform/backends/sdl/internal/png_file.h"
 #include "platform/core/game_object.h"
+#include "platform/reflect/json.h"
 #include "platform/ui/ui_widgets.h"
 #include "share/temp_folder.h"
 

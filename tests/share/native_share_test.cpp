@@ -1,5 +1,4 @@
 #include "share/native_share.h"
-#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -7,6 +6,7 @@
 #include <fstream>
 
 #include "platform/core/log.h"
+#include "platform/reflect/json.h"
 #include "platform/reflect/type_info.h"
 #include "share_fixture.h"
 

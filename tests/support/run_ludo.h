@@ -7,9 +7,10 @@
 #include <sys/wait.h>
 #include <cstdio>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+
+#include "platform/reflect/json.h"
 
 namespace testing_support {
 

@@ -1,8 +1,7 @@
 #include "platform/audio/audio_clip.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/reflect/field_codec.h"
+#include "platform/reflect/json.h"
 
 namespace platform {
 

@@ -1,11 +1,11 @@
 #include "platform/capture/screen_capture.h"
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 
 #include "platform/core/app_services.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/reflect/json.h"
 
 namespace platform {
 

@@ -8,9 +8,10 @@
 #pragma once
 
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "platform/reflect/json.h"
 
 namespace platform {
 

@@ -1,5 +1,4 @@
 #include "platform/engine/engine.h"
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -8,6 +7,7 @@
 #include "platform/core/callback_boundary.h"
 #include "platform/core/component.h"
 #include "platform/motion/trigger_area.h"
+#include "platform/reflect/json.h"
 #include "platform/reflect/type_info.h"
 #include "platform/ui/ui_widgets.h"
 

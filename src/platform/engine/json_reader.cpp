@@ -1,5 +1,4 @@
 #include "platform/engine/internal/json_reader.h"
-#include <nlohmann/json.hpp>
 
 #include <cerrno>
 #include <charconv>
@@ -7,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <system_error>
+
+#include "platform/reflect/json.h"
 
 namespace platform {
 

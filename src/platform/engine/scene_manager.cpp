@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "platform/core/component.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/internal/json_reader.h"
 #include "platform/reflect/field_codec.h"
+#include "platform/reflect/json.h"
 #include "platform/reflect/type_info.h"
 
 namespace platform {

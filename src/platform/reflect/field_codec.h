@@ -3,7 +3,6 @@
 // null) and read through a RefResolver (scene object ids in files, names in scripts).
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -13,13 +12,13 @@
 #include "platform/core/handle.h"
 #include "platform/core/vec.h"
 #include "platform/reflect/field_codec_fwd.h"
+#include "platform/reflect/json.h"
 
 namespace platform {
 
 class Component;
 
 [[noreturn]] void throwFieldType(const char* expected, const nlohmann::json& got);
-
 
 // Numbers are checked for kind and range against the field's type before they are
 // stored, so no value reaches a conversion that cannot hold it: an integer field takes

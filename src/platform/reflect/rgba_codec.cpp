@@ -1,8 +1,7 @@
 #include "platform/reflect/rgba_codec.h"
 
-#include <nlohmann/json.hpp>
-
 #include "platform/reflect/field_codec.h"
+#include "platform/reflect/json.h"
 
 #include <cstdio>
 
@@ -31,7 +30,9 @@ std::string formatColour(Rgba c) {
     return buf;
 }
 
-nlohmann::json FieldCodec<Rgba>::toJson(Rgba c) { return formatColour(c); }
+nlohmann::json FieldCodec<Rgba>::toJson(Rgba c) {
+    return formatColour(c);
+}
 
 void FieldCodec<Rgba>::fromJson(Rgba& c, const nlohmann::json& j, const RefResolver&) {
     if (!j.is_string()) throwFieldType("a colour \"#RRGGBB[AA]\"", j);

@@ -4,12 +4,12 @@
 
 #include <functional>
 #include <map>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "platform/core/errors.h"
 #include "platform/core/handle.h"
 #include "platform/reflect/field_codec.h"
+#include "platform/reflect/json.h"
 
 namespace platform {
 

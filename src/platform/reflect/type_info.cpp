@@ -1,10 +1,10 @@
 #include "platform/reflect/type_info.h"
-#include <nlohmann/json.hpp>
 
 #include "platform/core/callback_boundary.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/services.h"
+#include "platform/reflect/json.h"
 
 namespace platform {
 

@@ -1,7 +1,6 @@
 // The quick JSON reader gives exactly what nlohmann's parser gives: the same values
 // (number kinds included) for every document, and the same errors.
 #include "platform/engine/internal/json_reader.h"
-#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +9,8 @@
 #include <iterator>
 #include <random>
 #include <string>
+
+#include "platform/reflect/json.h"
 
 namespace platform {
 namespace {

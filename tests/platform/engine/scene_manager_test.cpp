@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
+#include "platform/reflect/json.h"
 #include "platform/ui/ui_widgets.h"
 #include "support/engine_fixture.h"
 

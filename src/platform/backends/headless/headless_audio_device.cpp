@@ -1,11 +1,11 @@
 #include "platform/backends/headless/headless_audio_device.h"
-#include <nlohmann/json.hpp>
 
 #include <cctype>
 #include <cstring>
 #include <utility>
 
 #include "platform/audio/audio_length.h"
+#include "platform/reflect/json.h"
 
 namespace platform::headless {
 

@@ -1,7 +1,8 @@
 #include "platform/standins/ads/internal/ads_record.h"
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
+
+#include "platform/reflect/json.h"
 
 namespace platform {
 

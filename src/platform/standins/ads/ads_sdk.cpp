@@ -1,7 +1,7 @@
 #include "platform/standins/ads/ads_sdk.h"
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.h"
+#include "platform/reflect/json.h"
 #include "platform/standins/ads/internal/ads_overlay.h"
 
 namespace platform {

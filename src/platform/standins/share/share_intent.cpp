@@ -1,5 +1,6 @@
 #include "platform/standins/share/share_intent.h"
-#include <nlohmann/json.hpp>
+
+#include "platform/reflect/json.h"
 
 namespace platform {
 

@@ -1,10 +1,10 @@
 #include "platform/standins/share/share_layer.h"
-#include <nlohmann/json.hpp>
 
 #include <exception>
 
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/reflect/json.h"
 #include "platform/standins/share/internal/share_notice.h"
 
 namespace platform {

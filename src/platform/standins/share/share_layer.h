@@ -8,11 +8,11 @@
 #pragma once
 
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "platform/core/status.h"
+#include "platform/reflect/json.h"
 #include "platform/standins/share/share_intent.h"
 
 namespace platform {

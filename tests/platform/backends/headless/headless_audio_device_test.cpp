@@ -1,13 +1,13 @@
 // The headless audio device: tracks last their files' length on the game clock, end by
 // themselves and say so once; pause holds the position; everything is recorded.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
 #include <random>
 
 #include "platform/backends/headless/headless_audio_device.h"
+#include "platform/reflect/json.h"
 #include "support/audio_test_files.h"
 
 namespace {

@@ -4,13 +4,13 @@
 // message when there is no display.
 #include <gtest/gtest.h>
 #include <unistd.h>
-#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
 #include <optional>
 
 #include "platform/backends/sdl/internal/png_file.h"
+#include "platform/reflect/json.h"
 #include "support/run_ludo_window.h"
 
 namespace {

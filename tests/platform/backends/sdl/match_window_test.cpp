@@ -8,9 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 
 #include "platform/backends/sdl/internal/png_file.h"
+#include "platform/reflect/json.h"
 #include "support/run_ludo_window.h"
 
 namespace {

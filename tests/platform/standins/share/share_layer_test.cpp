@@ -1,9 +1,9 @@
 #include "platform/standins/share/share_layer.h"
-#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
 #include "platform/core/game_object.h"
+#include "platform/reflect/json.h"
 #include "platform/standins/share/internal/share_notice.h"
 #include "platform/ui/ui_widgets.h"
 #include "support/engine_fixture.h"
