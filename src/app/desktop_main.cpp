@@ -92,7 +92,10 @@ int runDesktopWhileLoading(const Options& options, const std::string& contentRoo
     if (!config) return 2;
     // The game loads (the saved profile checked, the first scene read and woken) on its
     // own thread while this one opens the window: both wait on different things, the
-    // disk and the display. Nothing of the engine is touched here until it is handed over.
+    // disk and the display. Nothing of the engine is touched here until it is handed over,
+    // and loading touches nothing of SDL: the sound device opens after the first frame
+    // (no scene plays a sound while it loads; one that did would open SDL's audio on the
+    // loading thread while this one starts its video).
     std::future<LoadedGame> loading;
     platform::sdl::OpenedWindow window = platform::sdl::openDesktopWindow(*config, [&] {
         const auto load = [&] { return loadGame(options, contentRoot); };
