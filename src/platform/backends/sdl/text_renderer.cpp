@@ -229,11 +229,8 @@ std::string TextRenderer::renderingIdentity() const {
         std::error_code error;
         const auto bytes = std::filesystem::file_size(file, error);
         const auto changed = std::filesystem::last_write_time(file, error);
-        // (The clock's count may be wider than long long; its low part tells changes apart.)
-        const auto when = static_cast<long long>(changed.time_since_epoch().count());
-        identity += std::string(", ") + file + " " +
-                    (error ? "missing" : std::to_string(static_cast<unsigned long long>(bytes))) +
-                    " " + std::to_string(when);
+        identity += std::string(", ") + file + " " + (error ? "missing" : std::to_string(bytes)) +
+                    " " + std::to_string(changed.time_since_epoch().count());
     }
     return identity;
 }
