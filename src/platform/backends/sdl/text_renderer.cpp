@@ -190,8 +190,7 @@ void TextRenderer::release(RenderedText& text) {
 }
 
 void TextRenderer::endFrame() {
-    // Written at the end of the second frame, so that the first is on the screen sooner.
-    if (frame_ == 1 && !storePath_.empty()) writeFirstFrame();
+    if (frame_ == 0 && !storePath_.empty()) writeFirstFrame();
     ++frame_;
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {

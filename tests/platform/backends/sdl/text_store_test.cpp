@@ -77,7 +77,6 @@ class KeptTexts : public ::testing::Test {
     // The pixels of each request's text, through a fresh renderer keeping its first frame
     // in `file` (none: nowhere).
     std::vector<std::vector<uint32_t>> firstFrame(const std::string& file) {
-        const bool existedBefore = !file.empty() && fs::exists(file);
         TextRenderer text(renderer_, log_);
         text.keepSurfaces(true);
         if (!file.empty()) text.rememberFirstFrameIn(file);
@@ -95,11 +94,6 @@ class KeptTexts : public ::testing::Test {
             }
             pixels.push_back(static_cast<uint32_t>(shown->pixelSize));
             frames.push_back(std::move(pixels));
-        }
-        text.endFrame();
-        // Kept once the second frame is done, so that nothing delays the first.
-        if (!file.empty()) {
-            EXPECT_EQ(fs::exists(file), existedBefore) << file;
         }
         text.endFrame();
         return frames;
