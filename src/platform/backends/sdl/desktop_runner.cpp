@@ -462,12 +462,6 @@ OpenedWindow openDesktopWindow(const DesktopConfig& config,
     // What the display has sent so far (the window shown, its size) waits in SDL's
     // queue for the first frame, which then has less to read.
     SDL_PumpEvents();
-    // A software window's pixels are memory shared with the display, mapped in page by
-    // page as they are first written: written once here (black, as they start), the
-    // first frame is drawn into memory already in place while the game still loads.
-    if (wantSoftware(config))
-        if (SDL_Surface* pixels = SDL_GetWindowSurface(window); pixels && !SDL_MUSTLOCK(pixels))
-            std::memset(pixels->pixels, 0, static_cast<size_t>(pixels->h) * pixels->pitch);
     opened->window = window;
     opened->renderer = renderer;
     return opened;
