@@ -51,26 +51,12 @@ std::optional<platform::sdl::DesktopConfig> desktopConfigFor(const Options& opti
     return config;
 }
 
-// A start that keeps a profile also keeps its first frame's texts beside it, for the
-// next start; one with the profile in memory leaves the data folder alone.
-void keepFirstFrameTexts(const Options& options, platform::Engine& engine,
-                         platform::sdl::DesktopConfig& config) {
-#if !defined(__EMSCRIPTEN__)  // a page keeps only the profile in its storage
-    const std::string& folder = engine.app().dataFolder();
-    if (!options.memoryPrefs && !folder.empty())
-        config.firstFrameTexts = folder + "/cache/first-frame-texts.bin";
-#else
-    (void)options, (void)engine, (void)config;
-#endif
-}
-
 }  // namespace
 
 int runDesktopApp(const Options& options, platform::Engine& engine) {
     installDesktopFacilities(engine);
     auto config = desktopConfigFor(options);
     if (!config) return 2;
-    keepFirstFrameTexts(options, engine, *config);
     if (!options.screenshotScript.empty()) {
         // Bring the game to the moment to picture, at the headless pace, then open the
         // window on it.
@@ -111,7 +97,6 @@ int runDesktopWhileLoading(const Options& options, const std::string& contentRoo
         return 1;
     }
     installDesktopFacilities(*game.engine);
-    keepFirstFrameTexts(options, *game.engine, *config);
     return platform::sdl::runDesktop(*game.engine, *config, std::move(window));
 }
 #endif

@@ -272,8 +272,6 @@ class WindowLoop {
           screenshotDue_(!config.screenshotPath.empty()),
           start_(engine.clock().time) {
         SDL_StopTextInput();  // until a text input has the focus
-        if (!config.firstFrameTexts.empty())
-            canvas_.rememberFirstFrameTextIn(config.firstFrameTexts);
         if (isSoftware(renderer))
             canvas_.drawShapesInto([window] { return SDL_GetWindowSurface(window); });
         capture_ = std::make_shared<WindowCapture>(engine, renderer, canvas_, painter_);

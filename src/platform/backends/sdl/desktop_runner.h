@@ -27,8 +27,6 @@ struct DesktopConfig {
     std::string screenshotPath;             // save the frame at screenshotAfter, then quit
     double screenshotAfter = 2.0;           // seconds of game time since the window opened
     std::vector<TimelineStep> timeline;     // scripted input (tests)
-    // Where the first frame's rendered texts are kept for the next start; empty: nowhere.
-    std::string firstFrameTexts;
     // Called once, when the first frame is on the screen.
     std::function<void()> firstFrame;
     // Where the caller runs the frames itself (a web page's main loop, which must hand

@@ -50,7 +50,9 @@ class OffscreenCapture : public FrameCapture {
     }
 
   private:
-    SDL_Rect area() const { return sdl::contentRectOf(Letterbox::fit(surface_->w, surface_->h)); }
+    SDL_Rect area() const {
+        return sdl::contentRectOf(Letterbox::fit(surface_->w, surface_->h));
+    }
 
     Engine& engine_;
     SDL_Surface* surface_;

@@ -2,13 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <vector>
-
-#include <unistd.h>
 
 namespace platform::sdl {
 
@@ -145,20 +140,8 @@ const RenderedText* TextRenderer::render(const TextRequest& request) {
         return &it->second;
     }
     int size = 0;
-    SDL_Surface* surface = rememberedSurface(key_, size);
-    const bool remembered = surface != nullptr;
-    if (!surface) {
-        surface = renderFitting(request, size);
-        if (frame_ == 0) firstFrameRenderedAnew_ = true;
-    }
+    SDL_Surface* surface = renderFitting(request, size);
     if (!surface) return nullptr;
-    if (frame_ == 0 && !storePath_.empty()) {
-        if (remembered) {
-            firstFrame_[key_] = std::move(remembered_[key_]);  // kept as it came
-        } else {
-            keepForNextStart(key_, surface, size);
-        }
-    }
     RenderedText entry;
     entry.surface = surface;
     entry.width = surface->w;
@@ -190,7 +173,6 @@ void TextRenderer::release(RenderedText& text) {
 }
 
 void TextRenderer::endFrame() {
-    if (frame_ == 0 && !storePath_.empty()) writeFirstFrame();
     ++frame_;
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
@@ -200,106 +182,6 @@ void TextRenderer::endFrame() {
             ++it;
         }
     }
-}
-
-void TextRenderer::rememberFirstFrameIn(std::string path) {
-    storePath_ = std::move(path);
-    MappedFile file;
-    if (std::string missing; !file.open(storePath_, missing)) return;  // no texts kept yet
-    const std::string_view bytes(static_cast<const char*>(file.data()), file.size());
-    if (std::string error; !decodeTextStore(bytes, renderingIdentity(), remembered_, error))
-        log_.info("text: the texts kept by the last start are not used (" + error + ")");
-}
-
-std::string TextRenderer::renderingIdentity() const {
-    std::string identity = "SDL_ttf ";
-    const SDL_version* ttf = TTF_Linked_Version();
-    int major = 0, minor = 0, patch = 0;
-    identity += std::to_string(ttf->major) + "." + std::to_string(ttf->minor) + "." +
-                std::to_string(ttf->patch);
-    TTF_GetFreeTypeVersion(&major, &minor, &patch);
-    identity += ", FreeType " + std::to_string(major) + "." + std::to_string(minor) + "." +
-                std::to_string(patch);
-    TTF_GetHarfBuzzVersion(&major, &minor, &patch);
-    identity += ", HarfBuzz " + std::to_string(major) + "." + std::to_string(minor) + "." +
-                std::to_string(patch);
-    // The font files by size and time of change: an updated font renders anew.
-    for (const char* file : {kRegularFont, kBoldFont}) {
-        std::error_code error;
-        const auto bytes = std::filesystem::file_size(file, error);
-        const auto changed = std::filesystem::last_write_time(file, error);
-        identity += std::string(", ") + file + " " + (error ? "missing" : std::to_string(bytes)) +
-                    " " + std::to_string(changed.time_since_epoch().count());
-    }
-    return identity;
-}
-
-SDL_Surface* TextRenderer::rememberedSurface(const std::string& key, int& size) {
-    const auto found = remembered_.find(key);
-    if (found == remembered_.end()) return nullptr;
-    const StoredText& text = found->second;
-    if (text.coverage.size() != static_cast<size_t>(text.width) * text.height) return nullptr;
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, text.width, text.height, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return nullptr;
-    // As SDL_ttf draws it: white, with the coverage in alpha.
-    for (int y = 0; y < text.height; ++y) {
-        const uint8_t* __restrict from = text.coverage.data() + static_cast<size_t>(y) * text.width;
-        auto* __restrict row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) +
-                                                           static_cast<size_t>(y) * surface->pitch);
-        for (int x = 0; x < text.width; ++x) row[x] = (uint32_t{from[x]} << 24) | 0xffffffu;
-    }
-    size = text.pixelSize;
-    return surface;
-}
-
-void TextRenderer::keepForNextStart(const std::string& key, const SDL_Surface* surface, int size) {
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888 || surface->w <= 0 || surface->h <= 0 ||
-        surface->w > kStoredTextMaxSide || surface->h > kStoredTextMaxSide || size <= 0 ||
-        size > kStoredTextMaxPixelSize)
-        return;
-    StoredText text;
-    text.width = surface->w;
-    text.height = surface->h;
-    text.pixelSize = size;
-    text.coverage.reserve(static_cast<size_t>(text.width) * text.height);
-    for (int y = 0; y < text.height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(
-            static_cast<const uint8_t*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch);
-        for (int x = 0; x < text.width; ++x) {
-            // Only white text with its coverage in alpha is kept: that is what comes back.
-            if ((row[x] & 0xffffffu) != 0xffffffu) return;
-            text.coverage.push_back(static_cast<uint8_t>(row[x] >> 24));
-        }
-    }
-    firstFrame_[key] = std::move(text);
-}
-
-void TextRenderer::writeFirstFrame() {
-    // A start whose first frame found all its texts, and no others, kept has nothing to add.
-    const bool same = !firstFrameRenderedAnew_ && firstFrame_.size() == remembered_.size();
-    if (!same && !firstFrame_.empty()) {
-        namespace fs = std::filesystem;
-        const fs::path path(storePath_);
-        const fs::path draft = path.string() + "." + std::to_string(::getpid()) + ".new";
-        std::error_code error;
-        fs::create_directories(path.parent_path(), error);
-        {
-            std::ofstream out(draft, std::ios::binary | std::ios::trunc);
-            const std::string bytes = encodeTextStore(renderingIdentity(), firstFrame_);
-            out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-            out.close();
-            if (!out) error = std::make_error_code(std::errc::io_error);
-        }
-        if (!error) fs::rename(draft, path, error);
-        if (error) {
-            fs::remove(draft, error);
-            log_.info("text: the first frame's texts could not be kept in " + storePath_);
-        }
-    }
-    storePath_.clear();
-    remembered_ = {};
-    firstFrame_ = {};
 }
 
 }  // namespace platform::sdl

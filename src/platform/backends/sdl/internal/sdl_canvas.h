@@ -64,8 +64,6 @@ class SdlCanvas : public Canvas {
     void drawTextInput(const TextInput& input, const Rect& rect, bool focused) override;
 
     size_t cachedTextCount() const { return text_.cachedCount(); }
-    // Keeps the first frame's texts in this file for the next start (text_store.h).
-    void rememberFirstFrameTextIn(std::string path) { text_.rememberFirstFrameIn(std::move(path)); }
 
   private:
     struct Placed {

@@ -10,7 +10,6 @@
 #include <unordered_map>
 
 #include "platform/backends/sdl/internal/mapped_file.h"
-#include "platform/backends/sdl/internal/text_store.h"
 #include "platform/core/log.h"
 
 namespace platform::sdl {
@@ -58,10 +57,6 @@ class TextRenderer {
 
     size_t cachedCount() const { return cache_.size(); }
 
-    // Keeps the texts of the first frame in this file for the next start, and takes
-    // those the last start kept there (see text_store.h). Call before the first frame.
-    void rememberFirstFrameIn(std::string path);
-
   private:
     TTF_Font* font(int pixelSize, bool bold);
     SDL_Surface* renderSurface(const TextRequest& request, int pixelSize);
@@ -69,11 +64,6 @@ class TextRenderer {
     // fit its box; `size` is set to the size used.
     SDL_Surface* renderFitting(const TextRequest& request, int& size);
     static void release(RenderedText& text);
-    // The identity of the fonts and libraries that a kept text was rendered with.
-    std::string renderingIdentity() const;
-    SDL_Surface* rememberedSurface(const std::string& key, int& size);
-    void keepForNextStart(const std::string& key, const SDL_Surface* surface, int size);
-    void writeFirstFrame();
 
     SDL_Renderer* renderer_;
     Log& log_;
@@ -89,10 +79,6 @@ class TextRenderer {
     Face regular_, bold_;
     std::unordered_map<std::string, RenderedText> cache_;
     std::string key_;  // the key of the last lookup, its room kept
-    // The first frame's texts: those the last start kept, those to keep for the next.
-    std::string storePath_;
-    std::unordered_map<std::string, StoredText> remembered_, firstFrame_;
-    bool firstFrameRenderedAnew_ = false;
     long long frame_ = 0;
 };
 
