@@ -96,7 +96,6 @@ int runDesktopWhileLoading(const Options& options, const std::string& contentRoo
         err << game.error;
         return 1;
     }
-    installDesktopFacilities(*game.engine);
     return platform::sdl::runDesktop(*game.engine, *config, std::move(window));
 }
 #endif

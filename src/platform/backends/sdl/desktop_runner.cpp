@@ -391,19 +391,6 @@ class WindowLoop {
     double last_ = 0;
 };
 
-// The window and renderer with the loop drawing in them, closed in that order.
-struct WindowRun {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    std::unique_ptr<WindowLoop> loop;
-    ~WindowRun() {
-        loop.reset();
-        SDL_DestroyRenderer(renderer);
-        SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-};
-
 }  // namespace
 
 // What openDesktopWindow made: the window and renderer, or the failure to report.
@@ -411,9 +398,8 @@ class DesktopWindow {
   public:
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    int failedStatus = 0;      // non-zero when no window could be opened
-    std::string noDisplayWhy;  // set when there is no display (else the error is in `drawError`)
-    std::string drawError;
+    int failedStatus = 0;  // non-zero when no window could be opened: why says why
+    std::string why;
 };
 
 void DesktopWindowDeleter::operator()(DesktopWindow* opened) const {
@@ -428,40 +414,34 @@ void DesktopWindowDeleter::operator()(DesktopWindow* opened) const {
 OpenedWindow openDesktopWindow(const DesktopConfig& config,
                                const std::function<void()>& videoStarted) {
     OpenedWindow opened(new DesktopWindow);
+    auto fail = [&](int status, std::string why) {
+        opened->failedStatus = status;
+        opened->why = std::move(why);
+        return std::move(opened);
+    };
     std::string why;
     const bool started = startVideo(why);
     if (videoStarted) videoStarted();
-    if (!started) {
-        opened->failedStatus = kNoDisplayStatus;
-        opened->noDisplayWhy = why;
-        return opened;
-    }
+    if (!started) return fail(kNoDisplayStatus, why);
     const WindowSize size = windowSizeFor(config);
     SDL_Window* window =
         SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          size.width, size.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
-        opened->failedStatus = kNoDisplayStatus;
-        opened->noDisplayWhy = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return opened;
+        return fail(kNoDisplayStatus, SDL_GetError());
     }
+    // From here the opened window closes all it holds.
+    opened->window = window;
     SDL_SetWindowMinimumSize(window, 180, 320);
-    SDL_Renderer* renderer = makeRenderer(window, wantSoftware(config));
-    if (!renderer) {
-        opened->failedStatus = 1;
-        opened->drawError = std::string("cannot draw in the game window: ") + SDL_GetError();
-        SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return opened;
-    }
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    opened->renderer = makeRenderer(window, wantSoftware(config));
+    if (!opened->renderer)
+        return fail(1, std::string("cannot draw in the game window: ") + SDL_GetError());
+    SDL_SetRenderDrawBlendMode(opened->renderer, SDL_BLENDMODE_BLEND);
     setWindowIcon(window);
     // What the display has sent so far (the window shown, its size) waits in SDL's
     // queue for the first frame, which then has less to read.
     SDL_PumpEvents();
-    opened->window = window;
-    opened->renderer = renderer;
     return opened;
 }
 
@@ -470,16 +450,20 @@ int runDesktop(Engine& engine, const DesktopConfig& config) {
 }
 
 int runDesktop(Engine& engine, const DesktopConfig& config, OpenedWindow opened) {
-    if (opened->failedStatus == kNoDisplayStatus) return noDisplay(opened->noDisplayWhy);
+    if (opened->failedStatus == kNoDisplayStatus) return noDisplay(opened->why);
     if (opened->failedStatus != 0) {
-        std::cerr << "ludo: " << opened->drawError << "\n";
+        std::cerr << "ludo: " << opened->why << "\n";
         return opened->failedStatus;
     }
+    // The window with the loop drawing in it; the loop goes first (the later member).
+    struct WindowRun {
+        OpenedWindow opened;
+        std::unique_ptr<WindowLoop> loop;
+    };
     auto run = std::make_shared<WindowRun>();
-    // The run closes the window from now on.
-    run->window = std::exchange(opened->window, nullptr);
-    run->renderer = std::exchange(opened->renderer, nullptr);
-    run->loop = std::make_unique<WindowLoop>(engine, config, run->window, run->renderer);
+    run->opened = std::move(opened);
+    run->loop =
+        std::make_unique<WindowLoop>(engine, config, run->opened->window, run->opened->renderer);
     if (config.driveFrames) {
         // The page calls each frame; the run ends (and closes) when a frame says so.
         config.driveFrames([run]() mutable {
