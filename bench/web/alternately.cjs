@@ -5,7 +5,7 @@
 'use strict';
 const path = require('path');
 const {serve} = require(path.join(__dirname, '../../scripts/web/serve.cjs'));
-const {launch} = require(path.join(__dirname, '../../scripts/web/browser.cjs'));
+const {launch, phone} = require(path.join(__dirname, '../../scripts/web/browser.cjs'));
 
 async function alternately({gameDir, bareDir, gameQuery, runs}, measure) {
   const game = await serve(gameDir), bare = await serve(bareDir);
@@ -28,9 +28,27 @@ async function alternately({gameDir, bareDir, gameQuery, runs}, measure) {
   return results;
 }
 
+// One run in a fresh browser context (nothing cached) on a phone-sized viewport: `hook`
+// runs in the page before its own scripts, `prepare(page)` before the page is opened,
+// and `after(page)` once its first frame is on the canvas; its result is the run's.
+async function inFreshPage(browser, url, hook, after, prepare = async () => {}) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.setViewport(phone);
+    await page.evaluateOnNewDocument(hook);
+    await prepare(page);
+    await page.goto(url, {waitUntil: 'load', timeout: 60000});
+    await page.waitForFunction('window.ludoFirstFrame !== undefined', {timeout: 60000, polling: 20});
+    return await after(page);
+  } finally {
+    await context.close();
+  }
+}
+
 const median = (xs) => {
   const s = [...xs].sort((p, q) => p - q);
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 };
 
-module.exports = {alternately, median};
+module.exports = {alternately, inFreshPage, median};

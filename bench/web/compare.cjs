@@ -14,7 +14,7 @@
 'use strict';
 const path = require('path');
 const {phone} = require(path.join(__dirname, '../../scripts/web/browser.cjs'));
-const {alternately, median} = require('./alternately.cjs');
+const {alternately, inFreshPage, median} = require('./alternately.cjs');
 
 const [gameDir, bareDir, runsArg, gameQuery = '?no-ads', gameTaps = '360,1109;490,218;360,763'] =
   process.argv.slice(2);
@@ -54,15 +54,8 @@ async function tapThrough(page, taps) {
 }
 
 async function measure(browser, url, taps) {
-  const context = await browser.createBrowserContext();
-  try {
-    const page = await context.newPage();
-    await page.setViewport(phone);
-    await page.evaluateOnNewDocument(countDraws);
-    const cdp = await page.createCDPSession();
-    await cdp.send('Performance.enable');
-    await page.goto(url, {waitUntil: 'load', timeout: 60000});
-    await page.waitForFunction('window.ludoFirstFrame !== undefined', {timeout: 60000, polling: 20});
+  let cdp;
+  return inFreshPage(browser, url, countDraws, async (page) => {
     const start = await page.evaluate('window.ludoFirstFrame');
     if (taps) await tapThrough(page, taps);
     await new Promise((r) => setTimeout(r, settleMs));
@@ -82,9 +75,10 @@ async function measure(browser, url, taps) {
       drawsPerFrame: (b.draws - a.draws) / Math.max(1, b.frames - a.frames),
       fps: (b.frames - a.frames) / (b.time - a.time),
     };
-  } finally {
-    await context.close();
-  }
+  }, async (page) => {
+    cdp = await page.createCDPSession();
+    await cdp.send('Performance.enable');
+  });
 }
 
 (async () => {

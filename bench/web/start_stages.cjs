@@ -9,9 +9,7 @@
 //
 //     node start_stages.cjs GAME_FOLDER BARE_FOLDER [RUNS] [GAME_QUERY]
 'use strict';
-const path = require('path');
-const {phone} = require(path.join(__dirname, '../../scripts/web/browser.cjs'));
-const {alternately, median} = require('./alternately.cjs');
+const {alternately, inFreshPage, median} = require('./alternately.cjs');
 
 const [gameDir, bareDir, runsArg, gameQuery = '?no-ads'] = process.argv.slice(2);
 const runs = Number(runsArg || 21);
@@ -100,29 +98,19 @@ function hookStages() {
 }
 
 async function measure(browser, url) {
-  const context = await browser.createBrowserContext();
-  try {
-    const page = await context.newPage();
-    await page.setViewport(phone);
-    await page.evaluateOnNewDocument(hookStages);
-    await page.goto(url, {waitUntil: 'load', timeout: 60000});
-    await page.waitForFunction('window.ludoFirstFrame !== undefined', {timeout: 60000, polling: 20});
-    return await page.evaluate(() => {
-      const stages = Object.assign({}, window.ludoStages);
-      for (const r of performance.getEntriesByType('resource')) {
-        const name = r.name.split('/').pop().split('?')[0];
-        if (!/\.(js|wasm|data)$/.test(name)) continue;
-        stages[`${name} download start`] = r.startTime;
-        stages[`${name} download end`] = r.responseEnd;
-      }
-      const nav = performance.getEntriesByType('navigation')[0];
-      stages['page loaded (DOMContentLoaded)'] = nav.domContentLoadedEventEnd;
-      stages['first frame'] = window.ludoFirstFrame;
-      return stages;
-    });
-  } finally {
-    await context.close();
-  }
+  return inFreshPage(browser, url, hookStages, (page) => page.evaluate(() => {
+    const stages = Object.assign({}, window.ludoStages);
+    for (const r of performance.getEntriesByType('resource')) {
+      const name = r.name.split('/').pop().split('?')[0];
+      if (!/\.(js|wasm|data)$/.test(name)) continue;
+      stages[`${name} download start`] = r.startTime;
+      stages[`${name} download end`] = r.responseEnd;
+    }
+    const nav = performance.getEntriesByType('navigation')[0];
+    stages['page loaded (DOMContentLoaded)'] = nav.domContentLoadedEventEnd;
+    stages['first frame'] = window.ludoFirstFrame;
+    return stages;
+  }));
 }
 
 (async () => {

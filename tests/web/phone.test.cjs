@@ -50,6 +50,16 @@ async function typeName(game, name) {
   await game.tap(...at.hubSave);
 }
 
+// A profile saved first, in a page of its own: the hub's picture with the name on it.
+async function saveAProfile(context) {
+  const game = await GamePage.open(context, site.base + '?no-ads');
+  await typeName(game, 'Ana');
+  await game.saved();
+  const picture = await game.shot();
+  await game.page.close();
+  return picture;
+}
+
 test('a phone plays a match by touch: menu, avatar, two players, roll, a piece out of its yard', async () => {
   await withContext(async (context) => {
     const game = await GamePage.open(context, site.base + '?seed=1&no-ads');
@@ -177,12 +187,7 @@ test('storage refused (private mode): the game plays and says nothing will be ke
 
 test('a failed download: a clear message, and the saved game untouched', async () => {
   await withContext(async (context) => {
-    // A profile saved first.
-    const saved = await GamePage.open(context, site.base + '?no-ads');
-    await typeName(saved, 'Ana');
-    await saved.saved();
-    const withName = await saved.shot();
-    await saved.page.close();
+    const withName = await saveAProfile(context);
 
     for (const file of ['ludo.wasm', 'ludo.data', 'ludo.js']) {
       const page = await context.newPage();
@@ -202,11 +207,7 @@ test('a failed download: a clear message, and the saved game untouched', async (
 
 test('storage full: the player is told, and what was saved before stays', async () => {
   await withContext(async (context) => {
-    const first = await GamePage.open(context, site.base + '?no-ads');
-    await typeName(first, 'Ana');
-    await first.saved();
-    const savedOnce = await first.shot();
-    await first.page.close();
+    const savedOnce = await saveAProfile(context);
 
     const full = await GamePage.open(context, site.base + '?no-ads', {
       beforeLoad: () => {
