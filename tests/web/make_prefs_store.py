@@ -10,23 +10,14 @@ the store is the one the game makes (it compares the table's text).
 """
 import base64
 import os
-import re
 import sqlite3
 import sys
 import tempfile
 
-LAYOUT = os.path.join(os.path.dirname(__file__), "../../src/platform/prefs/store_layout.cpp")
-
-
-def layout():
-    with open(LAYOUT, encoding="utf-8") as f:
-        source = f.read()
-    table = re.search(r'kCreateTable = R"sql\((.*?)\)sql"', source, re.S)
-    app_id = re.search(r"kApplicationId = (0x[0-9A-Fa-f]+);", source)
-    version = re.search(r"kLayoutVersion = (\d+);", source)
-    if not (table and app_id and version):
-        sys.exit("make_prefs_store: the store's layout is no longer where %s expects it" % LAYOUT)
-    return table.group(1), int(app_id.group(1), 16), int(version.group(1))
+# The layout's reader of the tool that makes the game's empty store.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../tools/make_empty_store"))
+from make_empty_store import layout  # noqa: E402
 
 
 def main(rows):

@@ -7,8 +7,10 @@
 
 #include <cerrno>
 #include <fstream>
+#include <memory>
 #include <random>
 
+#include "platform/prefs/empty_store.h"
 #include "platform/prefs/store_layout.h"
 
 namespace platform::sqlite_prefs {
@@ -85,6 +87,26 @@ class Draft {
 
     const fs::path& path() const { return path_; }
 
+    // Writes `bytes` as the draft's content and makes them durable, through SQLite's own
+    // file layer: the one its connections use, so that what stands in for the disk there
+    // sees these writes too.
+    void fill(const std::string& bytes) {
+        sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+        if (!vfs)
+            throw PrefsError(fileLabel(name_) + " cannot be set up (SQLite has no file layer)");
+        auto storage = std::make_unique<unsigned char[]>(static_cast<size_t>(vfs->szOsFile));
+        auto* f = reinterpret_cast<sqlite3_file*>(storage.get());
+        errno = 0;
+        int rc =
+            vfs->xOpen(vfs, path_.c_str(), f, SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_READWRITE, nullptr);
+        if (rc != SQLITE_OK) throw layerFailure(rc, errno, "opening its draft");
+        rc = f->pMethods->xWrite(f, bytes.data(), static_cast<int>(bytes.size()), 0);
+        if (rc == SQLITE_OK) rc = f->pMethods->xSync(f, SQLITE_SYNC_NORMAL);
+        const int systemError = errno;
+        f->pMethods->xClose(f);
+        if (rc != SQLITE_OK) throw layerFailure(rc, systemError, "writing its draft");
+    }
+
     // Moves the finished draft to the store's name, durably. When a store of that name
     // appeared meanwhile (another start made it first), that one stays and the draft goes.
     void publish() {
@@ -118,6 +140,13 @@ class Draft {
   private:
     PrefsError failure(const std::string& doing) const {
         return systemFailure(name_, file_.parent_path(), errno, doing);
+    }
+    // A failure SQLite's file layer reported, with the system's error when there was one.
+    PrefsError layerFailure(int rc, int systemError, const std::string& doing) const {
+        const int error = (rc & 0xff) == SQLITE_FULL ? ENOSPC
+                          : systemError != 0         ? systemError
+                                                     : EIO;
+        return systemFailure(name_, file_.parent_path(), error, doing);
     }
 
     std::string name_;
@@ -193,23 +222,8 @@ void checkRecoveredCopy(const std::string& name, const fs::path& file) {
 void createStore(const std::string& name, const fs::path& file) {
     removeStoppedDrafts(file);
     Draft draft(name, file);
-    {
-        Database db(name, draft.path(), SQLITE_OPEN_READWRITE);
-        db.exec("BEGIN IMMEDIATE", "creating it");
-        setUpEmpty(db);
-        db.exec("COMMIT", "creating it");
-        // Last, so that the table and the mark are in the file itself, not in a log.
-        Statement mode(db, "PRAGMA journal_mode = WAL", "creating it");
-        if (!mode.step("creating it") || mode.columnText(0) != "wal") {
-            throw PrefsError(fileLabel(name) + " cannot be switched to write-ahead logging");
-        }
-    }
-    // Closing the last connection leaves the file complete, with no journal or log.
-    for (const char* ending : kSiblingEndings) {
-        if (fs::exists(withEnding(draft.path(), ending))) {
-            throw PrefsError(fileLabel(name) + " cannot be created (its draft was not closed)");
-        }
-    }
+    // The file SQLite makes of the layout (empty_store.h), with no journal or log beside it.
+    draft.fill(emptyStoreImage());
     // A log or journal lying under the store's name without the store belongs to no file
     // (the store was removed by hand); left there, it would be read into the new store.
     if (!fs::exists(file)) {

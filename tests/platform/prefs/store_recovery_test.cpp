@@ -216,6 +216,21 @@ TEST_F(StoreRecoveryTest, AFullDiskIsReportedAsSuchWithItsFolderAndLosesNothing)
     }
 }
 
+TEST_F(StoreRecoveryTest, AFullDiskAtTheFirstStartIsReportedAndLeavesNoFile) {
+    {
+        FaultyVfs vfs;
+        vfs.faults.diskFullOnWrite = true;
+        const std::string error = openError();
+        EXPECT_NE(error.find(file().string()), std::string::npos) << error;
+        EXPECT_NE(error.find("the disk holding \"" + folder_.path().string() + "\" is full"),
+                  std::string::npos)
+            << error;
+    }
+    EXPECT_EQ(filesInFolder(), std::set<std::string>{}) << "a draft was left behind";
+    // With room again, the next start makes the store.
+    EXPECT_EQ(openError(), "");
+}
+
 TEST_F(StoreRecoveryTest, AFileThatCannotBeOpenedHoldsNothingAfterwards) {
     makeStore(file());
     FaultyVfs vfs;
