@@ -13,9 +13,11 @@ set(LUDO_SITE ${CMAKE_BINARY_DIR}/site)
 set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 
-# C++ exceptions are caught at the engine's callback boundary: keep them on.
-add_compile_options(-fexceptions -Wall -Wextra -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+# C++ exceptions are caught at the engine's callback boundary: keep them on, as
+# WebAssembly's own (the loader's emulation wraps every call that may throw in a call out
+# to JavaScript and back, which made the start a third slower).
+add_compile_options(-fwasm-exceptions -Wall -Wextra -Wno-deprecated-experimental-coroutine)
+add_link_options(-fwasm-exceptions)
 # <coroutine> for this toolchain's C++ library.
 include_directories(BEFORE ${LUDO_ROOT}/src/platform/backends/web/compat)
 
@@ -89,8 +91,8 @@ target_link_libraries(ludo_web PRIVATE ludo_app)
 add_dependencies(ludo_web web_fonts)
 set(dejavu /usr/share/fonts/truetype/dejavu)
 target_link_options(ludo_web PRIVATE ${LUDO_WEB_LINK} -lidbfs.js
-                    "-sEXPORTED_RUNTIME_METHODS=[FS,addRunDependency,removeRunDependency,lengthBytesUTF8,stringToUTF8]"
-                    "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_ludo_page_type,_ludo_page_key]"
+                    "-sEXPORTED_RUNTIME_METHODS=[FS,lengthBytesUTF8,stringToUTF8]"
+                    "-sEXPORTED_FUNCTIONS=[_main,_malloc,_free,_ludo_page_type,_ludo_page_key,_ludo_page_saved_data]"
                     "--preload-file=${LUDO_ROOT}/Assets@/ludo/Assets"
                     "--preload-file=${fonts}/DejaVuSans.ttf@${dejavu}/DejaVuSans.ttf"
                     "--preload-file=${fonts}/DejaVuSans-Bold.ttf@${dejavu}/DejaVuSans-Bold.ttf")

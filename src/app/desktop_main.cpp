@@ -100,4 +100,36 @@ int runDesktopWhileLoading(const Options& options, const std::string& contentRoo
 }
 #endif
 
+#if defined(__EMSCRIPTEN__)
+int runInPage(const Options& options, const std::string& contentRoot) {
+    auto config = desktopConfigFor(options);
+    if (!config) return 2;
+    // What the start keeps between main() and the page's answer; the game stays with the
+    // page for as long as it lives.
+    struct PageStart {
+        Options options;
+        std::string contentRoot;
+        platform::sdl::DesktopConfig config;
+        platform::sdl::OpenedWindow window;
+        std::unique_ptr<platform::Engine> engine;
+    };
+    static auto* start = new PageStart{options, contentRoot, std::move(*config), {}, nullptr};
+    start->window = platform::sdl::openDesktopWindow(start->config);
+    platform::web::whenSavedDataRead([](bool kept) {
+        if (!kept) start->options.memoryPrefs = true;
+        LoadedGame game = loadGame(start->options, start->contentRoot);
+        if (!game.engine) {
+            std::cerr << game.error;
+            start->window.reset();
+            platform::web::startFailed(game.error);
+            return;
+        }
+        start->engine = std::move(game.engine);
+        if (platform::sdl::runDesktop(*start->engine, start->config, std::move(start->window)) != 0)
+            platform::web::startFailed("the game window could not be opened");
+    });
+    return 0;
+}
+#endif
+
 }  // namespace app

@@ -85,7 +85,10 @@ int launch(int argc, char** argv, std::ostream& out, std::ostream& err) {
             ? platform::findContentRoot(platform::runningExecutable(argc > 0 ? argv[0] : ""))
             : options->contentRoot;
 
-#if !defined(__EMSCRIPTEN__)
+#if defined(__EMSCRIPTEN__)
+    // In a web page the frames run after main() has returned.
+    if (!options->headless) return runInPage(*options, root);
+#else
     if (!options->headless && options->screenshotScript.empty())
         return runDesktopWhileLoading(*options, root, err);
 #endif
@@ -95,14 +98,6 @@ int launch(int argc, char** argv, std::ostream& out, std::ostream& err) {
         return 1;
     }
     auto& engine = game.engine;
-#if defined(__EMSCRIPTEN__)
-    // In a web page the frames run after main() has returned: the engine stays with the page.
-    static std::unique_ptr<platform::Engine> pageEngine;
-    if (!options->headless) {
-        pageEngine = std::move(engine);
-        return runDesktopApp(*options, *pageEngine);
-    }
-#endif
     if (!options->headless) return runDesktopApp(*options, *engine);
 
     if (options->script == "-") return runScript(*engine, std::cin, out, err);

@@ -103,6 +103,52 @@ function useSite(test) {
   return state;
 }
 
+// The saved data folder's file NAME as the page keeps it in IndexedDB (emscripten's IDBFS
+// layout: one object store of files keyed by path): `write(context, base, name, bytes)`
+// puts BYTES there before the game opens, `read(...)` gives them back (null: no file).
+// Done from a page of the game's address that does not run the game.
+async function inSavedData(context, base, action, name, bytes) {
+  const page = await context.newPage();
+  await page.goto(base + 'manifest.webmanifest');
+  try {
+    return await page.evaluate((action, key, b64) => new Promise((resolve, reject) => {
+      const open = indexedDB.open('/ludo-data', 21);
+      open.onupgradeneeded = () =>
+        open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', {unique: false});
+      open.onerror = () => reject(open.error);
+      open.onsuccess = () => {
+        const files = open.result.transaction(['FILE_DATA'], 'readwrite');
+        const store = files.objectStore('FILE_DATA');
+        let result = null;
+        if (action === 'write') {
+          const contents = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+          store.put({timestamp: new Date(), mode: 0o100644, contents}, key);
+        } else {
+          const get = store.get(key);
+          get.onsuccess = () => {
+            const file = get.result;
+            result = file ? btoa(String.fromCharCode(...new Uint8Array(file.contents))) : null;
+          };
+        }
+        files.oncomplete = () => {
+          open.result.close();
+          resolve(result);
+        };
+        files.onerror = () => reject(files.error);
+      };
+    }), action, '/ludo-data/' + name, bytes ? Buffer.from(bytes).toString('base64') : '');
+  } finally {
+    await page.close();
+  }
+}
+const savedData = {
+  write: (context, base, name, bytes) => inSavedData(context, base, 'write', name, bytes),
+  read: async (context, base, name) => {
+    const b64 = await inSavedData(context, base, 'read', name);
+    return b64 === null ? null : Buffer.from(b64, 'base64');
+  },
+};
+
 // Where a test file's screenshots go (LUDO_WEB_SHOTS, else a new folder in /tmp).
 function shotsFolder() {
   const shots = process.env.LUDO_WEB_SHOTS || fs.mkdtempSync('/tmp/ludo-web-shots-');
@@ -110,4 +156,4 @@ function shotsFolder() {
   return shots;
 }
 
-module.exports = {launch, phone, GamePage, colourShare, changeIn, sleep, useSite, shotsFolder};
+module.exports = {launch, phone, GamePage, colourShare, changeIn, sleep, useSite, shotsFolder, savedData};

@@ -7,7 +7,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const path = require('path');
-const {GamePage, colourShare, changeIn, sleep, useSite, shotsFolder} = require('./game_page.cjs');
+const {GamePage, colourShare, changeIn, sleep, useSite, shotsFolder, savedData} = require('./game_page.cjs');
 
 const shots = shotsFolder();
 
@@ -182,6 +182,20 @@ test('storage refused (private mode): the game plays and says nothing will be ke
     });
     assert.ok(await game.value('window.ludoFirstFrame !== undefined'), 'the game starts');
     assert.match(await game.value('window.ludoBanner'), /does not let the game store data/);
+  });
+});
+
+test('a saved store the game cannot use: a clear message, and the file left as it was', async () => {
+  await withContext(async (context) => {
+    const damaged = Buffer.from('not a preferences store\n'.repeat(200));
+    await savedData.write(context, site.base, 'prefs.sqlite3', damaged);
+    const game = await GamePage.open(context, site.base + '?no-ads');
+    assert.strictEqual(await game.value('window.ludoNotice'), 'Ludo could not start');
+    assert.match(await game.value('document.getElementById("notice-text").textContent'),
+                 /prefs\.sqlite3.*Nothing you had saved was changed\./s);
+    assert.strictEqual(await game.value('window.ludoFirstFrame'), undefined);
+    await game.page.close();
+    assert.ok(damaged.equals(await savedData.read(context, site.base, 'prefs.sqlite3')), 'the file was changed');
   });
 });
 

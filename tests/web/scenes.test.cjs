@@ -9,7 +9,7 @@ const test = require('node:test');
 const assert = require('node:assert');
 const path = require('path');
 const {execFileSync} = require('child_process');
-const {GamePage, colourShare, changeIn, sleep, useSite, shotsFolder} = require('./game_page.cjs');
+const {GamePage, colourShare, changeIn, sleep, useSite, shotsFolder, savedData} = require('./game_page.cjs');
 const {rectOf, pointOf, colourOf, inset} = require('./scene_points.cjs');
 
 const shots = shotsFolder();
@@ -123,26 +123,7 @@ const savedMatch = 'version=1;mode=2;custom=1;seats=hard,hard,person,person;isAi
   'steps=57,57,57,52/0,0,0,0/0,0,0,0/0,0,0,0;home=3,0,0,0;announced=0,0,0,0;paths=57,57,57,57;lastMoved=none;die=0';
 async function placeStore(context, rows) {
   const store = execFileSync('python3', [path.join(__dirname, 'make_prefs_store.py'), ...rows]).toString();
-  const page = await context.newPage();
-  await page.goto(site.base + 'manifest.webmanifest');  // the game's address, without the game
-  await page.evaluate((b64) => new Promise((resolve, reject) => {
-    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
-    // The layout of emscripten's IDBFS: one object store of files keyed by path.
-    const open = indexedDB.open('/ludo-data', 21);
-    open.onupgradeneeded = () =>
-      open.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', {unique: false});
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      const write = open.result.transaction(['FILE_DATA'], 'readwrite');
-      write.objectStore('FILE_DATA').put({timestamp: new Date(), mode: 0o100644, contents: bytes}, '/ludo-data/prefs.sqlite3');
-      write.oncomplete = () => {
-        open.result.close();
-        resolve();
-      };
-      write.onerror = () => reject(write.error);
-    };
-  }), store);
-  await page.close();
+  await savedData.write(context, site.base, 'prefs.sqlite3', Buffer.from(store, 'base64'));
 }
 
 test('a saved match is offered, resumed by touch and played to its win screen', async () => {

@@ -154,7 +154,18 @@
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   }
+  let savedData = null;  // see preRun in start()
   const ludoPage = {
+    // The game's window is open: it loads as soon as the saved data is there (from a task
+    // of the page's own, never inside the game's call).
+    awaitSavedData(m) {
+      savedData.then((kept) => m._ludo_page_saved_data(kept ? 1 : 0));
+    },
+    startFailed(why) {
+      const text = String(why).replace(/^ludo: /, '').trim();
+      notice('Ludo could not start', text + (/[.!?]$/.test(text) ? '' : '.') +
+             ' Nothing you had saved was changed.', reload);
+    },
     firstFrame() {
       window.ludoFirstFrame = performance.now();
       noticeBox.hidden = true;
@@ -291,37 +302,30 @@
     return compiled;
   }
 
-  // The saved data folder from IndexedDB, read before main() runs.
+  // The saved data folder from IndexedDB: resolves once it is read, rejects with the
+  // storage's error.
   function readSavedData(m) {
-    m.FS.mount(m.FS.filesystems.IDBFS, {}, DATA);
-    m.FS.syncfs(true, (error) => {
-      if (error) {
-        // Never start on an empty folder that a save would then write over the real one.
-        notice('Ludo could not read your saved game',
-               'This browser\'s storage did not answer (' + error + '). Nothing was changed; reload to try again.', reload);
-        return;
-      }
-      watchDataFolder(m.FS);
-      m.removeRunDependency('ludo-data');
+    return new Promise((resolve, reject) => {
+      m.FS.mount(m.FS.filesystems.IDBFS, {}, DATA);
+      m.FS.syncfs(true, (error) => (error ? reject(error) : resolve()));
     });
   }
 
   // Started at once by main(), and waited for only where they are needed: the compile
-  // before the game's code runs; the tab's lock and the storage check ([this tab holds
-  // the lock, storage works]) before the saved data is read.
-  async function start(compiled, checks) {
+  // before the game's code runs; the tab's lock (thisTab: this tab holds it) before the
+  // saved data is read; the storage check (storage: it works) before what was read is
+  // used. The game waits for the saved data only once its window is open
+  // (ludoPage.awaitSavedData).
+  async function start(compiled, thisTab, storage) {
     const loader = loadScript('ludo.js').then(() => true, () => false);
     if (!(await loader)) {
       failedDownload('ludo.js');
       return;
     }
     noticeText.textContent = 'Loading…';
-    const args = gameArguments();
     const options = {
       canvas,
-      // The loader keeps this very array and reads it when main() starts, after the
-      // storage check has added what it decides.
-      arguments: args,
+      arguments: gameArguments(),
       // The game reads its pictures and sounds from the packed files itself: the
       // loader need not decode each through an <img> or <audio> before main().
       noImageDecoding: true,
@@ -345,17 +349,33 @@
         else notice('Ludo stopped', 'The game stopped because of an error: ' + what, reload);
       },
       preRun: [(m) => {
+        // Without a status line to show, the loader runs main() at once instead of from a
+        // timer (the download's progress has been shown by now).
+        delete m.setStatus;
         m.FS.mkdir(DATA);
-        m.addRunDependency('ludo-data');  // never met in a second tab: it does not start
-        checks.then(([mine, keepData]) => {
-          if (!mine) return;
-          if (!keepData) {
-            tell('This browser does not let the game store data (private browsing?): you can play, but nothing will be kept when the page is closed.');
-            args.push('--memory-prefs');
-            m.removeRunDependency('ludo-data');
-            return;
-          }
-          readSavedData(m);
+        // True once the folder is read, false when the browser keeps nothing; never in a
+        // second tab, which does not touch the store, nor when the folder cannot be read
+        // (the game must not start on an empty folder that a save would then write over
+        // the real one). The folder is read while the storage check answers.
+        const never = new Promise(() => {});
+        savedData = thisTab.then((mine) => {
+          if (!mine) return never;
+          const reading = readSavedData(m);
+          reading.catch(() => {});  // looked at below, once the storage check has answered
+          return storage.then((keepData) => {
+            if (!keepData) {
+              tell('This browser does not let the game store data (private browsing?): you can play, but nothing will be kept when the page is closed.');
+              return false;
+            }
+            return reading.then(() => {
+              watchDataFolder(m.FS);
+              return true;
+            }, (error) => {
+              notice('Ludo could not read your saved game',
+                     'This browser\'s storage did not answer (' + error + '). Nothing was changed; reload to try again.', reload);
+              return never;
+            });
+          });
         });
       }],
       onRuntimeInitialized: () => {
@@ -406,7 +426,7 @@
         notice('Ludo is already open', 'The game is open in another tab or window of this browser. ' +
                'Play there, or close it and reload this page.', reload);
     });
-    start(compiled, Promise.all([thisTab, storage]));
+    start(compiled, thisTab, storage);
   }
   main();
 })();

@@ -32,4 +32,33 @@ void firstFrameShown() {
     EM_ASM(if (Module.ludoPage) Module.ludoPage.firstFrame(););
 }
 
+namespace {
+
+std::function<void(bool)>& savedDataWaiter() {
+    static auto* waiter = new std::function<void(bool)>();
+    return *waiter;
+}
+
+}  // namespace
+
+void whenSavedDataRead(std::function<void(bool kept)> then) {
+    savedDataWaiter() = std::move(then);
+    EM_ASM(if (Module.ludoPage) Module.ludoPage.awaitSavedData(Module););
+}
+
+void startFailed(const std::string& why) {
+    EM_ASM(
+        {
+            if (Module.ludoPage) Module.ludoPage.startFailed(UTF8ToString($0));
+        },
+        why.c_str());
+}
+
 }  // namespace platform::web
+
+// Called by the page once the saved data folder is there (1) or the browser keeps none (0).
+extern "C" EMSCRIPTEN_KEEPALIVE void ludo_page_saved_data(int kept) {
+    auto then = std::move(platform::web::savedDataWaiter());
+    platform::web::savedDataWaiter() = nullptr;
+    if (then) then(kept != 0);
+}
