@@ -110,22 +110,22 @@ int runInPage(const Options& options, const std::string& contentRoot) {
         Options options;
         std::string contentRoot;
         platform::sdl::DesktopConfig config;
-        platform::sdl::OpenedWindow window;
         std::unique_ptr<platform::Engine> engine;
     };
-    static auto* start = new PageStart{options, contentRoot, std::move(*config), {}, nullptr};
-    start->window = platform::sdl::openDesktopWindow(start->config);
+    static auto* start = new PageStart{options, contentRoot, std::move(*config), nullptr};
+    // The window opens after the game has loaded, in the same task: opened before, the
+    // browser would draw the empty canvas once while the page waits, which costs more than
+    // the wait it would fill.
     platform::web::whenSavedDataRead([](bool kept) {
         if (!kept) start->options.memoryPrefs = true;
         LoadedGame game = loadGame(start->options, start->contentRoot);
         if (!game.engine) {
             std::cerr << game.error;
-            start->window.reset();
             platform::web::startFailed(game.error);
             return;
         }
         start->engine = std::move(game.engine);
-        if (platform::sdl::runDesktop(*start->engine, start->config, std::move(start->window)) != 0)
+        if (platform::sdl::runDesktop(*start->engine, start->config) != 0)
             platform::web::startFailed("the game window could not be opened");
     });
     return 0;

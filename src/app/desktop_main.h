@@ -27,10 +27,10 @@ int runDesktopApp(const Options& options, platform::Engine& engine);
 int runDesktopWhileLoading(const Options& options, const std::string& contentRoot,
                            std::ostream& err);
 
-// The browser's start: opens the window while the page reads the saved data from the
-// browser's storage, then loads the game (as loadGame; from memory when the browser keeps
-// nothing) and hands its frames to the page. Returns at once; a game that cannot load
-// is reported to the page. Only in the browser build.
+// The browser's start: waits for the page to have read the saved data from the browser's
+// storage, then loads the game (as loadGame; from memory when the browser keeps nothing),
+// opens the window and hands its frames to the page. Returns at once; a game that cannot
+// load is reported to the page. Only in the browser build.
 int runInPage(const Options& options, const std::string& contentRoot);
 
 }  // namespace app
