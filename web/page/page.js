@@ -55,11 +55,20 @@
     }
   }
 
-  // Whether IndexedDB opens at all (private modes of some browsers refuse it).
+  // Whether IndexedDB opens at all (private modes of some browsers refuse it). The data
+  // folder's own database is the one opened, made as the loader's IDBFS makes it (version
+  // 21, one store of files by path with a timestamp index) when it is new: its later read
+  // then finds it ready instead of making it while the game waits.
   function storageWorks() {
     return new Promise((resolve) => {
       try {
-        const request = indexedDB.open('ludo-storage-probe');
+        const request = indexedDB.open(DATA, 21);
+        request.onupgradeneeded = () => {
+          const db = request.result;
+          const files = db.objectStoreNames.contains('FILE_DATA') ? request.transaction.objectStore('FILE_DATA')
+                                                                  : db.createObjectStore('FILE_DATA');
+          if (!files.indexNames.contains('timestamp')) files.createIndex('timestamp', 'timestamp', {unique: false});
+        };
         request.onsuccess = () => {
           request.result.close();
           resolve(true);
