@@ -165,8 +165,8 @@
   }
   let savedData = null;  // see preRun in start()
   const ludoPage = {
-    // The game's window is open: it loads as soon as the saved data is there (from a task
-    // of the page's own, never inside the game's call).
+    // The game waits for the saved data: it loads as soon as it is there (from a task of
+    // the page's own, never inside the game's call).
     awaitSavedData(m) {
       savedData.then((kept) => m._ludo_page_saved_data(kept ? 1 : 0));
     },
@@ -323,7 +323,7 @@
   // Started at once by main(), and waited for only where they are needed: the compile
   // before the game's code runs; the tab's lock (thisTab: this tab holds it) before the
   // saved data is read; the storage check (storage: it works) before what was read is
-  // used. The game waits for the saved data only once its window is open
+  // used. main() runs as soon as the game's files are there and waits for the saved data
   // (ludoPage.awaitSavedData).
   async function start(compiled, thisTab, storage) {
     const loader = loadScript('ludo.js').then(() => true, () => false);
