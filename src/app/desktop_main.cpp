@@ -102,17 +102,14 @@ int runDesktopWhileLoading(const Options& options, const std::string& contentRoo
 
 #if defined(__EMSCRIPTEN__)
 int runInPage(const Options& options, const std::string& contentRoot) {
-    auto config = desktopConfigFor(options);
-    if (!config) return 2;
     // What the start keeps between main() and the page's answer; the game stays with the
     // page for as long as it lives.
     struct PageStart {
         Options options;
         std::string contentRoot;
-        platform::sdl::DesktopConfig config;
         std::unique_ptr<platform::Engine> engine;
     };
-    static auto* start = new PageStart{options, contentRoot, std::move(*config), nullptr};
+    static auto* start = new PageStart{options, contentRoot, nullptr};
     // The window opens after the game has loaded, in the same task: opened before, the
     // browser would draw the empty canvas once while the page waits, which costs more than
     // the wait it would fill.
@@ -125,7 +122,7 @@ int runInPage(const Options& options, const std::string& contentRoot) {
             return;
         }
         start->engine = std::move(game.engine);
-        if (platform::sdl::runDesktop(*start->engine, start->config) != 0)
+        if (runDesktopApp(start->options, *start->engine) != 0)
             platform::web::startFailed("the game window could not be opened");
     });
     return 0;
