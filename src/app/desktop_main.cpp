@@ -76,6 +76,10 @@ int runDesktopWhileLoading(const Options& options, const std::string& contentRoo
                            std::ostream& err) {
     auto config = desktopConfigFor(options);
     if (!config) return 2;
+    // A start that keeps its profile keeps the first screen's texts beside it too, and
+    // renders those the last start kept while the game loads.
+    if (keepsProfile(options))
+        config->firstScreenTexts = dataFolderFor(options) + "/first-screen-texts";
     // The game loads (the saved profile checked, the first scene read and woken) on its
     // own thread while this one opens the window: both wait on different things, the
     // disk and the display. Nothing of the engine is touched here until it is handed over,

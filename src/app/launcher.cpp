@@ -48,14 +48,21 @@ LoadedGame loadGame(const Options& options, const std::string& contentRoot) {
     return game;
 }
 
+std::string dataFolderFor(const Options& options) {
+    if (!options.dataDir.empty() || options.headless) return options.dataDir;
+    return platform::defaultDataFolder("ludo");
+}
+
+bool keepsProfile(const Options& options) {
+    return !options.memoryPrefs && (!options.headless || !options.dataDir.empty());
+}
+
 std::unique_ptr<platform::Engine> makeEngine(const Options& options,
                                              const std::string& contentRoot) {
-    std::string dataDir = options.dataDir;
+    const std::string dataDir = dataFolderFor(options);
     std::unique_ptr<platform::PrefsStore> prefs;
-    const bool persistent = !options.memoryPrefs && (!options.headless || !options.dataDir.empty());
-    if (dataDir.empty() && !options.headless) dataDir = platform::defaultDataFolder("ludo");
     if (!dataDir.empty()) std::filesystem::create_directories(dataDir);
-    if (persistent) prefs = platform::openSqlitePrefsStore(dataDir + "/prefs.sqlite3");
+    if (keepsProfile(options)) prefs = platform::openSqlitePrefsStore(dataDir + "/prefs.sqlite3");
     auto engine = std::make_unique<platform::Engine>(registry(), std::move(prefs), contentRoot);
     engine->app().setDataFolder(dataDir);
     engine->app().setProductName("com.ludo.desktop");

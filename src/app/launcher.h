@@ -14,6 +14,12 @@ namespace app {
 // The whole program: returns the process exit status.
 int launch(int argc, char** argv, std::ostream& out, std::ostream& err);
 
+// The folder of the saved profile: --data-dir, else the platform's data folder on the
+// desktop; "" for a headless run without --data-dir.
+std::string dataFolderFor(const Options& options);
+// Whether the run keeps its profile on disk (in dataFolderFor).
+bool keepsProfile(const Options& options);
+
 // An engine with every game type registered and the platform stand-ins installed. Throws
 // platform::PrefsError when the saved profile cannot be opened.
 std::unique_ptr<platform::Engine> makeEngine(const Options& options,

@@ -3,17 +3,21 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <iostream>
 #include <memory>
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "platform/backends/sdl/audio_output.h"
 #include "platform/backends/sdl/frame_capture.h"
 #include "platform/backends/sdl/internal/desktop_input.h"
+#include "platform/backends/sdl/internal/first_screen_texts.h"
 #include "platform/backends/sdl/internal/frame_painter.h"
 #include "platform/backends/sdl/internal/render_readback.h"
 #include "platform/backends/sdl/internal/sdl_canvas.h"
@@ -259,12 +263,13 @@ namespace {
 class WindowLoop {
   public:
     WindowLoop(Engine& engine, const DesktopConfig& config, SDL_Window* window,
-               SDL_Renderer* renderer)
+               SDL_Renderer* renderer, PrerenderedTexts texts)
         : engine_(engine),
           config_(config),
           window_(window),
           renderer_(renderer),
-          canvas_(renderer, engine.files(), engine.log()),
+          canvas_(renderer, engine.files(), engine.log(), std::move(texts.renderer)),
+          keptTexts_(std::move(texts.kept)),
           input_(engine, window),
           pacer_(renderer),
           software_(isSoftware(renderer)),
@@ -334,6 +339,7 @@ class WindowLoop {
                 engine_.log().info("first frame on screen");
                 frameStart = seconds();  // what follows it delays the second frame
                 if (config_.firstFrame) config_.firstFrame();
+                keepFirstScreenTexts();
                 if (auto* audio = dynamic_cast<DeferredAudioDevice*>(
                         engine_.facilities().find<AudioDevice>()))
                     audio->open();
@@ -351,6 +357,16 @@ class WindowLoop {
     static bool isSoftware(SDL_Renderer* renderer) {
         SDL_RendererInfo info;
         return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    }
+    // Keeps the first frame's texts for the next start, when they differ from those kept.
+    void keepFirstScreenTexts() {
+        if (config_.firstScreenTexts.empty()) return;
+        std::string text = formatFirstScreenTexts(canvas_.firstFrameTexts());
+        if (text == keptTexts_) return;
+        std::string error;
+        if (!writeFirstScreenTexts(config_.firstScreenTexts, text, error))
+            engine_.log().info("the first screen's texts are not kept: " + error);
+        keptTexts_ = std::move(text);
     }
     void afterDraw() {
         const bool shotNow =
@@ -374,6 +390,7 @@ class WindowLoop {
     SDL_Window* window_;
     SDL_Renderer* renderer_;
     SdlCanvas canvas_;
+    std::string keptTexts_;  // the first screen's texts as the file holds them
     DesktopInput input_;
     FramePacer pacer_;
     FrameRecorder recorder_;
@@ -400,9 +417,23 @@ class DesktopWindow {
     SDL_Renderer* renderer = nullptr;
     int failedStatus = 0;  // non-zero when no window could be opened: why says why
     std::string why;
+    // The first screen's texts being rendered meanwhile; told to stop when taken.
+    std::atomic<bool> stopPrerender{false};
+    std::future<PrerenderedTexts> prerendering;
+
+    PrerenderedTexts takePrerendered() {
+        stopPrerender = true;
+        if (!prerendering.valid()) return {};
+        try {
+            return prerendering.get();
+        } catch (const std::exception&) {
+            return {};  // only a hint: the texts are rendered when drawn
+        }
+    }
 };
 
 void DesktopWindowDeleter::operator()(DesktopWindow* opened) const {
+    if (opened) opened->takePrerendered();  // before SDL goes
     if (opened && opened->window) {
         if (opened->renderer) SDL_DestroyRenderer(opened->renderer);
         SDL_DestroyWindow(opened->window);
@@ -422,6 +453,15 @@ OpenedWindow openDesktopWindow(const DesktopConfig& config,
     std::string why;
     const bool started = startVideo(why);
     if (videoStarted) videoStarted();
+    if (started && !config.firstScreenTexts.empty()) {
+        try {
+            opened->prerendering =
+                std::async(std::launch::async, prerenderFirstScreen, config.firstScreenTexts,
+                           std::cref(opened->stopPrerender));
+        } catch (const std::system_error&) {
+            // no thread to be had: the texts are rendered when drawn
+        }
+    }
     if (!started) return fail(kNoDisplayStatus, why);
     const WindowSize size = windowSizeFor(config);
     SDL_Window* window =
@@ -462,8 +502,8 @@ int runDesktop(Engine& engine, const DesktopConfig& config, OpenedWindow opened)
     };
     auto run = std::make_shared<WindowRun>();
     run->opened = std::move(opened);
-    run->loop =
-        std::make_unique<WindowLoop>(engine, config, run->opened->window, run->opened->renderer);
+    run->loop = std::make_unique<WindowLoop>(engine, config, run->opened->window,
+                                             run->opened->renderer, run->opened->takePrerendered());
     if (config.driveFrames) {
         // The page calls each frame; the run ends (and closes) when a frame says so.
         config.driveFrames([run]() mutable {

@@ -27,6 +27,9 @@ struct DesktopConfig {
     std::string screenshotPath;             // save the frame at screenshotAfter, then quit
     double screenshotAfter = 2.0;           // seconds of game time since the window opened
     std::vector<TimelineStep> timeline;     // scripted input (tests)
+    // Where the first frame's texts are kept for the next start, which renders them while
+    // the game loads ("": neither kept nor read).
+    std::string firstScreenTexts;
     // Called once, when the first frame is on the screen.
     std::function<void()> firstFrame;
     // Where the caller runs the frames itself (a web page's main loop, which must hand
@@ -56,8 +59,10 @@ using OpenedWindow = std::unique_ptr<DesktopWindow, DesktopWindowDeleter>;
 // `videoStarted` is called once SDL's video has started (or failed to), before the
 // window is made: the place to start other threads, since a thread that exists during
 // that start slows it (on X11 it reads the keyboard's compose table through stdio, which
-// locks for every character once a process has a second thread). The window's first
-// events are taken in before it returns.
+// locks for every character once a process has a second thread). With
+// config.firstScreenTexts set, the texts kept there are rendered on a thread of their own
+// from then until runDesktop takes the window. The window's first events are taken in
+// before it returns.
 OpenedWindow openDesktopWindow(const DesktopConfig& config,
                                const std::function<void()>& videoStarted = {});
 

@@ -29,8 +29,14 @@ bool hasOwnImage(const TextInput& input) {
 
 }  // namespace
 
-SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const Files& files, Log& log)
-    : renderer_(renderer), images_(renderer, files, log), text_(renderer, log) {}
+SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const Files& files, Log& log,
+                     std::unique_ptr<TextRenderer> texts)
+    : renderer_(renderer),
+      images_(renderer, files, log),
+      text_(texts ? std::move(texts) : std::make_unique<TextRenderer>(renderer, log)) {
+    text_->attach(renderer, log);
+    text_->keepSurfaces(false);
+}
 
 SDL_Rect contentRectOf(const Letterbox& box) {
     const int x = static_cast<int>(std::lround(box.offsetX));
@@ -43,7 +49,7 @@ SDL_Rect contentRectOf(const Letterbox& box) {
 
 void SdlCanvas::drawShapesInto(std::function<SDL_Surface*()> surface) {
     surface_ = std::move(surface);
-    text_.keepSurfaces(static_cast<bool>(surface_));
+    text_->keepSurfaces(static_cast<bool>(surface_));
 }
 
 void SdlCanvas::beginFrame(double gameTime, const DrawCall* first) {
@@ -147,7 +153,7 @@ void SdlCanvas::measure(DrawCall& call) {
 }
 
 void SdlCanvas::endFrame() {
-    text_.endFrame();
+    text_->endFrame();
     images_.endFrame();
 }
 
@@ -344,7 +350,7 @@ std::optional<SdlCanvas::Placed> SdlCanvas::placeLabel(const Label& label, const
     request.wrapWidth = std::max(0, static_cast<int>(px.w));
     request.align = parseAlign(label.align);
     request.maxHeight = std::max(0, static_cast<int>(px.h));
-    const RenderedText* text = text_.render(request);
+    const RenderedText* text = text_->render(request);
     if (!text) return std::nullopt;
     float x = px.x + (px.w - text->width) / 2;
     if (request.align == TextAlign::Left) x = px.x;
@@ -378,7 +384,7 @@ void SdlCanvas::drawText(const RenderedText& text, const SDL_Rect& part, float x
                            tint);
         }))
         return;
-    SDL_Texture* texture = text_.texture(text);
+    SDL_Texture* texture = text_->texture(text);
     if (!texture) return;
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
@@ -415,7 +421,7 @@ void SdlCanvas::drawTextInput(const TextInput& input, const Rect& rect, bool foc
     request.wrapWidth = 0;
     request.align = TextAlign::Left;
     request.maxHeight = 0;
-    if (const RenderedText* text = text_.render(request)) {
+    if (const RenderedText* text = text_->render(request)) {
         // A text longer than the field shows its end, where typing happens.
         const int shown = std::min(text->width, static_cast<int>(room));
         const SDL_Rect src{text->width - shown, 0, shown, text->height};

@@ -49,9 +49,18 @@ TextAlign parseAlign(const std::string& align) {
     return TextAlign::Center;
 }
 
-TextRenderer::TextRenderer(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(log) {
+TextRenderer::TextRenderer(SDL_Renderer* renderer, Log& log) : renderer_(renderer), log_(&log) {
     ttfReady_ = TTF_Init() == 0;
-    if (!ttfReady_) log_.error(std::string("text: SDL_ttf could not start: ") + TTF_GetError());
+    if (!ttfReady_) log_->error(std::string("text: SDL_ttf could not start: ") + TTF_GetError());
+}
+
+TextRenderer::TextRenderer() : renderer_(nullptr), log_(nullptr), keepSurfaces_(true) {
+    ttfReady_ = TTF_Init() == 0;
+}
+
+void TextRenderer::attach(SDL_Renderer* renderer, Log& log) {
+    renderer_ = renderer;
+    log_ = &log;
 }
 
 TextRenderer::~TextRenderer() {
@@ -79,10 +88,10 @@ TTF_Font* TextRenderer::font(int pixelSize, bool bold) {
         }
         face.size = pixelSize;
         face.failed = face.font == nullptr;
-        if (face.failed && !fontFailureLogged_) {
+        if (face.failed && !fontFailureLogged_ && log_) {
             fontFailureLogged_ = true;
-            log_.error("text: cannot open the DejaVu Sans font (install fonts-dejavu-core): " +
-                       error);
+            log_->error("text: cannot open the DejaVu Sans font (install fonts-dejavu-core): " +
+                        error);
         }
         // Unhinted outlines look the same at the game's sizes, and spare the auto-hinter's
         // work on every size a label asks for.
@@ -133,6 +142,14 @@ SDL_Surface* TextRenderer::renderFitting(const TextRequest& request, int& size) 
 }
 
 const RenderedText* TextRenderer::render(const TextRequest& request) {
+    if (frame_ == 0 && !request.text.empty() && request.pixelSize > 0) {
+        keyInto(request, key_);
+        if (firstFrameKeys_.insert(key_).second) firstFrame_.push_back(request);
+    }
+    return lookUpOrRender(request);
+}
+
+const RenderedText* TextRenderer::lookUpOrRender(const TextRequest& request) {
     if (request.text.empty() || request.pixelSize <= 0) return nullptr;
     keyInto(request, key_);
     if (auto it = cache_.find(key_); it != cache_.end()) {
@@ -158,7 +175,7 @@ const RenderedText* TextRenderer::render(const TextRequest& request) {
 }
 
 SDL_Texture* TextRenderer::texture(const RenderedText& text) {
-    if (!text.texture && text.surface) {
+    if (!text.texture && text.surface && renderer_) {
         text.texture = SDL_CreateTextureFromSurface(renderer_, text.surface);
         if (text.texture) SDL_SetTextureBlendMode(text.texture, SDL_BLENDMODE_BLEND);
     }
@@ -174,6 +191,7 @@ void TextRenderer::release(RenderedText& text) {
 
 void TextRenderer::endFrame() {
     ++frame_;
+    if (frame_ == 1) firstFrameKeys_ = {};
     for (auto it = cache_.begin(); it != cache_.end();) {
         if (frame_ - it->second.lastUsed > kKeepFrames) {
             release(it->second);

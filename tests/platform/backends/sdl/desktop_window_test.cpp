@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "platform/backends/sdl/internal/png_file.h"
@@ -144,6 +145,56 @@ TEST_P(DesktopWindowTest, ATapOnATouchScreenWorksLikeAClick) {
     for (int y = 450; y < 480; ++y)
         for (int x = 45; x < 200; ++x) dark += tapped.at(x, y).r < 90;
     EXPECT_GT(dark, 20) << "the tap focused the field, so the typing went into it";
+}
+
+// The pixels of a gallery capture at half size, but for the pulsing ring (design (100,
+// 740)), which moves with the moment of the capture.
+std::vector<platform::Rgba> stillPixels(const platform::sdl::PixelImage& frame) {
+    std::vector<platform::Rgba> out;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+            if (x > 95 || y < 325 || y > 415) out.push_back(frame.at(x, y));
+    return out;
+}
+
+// A start that keeps its profile keeps its first screen's texts beside it; the next start
+// renders them while the game loads and shows the very same picture, and a damaged file
+// changes nothing on the screen and is written anew.
+TEST_P(DesktopWindowTest, TheFirstScreensTextsAreKeptAndTheNextStartLooksTheSame) {
+    const std::string data = path("data"), kept = data + "/first-screen-texts";
+    auto start = [&](const std::string& shot) {
+        auto run = ludo_test::runLudo(
+            GetParam(),
+            {"--content-root", kFixtures, "--scene", "Gallery", "--data-dir", data, "--window",
+             "360x640", "--screenshot", path(shot), "--screenshot-after", "0.2"},
+            "");
+        EXPECT_EQ(run.status, 0) << run.errorOutput;
+        return picture(shot);
+    };
+    auto contents = [&] {
+        std::ifstream in(kept, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto first = start("first.png");
+    const std::string written = contents();
+    EXPECT_NE(written.find("Ludo gallery"), std::string::npos) << written;
+
+    const auto second = start("second.png");
+    EXPECT_TRUE(stillPixels(second) == stillPixels(first));
+    EXPECT_EQ(contents(), written);
+
+    std::ofstream(kept, std::ios::binary | std::ios::trunc) << "ludo first-screen texts 1\n4";
+    const auto third = start("third.png");
+    EXPECT_TRUE(stillPixels(third) == stillPixels(first));
+    EXPECT_EQ(contents(), written);
+
+    std::ofstream(kept, std::ios::binary | std::ios::trunc) << "ludo first-screen texts 1\n";
+    auto args = gallery("360x640");  // the profile in memory
+    args.insert(args.end(), {"--data-dir", data});
+    auto memory = ludo_test::runLudo(GetParam(), args, "0.3 quit");
+    EXPECT_EQ(memory.status, 0) << memory.errorOutput;
+    EXPECT_EQ(contents(), "ludo first-screen texts 1\n")
+        << "a start without a profile on disk leaves the file alone";
 }
 
 // A click that loads a scene file holding a number past a double: the error is logged,

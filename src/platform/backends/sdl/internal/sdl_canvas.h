@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -32,8 +33,10 @@ SDL_Rect contentRectOf(const Letterbox& box);
 
 class SdlCanvas : public Canvas {
   public:
-    // The renderer stays owned by the caller and must outlive the canvas.
-    SdlCanvas(SDL_Renderer* renderer, const Files& files, Log& log);
+    // The renderer stays owned by the caller and must outlive the canvas. `texts`, when
+    // given, are texts rendered ahead (see TextRenderer::prerender), drawn from then on.
+    SdlCanvas(SDL_Renderer* renderer, const Files& files, Log& log,
+              std::unique_ptr<TextRenderer> texts = nullptr);
 
     // For a software renderer: the surface it draws on. Shapes, fills and text are then
     // drawn straight into it, which is many times quicker than SDL's software triangles
@@ -63,7 +66,9 @@ class SdlCanvas : public Canvas {
     void drawLabel(const Label& label, const Rect& rect) override;
     void drawTextInput(const TextInput& input, const Rect& rect, bool focused) override;
 
-    size_t cachedTextCount() const { return text_.cachedCount(); }
+    size_t cachedTextCount() const { return text_->cachedCount(); }
+    // The texts the first frame drew, each once.
+    const std::vector<TextRequest>& firstFrameTexts() const { return text_->firstFrameTexts(); }
 
   private:
     struct Placed {
@@ -97,7 +102,7 @@ class SdlCanvas : public Canvas {
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     ImageCache images_;
-    TextRenderer text_;
+    std::unique_ptr<TextRenderer> text_;  // never null
     TextRequest request_;  // the text asked for, kept so that asking allocates nothing
 };
 

@@ -8,6 +8,8 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/backends/sdl/internal/mapped_file.h"
 #include "platform/core/log.h"
@@ -39,6 +41,9 @@ struct RenderedText {
 class TextRenderer {
   public:
     TextRenderer(SDL_Renderer* renderer, Log& log);
+    // Without a renderer: texts are kept as surfaces and nothing is logged, until attach.
+    // For rendering texts ahead of the window, on another thread.
+    TextRenderer();
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
     TextRenderer& operator=(const TextRenderer&) = delete;
@@ -46,6 +51,15 @@ class TextRenderer {
     // The rendered text, or nullptr for empty text or when no font could be opened (said
     // once in the log). Valid until the next endFrame.
     const RenderedText* render(const TextRequest& request);
+    // Renders the text into the cache ahead of its first frame, which then finds it there
+    // (not counted among the texts of the first frame).
+    void prerender(const TextRequest& request) { lookUpOrRender(request); }
+    // Hands texts rendered ahead over to the renderer and log that will draw them.
+    void attach(SDL_Renderer* renderer, Log& log);
+    // Whether neither SDL_ttf nor a font has failed so far.
+    bool fontsUsable() const { return ttfReady_ && !regular_.failed && !bold_.failed; }
+    // The texts asked for in the first frame, each once, in the order first asked.
+    const std::vector<TextRequest>& firstFrameTexts() const { return firstFrame_; }
     // Forgets texts that were not drawn in the last few seconds.
     void endFrame();
     // Whether texts from now on keep their surface instead of becoming textures at once
@@ -58,6 +72,7 @@ class TextRenderer {
     size_t cachedCount() const { return cache_.size(); }
 
   private:
+    const RenderedText* lookUpOrRender(const TextRequest& request);
     TTF_Font* font(int pixelSize, bool bold);
     SDL_Surface* renderSurface(const TextRequest& request, int pixelSize);
     // Renders the text at its size, or smaller when it takes several lines that do not
@@ -66,7 +81,7 @@ class TextRenderer {
     static void release(RenderedText& text);
 
     SDL_Renderer* renderer_;
-    Log& log_;
+    Log* log_;  // null: nothing is logged
     bool ttfReady_ = false;
     bool fontFailureLogged_ = false;
     bool keepSurfaces_ = false;
@@ -80,6 +95,8 @@ class TextRenderer {
     std::unordered_map<std::string, RenderedText> cache_;
     std::string key_;  // the key of the last lookup, its room kept
     long long frame_ = 0;
+    std::vector<TextRequest> firstFrame_;
+    std::unordered_set<std::string> firstFrameKeys_;  // emptied after the first frame
 };
 
 }  // namespace platform::sdl
