@@ -336,10 +336,12 @@ class WindowLoop {
             presentFrame(renderer_, window_, software_ ? painter_.paintedAreas() : nullptr);
             // The first picture is up: now start the sound, which may take a while.
             if (!soundStarted_) {
+                // Kept before the line that says the frame is up, which a watcher may end
+                // the program at: the file is written only when the texts changed.
+                keepFirstScreenTexts();
                 engine_.log().info("first frame on screen");
                 frameStart = seconds();  // what follows it delays the second frame
                 if (config_.firstFrame) config_.firstFrame();
-                keepFirstScreenTexts();
                 if (auto* audio = dynamic_cast<DeferredAudioDevice*>(
                         engine_.facilities().find<AudioDevice>()))
                     audio->open();
@@ -364,7 +366,9 @@ class WindowLoop {
         std::string text = formatFirstScreenTexts(canvas_.firstFrameTexts());
         if (text == keptTexts_) return;
         std::string error;
-        if (!writeFirstScreenTexts(config_.firstScreenTexts, text, error))
+        if (writeFirstScreenTexts(config_.firstScreenTexts, text, error))
+            engine_.log().info("kept the first screen's texts for the next start");
+        else
             engine_.log().info("the first screen's texts are not kept: " + error);
         keptTexts_ = std::move(text);
     }

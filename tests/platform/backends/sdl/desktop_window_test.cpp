@@ -162,13 +162,15 @@ std::vector<platform::Rgba> stillPixels(const platform::sdl::PixelImage& frame) 
 // changes nothing on the screen and is written anew.
 TEST_P(DesktopWindowTest, TheFirstScreensTextsAreKeptAndTheNextStartLooksTheSame) {
     const std::string data = path("data"), kept = data + "/first-screen-texts";
+    ludo_test::LudoRun firstRun;
     auto start = [&](const std::string& shot) {
         auto run = ludo_test::runLudo(
             GetParam(),
             {"--content-root", kFixtures, "--scene", "Gallery", "--data-dir", data, "--window",
-             "360x640", "--screenshot", path(shot), "--screenshot-after", "0.2"},
+             "360x640", "--verbose", "--screenshot", path(shot), "--screenshot-after", "0.2"},
             "");
         EXPECT_EQ(run.status, 0) << run.errorOutput;
+        if (firstRun.errorOutput.empty()) firstRun = run;
         return picture(shot);
     };
     auto contents = [&] {
@@ -178,6 +180,11 @@ TEST_P(DesktopWindowTest, TheFirstScreensTextsAreKeptAndTheNextStartLooksTheSame
     const auto first = start("first.png");
     const std::string written = contents();
     EXPECT_NE(written.find("Ludo gallery"), std::string::npos) << written;
+    // Kept before the line that says the frame is up, where a watcher (the start-up
+    // benchmark) may end the game.
+    const size_t keptAt = firstRun.errorOutput.find("kept the first screen's texts");
+    EXPECT_NE(keptAt, std::string::npos) << firstRun.errorOutput;
+    EXPECT_LT(keptAt, firstRun.errorOutput.find("first frame on screen")) << firstRun.errorOutput;
 
     const auto second = start("second.png");
     EXPECT_TRUE(stillPixels(second) == stillPixels(first));
