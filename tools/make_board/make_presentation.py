@@ -25,7 +25,7 @@ sys.dont_write_bytecode = True  # keep the tools folder free of caches
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
-from make_board import CELL, COLOURS, DIE_SIZE, HEIGHT, PANEL_X, PANEL_Y, WIDTH  # noqa: E402
+from make_board import CELL, COLOURS, DIE_SIZE, PANEL_X, WIDTH  # noqa: E402
 from scene_writer import Scene, component, image, label, shade  # noqa: E402
 
 # Colours in the order the presentation's lists take them (the match's own order).
@@ -41,8 +41,7 @@ def sound_effects(scene):
 
 
 def turn_lights(scene):
-    """A bright rim on the panel of the colour to play, with a badge on the board's side
-    of the panel."""
+    """A bright rim on the panel of the colour to play, with a badge on its lower edge."""
     for key in ORDER:
         token, word, fill = BY_KEY[key]
         # A steady rim on the panel's own edge (the die's place beside it stays clear);
@@ -51,9 +50,12 @@ def turn_lights(scene):
                           [image("roundrect", "#00000000", cornerRadius=24, outline="#FFFFFF",
                                  outlineWidth=6)],
                           parent=key + "-profile", active=False)
-        towards_board = 62 if PANEL_Y[key] < HEIGHT / 2 else -62  # a tab on the edge
+        # A tab on the panel's lower edge: the board's side for the top panels, and for
+        # the bottom ones the side clear of the Dice and Settings buttons above them (and
+        # still above the banner ad's strip).
+        lower_edge = 62
         outwards = 35 if PANEL_X[key] > WIDTH / 2 else -35  # clear of the emote slots
-        badge = scene.add(key + "-turn-badge", word + " Turn Badge", (outwards, towards_board), (150, 34),
+        badge = scene.add(key + "-turn-badge", word + " Turn Badge", (outwards, lower_edge), (150, 34),
                           [image("roundrect", "#FFFFFF", cornerRadius=17, outline=shade(fill, 0.6),
                                  outlineWidth=3, pulse=True)], parent=light)
         scene.add(key + "-turn-badge-text", word + " Turn Badge Text", (0, 0), (150, 34),

@@ -50,7 +50,7 @@ python3 "$sheet" "$out/die-roll.png" --columns 5 "${frames[@]}"
   --screenshot "$out/capture.png" --screenshot-after 0.15 >/dev/null
 
 # Each colour's turn in a four-player match: the turn passes on rolls of two.
-quadrants=(red:0,110,360,480 blue:360,110,360,480 yellow:0,680,360,480 green:360,680,360,480)
+quadrants=(red:0,110,360,500 blue:360,110,360,500 yellow:0,680,360,500 green:360,680,360,500)
 pieces=()
 for k in 0 1 2 3; do
   { printf 'click @op:FourPlayers\nwait 0.5\n'
