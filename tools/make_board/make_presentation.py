@@ -59,7 +59,7 @@ def turn_lights(scene):
                           [image("roundrect", "#FFFFFF", cornerRadius=17, outline=shade(fill, 0.6),
                                  outlineWidth=3, pulse=True)], parent=light)
         scene.add(key + "-turn-badge-text", word + " Turn Badge Text", (0, 0), (150, 34),
-                  [label("YOUR TURN", 20, shade(fill, 0.55), bold=True)], parent=badge)
+                  [label("YOUR TURN", 20, shade(fill, 0.45), bold=True)], parent=badge)
 
 
 def frame_edges(scene):
