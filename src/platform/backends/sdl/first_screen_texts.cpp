@@ -1,9 +1,10 @@
 #include "platform/backends/sdl/internal/first_screen_texts.h"
 
 #include <charconv>
-#include <filesystem>
-#include <fstream>
+#include <cstdint>
 #include <optional>
+
+#include "platform/core/files.h"
 
 namespace platform::sdl {
 
@@ -103,14 +104,10 @@ std::vector<TextRequest> parseFirstScreenTexts(std::string_view text) {
 
 PrerenderedTexts prerenderFirstScreen(const std::string& path, const std::atomic<bool>& stop) {
     PrerenderedTexts out;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return out;
-    std::string text(kLargestFile + 1, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(file.gcount()));
-    if (text.size() > kLargestFile) return out;
-    out.kept = text;
-    const std::vector<TextRequest> requests = parseFirstScreenTexts(text);
+    const ReadResult read = Files().readAll(path);
+    if (!read.ok() || read.bytes.size() > kLargestFile) return out;
+    out.kept.assign(read.bytes.begin(), read.bytes.end());
+    const std::vector<TextRequest> requests = parseFirstScreenTexts(out.kept);
     if (requests.empty()) return out;
     auto renderer = std::make_unique<TextRenderer>();
     for (const TextRequest& request : requests) {
@@ -124,26 +121,9 @@ PrerenderedTexts prerenderFirstScreen(const std::string& path, const std::atomic
 }
 
 bool writeFirstScreenTexts(const std::string& path, const std::string& text, std::string& error) {
-    namespace fs = std::filesystem;
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (file) file.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!file || !file.flush()) {
-            error = "cannot write " + temporary;
-            std::error_code ignored;
-            fs::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        error = "cannot replace " + path + ": " + ec.message();
-        fs::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    if (Files().writeAtomically(path, std::vector<uint8_t>(text.begin(), text.end()))) return true;
+    error = "cannot write " + path;
+    return false;
 }
 
 }  // namespace platform::sdl

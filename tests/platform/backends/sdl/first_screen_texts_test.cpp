@@ -102,7 +102,7 @@ TEST_F(FirstScreenPrerender, RendersTheKeptTextsAndStopsWhenTold) {
     std::string error;
     const std::string text = formatFirstScreenTexts(requests);
     ASSERT_TRUE(writeFirstScreenTexts(path(), text, error)) << error;
-    EXPECT_FALSE(fs::exists(path() + ".new"));
+    EXPECT_FALSE(fs::exists(path() + ".part"));
 
     std::atomic<bool> stop{false};
     PrerenderedTexts texts = prerenderFirstScreen(path(), stop);

@@ -32,7 +32,8 @@ struct PrerenderedTexts {
 // thread uses SDL_ttf.
 PrerenderedTexts prerenderFirstScreen(const std::string& path, const std::atomic<bool>& stop);
 
-// Writes `text` to `path` through a temporary file, so that the file is whole or absent.
+// Writes `text` to `path` through a temporary file (Files::writeAtomically), so that the
+// file is whole or absent.
 bool writeFirstScreenTexts(const std::string& path, const std::string& text, std::string& error);
 
 }  // namespace platform::sdl
