@@ -140,6 +140,13 @@ void setWindowIcon(SDL_Window* window) {
     SDL_FreeSurface(icon);
 }
 
+// What the window manager is told once the first frame is up (each of these may wait on
+// the display server): the smallest size the game's layout takes, and the icon.
+void finishWindow(SDL_Window* window) {
+    SDL_SetWindowMinimumSize(window, 180, 320);
+    setWindowIcon(window);
+}
+
 WindowSize windowSizeFor(const DesktopConfig& config) {
     if (config.windowWidth > 0 && config.windowHeight > 0)
         return {config.windowWidth, config.windowHeight};
@@ -315,8 +322,11 @@ class WindowLoop {
         // frames are.
         if (nextStep_ < config_.timeline.size() && config_.timeline[nextStep_].at <= elapsed)
             playStep(config_.timeline[nextStep_++], window_, *capture_);
+        // The first frame is drawn before anything the display has sent is read: it is
+        // drawn whole anyway, and nothing can have been pressed yet. Reading the window's
+        // first events asks the display server a few questions, each a wait.
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
+        while (soundStarted_ && SDL_PollEvent(&event)) {
             if (event.type == SDL_WINDOWEVENT) painter_.wholeNext();
             if (!input_.handle(event)) running_ = false;
         }
@@ -342,6 +352,7 @@ class WindowLoop {
                 engine_.log().info("first frame on screen");
                 frameStart = seconds();  // what follows it delays the second frame
                 if (config_.firstFrame) config_.firstFrame();
+                finishWindow(window_);
                 if (auto* audio = dynamic_cast<DeferredAudioDevice*>(
                         engine_.facilities().find<AudioDevice>()))
                     audio->open();
@@ -477,15 +488,10 @@ OpenedWindow openDesktopWindow(const DesktopConfig& config,
     }
     // From here the opened window closes all it holds.
     opened->window = window;
-    SDL_SetWindowMinimumSize(window, 180, 320);
     opened->renderer = makeRenderer(window, wantSoftware(config));
     if (!opened->renderer)
         return fail(1, std::string("cannot draw in the game window: ") + SDL_GetError());
     SDL_SetRenderDrawBlendMode(opened->renderer, SDL_BLENDMODE_BLEND);
-    setWindowIcon(window);
-    // What the display has sent so far (the window shown, its size) waits in SDL's
-    // queue for the first frame, which then has less to read.
-    SDL_PumpEvents();
     return opened;
 }
 

@@ -111,6 +111,17 @@ TEST_P(DesktopWindowTest, AfterTheWindowGrowsFramesFillItAtTheNewSize) {
     }
 }
 
+TEST_P(DesktopWindowTest, TheWindowShrinksNoFurtherThanTheLayoutTakes) {
+    // The smallest size is given to the window once the first frame is up.
+    auto run = ludo_test::runLudo(GetParam(), gallery("360x640"),
+                                  "0.3 resize 100 100; 0.6 capture " + path("small.png") +
+                                      "; 0.7 quit");
+    ASSERT_EQ(run.status, 0) << run.errorOutput;
+    const auto small = picture("small.png");
+    EXPECT_EQ(small.width, 180);
+    EXPECT_EQ(small.height, 320);
+}
+
 TEST_P(DesktopWindowTest, AClickFocusesTheFieldAndTypingGoesIntoItButAMarginClickDoesNothing) {
     // 1000 x 1280: the design area sits in the middle with 140-pixel bands at the sides.
     // The field's centre is design (360, 930), so window (500, 930); (70, 930) is in the
