@@ -51,9 +51,8 @@ void BM_MakeEngineWithSavedProfile(benchmark::State& state) {
 BENCHMARK(BM_MakeEngineWithSavedProfile)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadFirstSceneJson(benchmark::State& state) {
-    const platform::ReadResult read =
-        platform::Files().readAll(std::string(LUDO_CONTENT_ROOT_FOR_TESTS) +
-                                  "/Assets/Scenes/MainMenu.json");
+    const platform::ReadResult read = platform::Files().readAll(
+        std::string(LUDO_CONTENT_ROOT_FOR_TESTS) + "/Assets/Scenes/MainMenu.json");
     if (!read.ok()) throw std::runtime_error(read.error);
     for (auto _ : state)
         benchmark::DoNotOptimize(platform::readJson(read.bytes.data(), read.bytes.size()));

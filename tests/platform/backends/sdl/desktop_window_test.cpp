@@ -113,9 +113,9 @@ TEST_P(DesktopWindowTest, AfterTheWindowGrowsFramesFillItAtTheNewSize) {
 
 TEST_P(DesktopWindowTest, TheWindowShrinksNoFurtherThanTheLayoutTakes) {
     // The smallest size is given to the window once the first frame is up.
-    auto run = ludo_test::runLudo(GetParam(), gallery("360x640"),
-                                  "0.3 resize 100 100; 0.6 capture " + path("small.png") +
-                                      "; 0.7 quit");
+    auto run =
+        ludo_test::runLudo(GetParam(), gallery("360x640"),
+                           "0.3 resize 100 100; 0.6 capture " + path("small.png") + "; 0.7 quit");
     ASSERT_EQ(run.status, 0) << run.errorOutput;
     const auto small = picture("small.png");
     EXPECT_EQ(small.width, 180);
