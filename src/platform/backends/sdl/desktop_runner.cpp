@@ -22,6 +22,7 @@
 #include "platform/backends/sdl/internal/render_readback.h"
 #include "platform/backends/sdl/internal/sdl_canvas.h"
 #include "platform/backends/sdl/internal/timeline_playback.h"
+#include "platform/backends/sdl/internal/video_start.h"
 #include "platform/core/callback_boundary.h"
 #include "platform/draw/frame_recorder.h"
 #include "platform/draw/letterbox.h"
@@ -457,18 +458,24 @@ void DesktopWindowDeleter::operator()(DesktopWindow* opened) const {
     delete opened;
 }
 
+bool videoMayBeX11(const char* askedDriver) {
+    if (!askedDriver || !*askedDriver) return true;  // SDL then tries X11 first
+    for (const char* at = askedDriver; *at; ++at)
+        if (SDL_strncasecmp(at, "x11", 3) == 0) return true;
+    return false;
+}
+
 OpenedWindow openDesktopWindow(const DesktopConfig& config,
-                               const std::function<void()>& videoStarted) {
+                               const std::function<void()>& threadsMayStart) {
     OpenedWindow opened(new DesktopWindow);
     auto fail = [&](int status, std::string why) {
         opened->failedStatus = status;
         opened->why = std::move(why);
         return std::move(opened);
     };
-    std::string why;
-    const bool started = startVideo(why);
-    if (videoStarted) videoStarted();
-    if (started && !config.firstScreenTexts.empty()) {
+    auto startThreads = [&] {
+        if (threadsMayStart) threadsMayStart();
+        if (config.firstScreenTexts.empty()) return;
         try {
             opened->prerendering =
                 std::async(std::launch::async, prerenderFirstScreen, config.firstScreenTexts,
@@ -476,7 +483,12 @@ OpenedWindow openDesktopWindow(const DesktopConfig& config,
         } catch (const std::system_error&) {
             // no thread to be had: the texts are rendered when drawn
         }
-    }
+    };
+    const bool early = !videoMayBeX11(std::getenv("SDL_VIDEODRIVER"));
+    if (early) startThreads();
+    std::string why;
+    const bool started = startVideo(why);
+    if (!early) startThreads();
     if (!started) return fail(kNoDisplayStatus, why);
     const WindowSize size = windowSizeFor(config);
     SDL_Window* window =

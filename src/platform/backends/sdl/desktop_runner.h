@@ -56,15 +56,15 @@ struct DesktopWindowDeleter {
 };
 using OpenedWindow = std::unique_ptr<DesktopWindow, DesktopWindowDeleter>;
 // Never null: a window that failed to open keeps the reason, which runDesktop reports.
-// `videoStarted` is called once SDL's video has started (or failed to), before the
-// window is made: the place to start other threads, since a thread that exists during
-// that start slows it (on X11 it reads the keyboard's compose table through stdio, which
+// `threadsMayStart` is called once, before the window is made, when other threads may
+// start: before SDL's video starts on a display asked for by name that is not X11's, and
+// after it otherwise (or after it failed to start), since on X11 a thread that exists
+// during that start slows it (the keyboard's compose table is read through stdio, which
 // locks for every character once a process has a second thread). With
 // config.firstScreenTexts set, the texts kept there are rendered on a thread of their own
-// from then until runDesktop takes the window. The window's first events are taken in
-// before it returns.
+// from then until runDesktop takes the window.
 OpenedWindow openDesktopWindow(const DesktopConfig& config,
-                               const std::function<void()>& videoStarted = {});
+                               const std::function<void()>& threadsMayStart = {});
 
 // Runs until the window closes or the game quits (or, with config.driveFrames, hands the
 // frames to the caller). Returns 0, or 1 when the screenshot

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "platform/backends/sdl/internal/png_file.h"
+#include "platform/backends/sdl/internal/video_start.h"
 #include "platform/reflect/json.h"
 #include "support/run_ludo_window.h"
 
@@ -252,6 +253,17 @@ INSTANTIATE_TEST_SUITE_P(Displays, DesktopWindowTest,
                          [](const auto& info) {
                              return std::string(ludo_test::displayName(info.param));
                          });
+
+TEST(DesktopStart, OtherThreadsWaitForVideoOnlyWhereItMayBeX11) {
+    const struct {
+        const char* asked;
+        bool mayBeX11;
+    } cases[] = {{nullptr, true},      {"x11", true},      {"X11", true}, {"wayland,x11", true},
+                 {"offscreen", false}, {"wayland", false}, {"", true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::sdl::videoMayBeX11(c.asked), c.mayBeX11)
+            << (c.asked ? c.asked : "(not set)");
+}
 
 TEST(DesktopWithoutDisplay, SaysSoInOneLineAndPointsToTheHeadlessDemo) {
     auto run =
