@@ -1,7 +1,7 @@
 // What the desktop's loading thread does before the first frame, stage by stage, warm:
-// opening a saved profile, making the engine, reading the first scene's files, and the
-// whole load. A stage's share of a cold start is larger (first touches of code and
-// memory), but its own work is what these show.
+// opening a saved profile, making the engine, reading the first scene's files, making
+// its objects, and the whole load. A stage's share of a cold start is larger (first touches of code
+// and memory), but its own work is what these show.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -59,6 +59,24 @@ void BM_ReadFirstSceneJson(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * read.bytes.size()));
 }
 BENCHMARK(BM_ReadFirstSceneJson)->Unit(benchmark::kMicrosecond);
+
+// The first scene's files read and its objects made and woken, in an engine without a
+// saved profile (the engine's own making and its end are not timed).
+void BM_LoadFirstScene(benchmark::State& state) {
+    app::Options options;
+    options.memoryPrefs = true;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = app::makeEngine(options, LUDO_CONTENT_ROOT_FOR_TESTS);
+        state.ResumeTiming();
+        if (auto r = engine->scenes().loadNow(options.scene); !r.ok())
+            throw std::runtime_error(r.error);
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadFirstScene)->Unit(benchmark::kMicrosecond);
 
 // The loading thread's whole work: the engine with the profile, the first scene woken.
 void BM_LoadGame(benchmark::State& state) {

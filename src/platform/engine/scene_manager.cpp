@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <string_view>
 
 #include "platform/core/component.h"
 #include "platform/engine/engine.h"
@@ -65,15 +66,29 @@ std::string describe(size_t index, const json& o) {
     return s;
 }
 
-Vec3 readVec(const json& j, const std::string& what) {
+// Names an object entry in messages ("objects[3] \"Board\""); the text is made only when
+// a message is, since a scene has hundreds of entries and reports at most one.
+struct EntryName {
+    size_t index = 0;
+    const json* object = nullptr;
+};
+
+std::string operator+(const EntryName& where, std::string_view rest) {
+    std::string s = describe(where.index, *where.object);
+    s += rest;
+    return s;
+}
+
+Vec3 readVec(const json& j, const EntryName& where, const char* field) {
+    const auto what = [&] { return where + ": \"" + field + "\""; };
     if (!j.is_array() || j.size() < 2 || j.size() > 3)
-        throw LoadError(what + " must be [x, y] or [x, y, z]");
+        throw LoadError(what() + " must be [x, y] or [x, y, z]");
     for (auto& e : j)
-        if (!e.is_number()) throw LoadError(what + " must hold numbers");
+        if (!e.is_number()) throw LoadError(what() + " must hold numbers");
     try {
         return {floatFromJson(j[0]), floatFromJson(j[1]), j.size() > 2 ? floatFromJson(j[2]) : 0.f};
     } catch (const InvalidArgument& e) {
-        throw LoadError(what + ": " + e.what());
+        throw LoadError(what() + ": " + e.what());
     }
 }
 
@@ -89,6 +104,7 @@ void SceneManager::load(const std::string& name) {
 }
 
 void SceneManager::performPending() {
+    if (retired_ && --retiredFrames_ <= 0) retired_.reset();
     if (!pending_) return;
     const std::string name = *pending_;
     pending_.reset();
@@ -175,20 +191,20 @@ Status SceneManager::loadNow(const std::string& name) {
     std::vector<GameObject*> made;
     std::map<std::string, GameObject*> ids;
     auto noDestroy = [](Component&) {};
-    std::string currentFile = path;
+    const std::string* currentFile = &path;  // the file being read, for messages
     try {
         // Visits every object entry of every file of the scene, in order, naming the
         // file being read for error messages.
         auto forEachEntry = [&](const auto& visit) {
             for (const SceneFile& file : sceneFiles) {
-                currentFile = file.path;
+                currentFile = &file.path;
                 const json& objects = file.doc["objects"];
                 for (size_t i = 0; i < objects.size(); ++i)
-                    visit(file, objects[i], describe(i, objects[i]));
+                    visit(file, objects[i], EntryName{i, &objects[i]});
             }
         };
         // Pass 1: objects, names, parents, positions.
-        forEachEntry([&](const SceneFile&, const json& o, const std::string& where) {
+        forEachEntry([&](const SceneFile&, const json& o, const EntryName& where) {
             if (!o.is_object() || !o.contains("name") || !o["name"].is_string())
                 throw LoadError(where + ": an object needs a \"name\" string");
             if (o.contains("id") && !o["id"].is_string())
@@ -217,9 +233,9 @@ Status SceneManager::loadNow(const std::string& name) {
                 obj.setActive(o["active"].get<bool>());
             }
             if (o.contains("position"))
-                obj.setLocalPosition(readVec(o["position"], where + ": \"position\""));
+                obj.setLocalPosition(readVec(o["position"], where, "position"));
             if (o.contains("size")) {
-                const Vec3 sz = readVec(o["size"], where + ": \"size\"");
+                const Vec3 sz = readVec(o["size"], where, "size");
                 obj.setSize({sz.x, sz.y});
             }
         });
@@ -228,10 +244,11 @@ Status SceneManager::loadNow(const std::string& name) {
             Component* component;
             const TypeInfo* type;
             const json* fields;
-            std::string where;
+            const SceneFile* file;
+            EntryName where;
         };
         std::vector<Pending> pendingFields;
-        forEachEntry([&](const SceneFile& file, const json& o, const std::string& where) {
+        forEachEntry([&](const SceneFile& file, const json& o, const EntryName& where) {
             GameObject& obj = *ids[idOf(o)];
             if (!o.contains("components")) return;
             if (!o["components"].is_array())
@@ -250,15 +267,14 @@ Status SceneManager::loadNow(const std::string& name) {
                 if (!c.contains("fields")) continue;
                 if (!c["fields"].is_object())
                     throw LoadError(where + ": \"fields\" must be an object");
-                pendingFields.push_back({comp.get(), type, &c["fields"], file.path + "|" + where});
+                pendingFields.push_back({comp.get(), type, &c["fields"], &file, where});
             }
         });
         // Pass 3: fields, with every object and component of the scene in place.
         FileResolver resolver(ids, graph);
         for (const Pending& p : pendingFields) {
-            const auto bar = p.where.find('|');
-            currentFile = p.where.substr(0, bar);
-            const std::string where = p.where.substr(bar + 1);
+            currentFile = &p.file->path;
+            const EntryName& where = p.where;
             for (auto& [field, value] : p.fields->items()) {
                 const FieldInfo* f = p.type->findField(field);
                 if (!f)
@@ -276,7 +292,7 @@ Status SceneManager::loadNow(const std::string& name) {
                 if (o.contains("survive") && o["survive"] == true) graph.markSurvive(*ids[idOf(o)]);
     } catch (const std::exception& e) {
         for (GameObject* m : made) graph.destroyImmediately(*m, noDestroy);
-        result.error = currentFile + ": " + e.what() + "; the current scene stays";
+        result.error = *currentFile + ": " + e.what() + "; the current scene stays";
         return result;
     }
 
@@ -288,6 +304,10 @@ Status SceneManager::loadNow(const std::string& name) {
     active_ = name;
     for (GameObject* m : made) engine_.adopt(*m);
     engine_.wakeShown();
+    // The parsed files go two frames later, not here: releasing them takes about a sixth
+    // as long as the load, and the first frame of a start waits for the load.
+    retired_ = std::make_shared<std::vector<SceneFile>>(std::move(sceneFiles));
+    retiredFrames_ = 2;
     return result;
 }
 

@@ -5,6 +5,7 @@
 // stays.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ class SceneManager {
     // Loads at once (the first scene of a run, and tests). Keeps the current scene on
     // failure.
     Status loadNow(const std::string& name);
+    // Whether the last load's parsed files are still kept: they are released in the
+    // second frame after it, so that a load does not also pay for their release.
+    bool keepsParsedFiles() const { return retired_ != nullptr; }
     // The scene file of a name.
     std::string pathOf(const std::string& name) const;
 
@@ -39,6 +43,9 @@ class SceneManager {
     std::string active_;
     std::optional<std::string> pending_;
     std::vector<std::string> requested_;
+    // The last load's parsed files and the frames they are kept for (performPending counts).
+    std::shared_ptr<void> retired_;
+    int retiredFrames_ = 0;
 };
 
 }  // namespace platform

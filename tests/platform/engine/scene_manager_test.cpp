@@ -57,6 +57,22 @@ TEST_F(EngineTest, SceneLoadIsDeferredToTheEndOfTheFrameAndCarriesSurvivors) {
     EXPECT_EQ(std::count(keeper->events.begin(), keeper->events.end(), "wake"), 1);
 }
 
+TEST_F(EngineTest, ALoadsParsedFilesAreReleasedTwoFramesLater) {
+    ASSERT_TRUE(engine.scenes().loadNow("First").ok());
+    EXPECT_TRUE(engine.scenes().keepsParsedFiles());
+    frame();
+    EXPECT_TRUE(engine.scenes().keepsParsedFiles());
+    frame();
+    EXPECT_FALSE(engine.scenes().keepsParsedFiles());
+    // A load at the end of a frame keeps its own in the same way.
+    engine.scenes().load("First");
+    frame();
+    EXPECT_TRUE(engine.scenes().keepsParsedFiles());
+    frame();
+    frame();
+    EXPECT_FALSE(engine.scenes().keepsParsedFiles());
+}
+
 TEST_F(EngineTest, UnknownSceneNameIsLoggedAndTheSceneStays) {
     ASSERT_TRUE(engine.scenes().loadNow("First").ok());
     engine.scenes().load("Nowhere");
