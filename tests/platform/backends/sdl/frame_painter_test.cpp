@@ -23,13 +23,7 @@ class FramePainterTest : public ::testing::Test {
     FramePainterTest() {
         registerPlatformTypes(types_);
         engine_ = std::make_unique<Engine>(types_, nullptr, ".");
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 720, 1280, 32, SDL_PIXELFORMAT_ARGB8888);
-        renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
-        EXPECT_TRUE(renderer_) << SDL_GetError();
-        if (!renderer_) return;
-        canvas_ = std::make_unique<SdlCanvas>(renderer_, engine_->files(), engine_->log());
-        canvas_->drawShapesInto([this] { return surface_; });
-        painter_ = std::make_unique<FramePainter>(*canvas_, recorder_, true);
+        useSurface(720, 1280);
 
         GameObject& o = engine_->graph().createObject("Background");
         o.setPosition({360, 640, 0});
@@ -38,11 +32,27 @@ class FramePainterTest : public ::testing::Test {
         background_ = &o.addComponent<Image>();
         background_->color = kRed;
     }
-    ~FramePainterTest() override {
+    ~FramePainterTest() override { dropSurface(); }
+
+    // Paints on a surface of this size from now on (with margins when its shape is not
+    // the design area's).
+    void useSurface(int width, int height) {
+        dropSurface();
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+        EXPECT_TRUE(renderer_) << SDL_GetError();
+        if (!renderer_) return;
+        canvas_ = std::make_unique<SdlCanvas>(renderer_, engine_->files(), engine_->log());
+        canvas_->drawShapesInto([this] { return surface_; });
+        painter_ = std::make_unique<FramePainter>(*canvas_, recorder_, true);
+    }
+    void dropSurface() {
         painter_.reset();
         canvas_.reset();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (surface_) SDL_FreeSurface(surface_);
+        renderer_ = nullptr;
+        surface_ = nullptr;
     }
 
     void paint(bool whole) {
@@ -105,6 +115,30 @@ TEST_F(FramePainterTest, OnlyAFirstWidgetThatHidesAllOfTheDesignAreaSavesTheClea
         EXPECT_NEAR(bottom.g, c.expectedAtBottom.g, 1);
         EXPECT_NEAR(bottom.b, c.expectedAtBottom.b, 1);
     }
+}
+
+// A widget wholly in a letterbox margin is never drawn there, also when a frame redraws
+// only where it changed: the area to redraw then lies outside the design area, and
+// clipping to nothing must draw nothing rather than everything.
+TEST_F(FramePainterTest, AChangeWhollyInAMarginDrawsNothingThere) {
+    useSurface(1000, 1280);  // margins of 140 pixels left and right
+    ASSERT_TRUE(painter_);
+    GameObject& outside = engine_->graph().createObject("Outside");
+    outside.setPosition({-70, 640, 0});
+    outside.setSize({60, 60});
+    auto& image = outside.addComponent<Image>();
+    image.shape = "roundrect";
+    image.color = {30, 200, 60, 255};
+    paint(true);
+    EXPECT_EQ(at(70, 640), kMarginColour);
+    EXPECT_EQ(at(500, 640), kRed);
+
+    image.color = {240, 220, 20, 255};
+    const long long partBefore = painter_->partialFrames();
+    paint(false);
+    EXPECT_EQ(painter_->partialFrames(), partBefore + 1);
+    EXPECT_EQ(at(70, 640), kMarginColour);
+    EXPECT_EQ(at(500, 640), kRed);
 }
 
 }  // namespace
