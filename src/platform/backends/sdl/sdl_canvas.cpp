@@ -191,13 +191,13 @@ bool SdlCanvas::drawDirect(const Draw& draw) {
     SDL_RenderFlush(renderer_);
     SDL_Rect clip{0, 0, 0, 0};
     SDL_RenderGetClipRect(renderer_, &clip);
+    const SDL_Rect whole{0, 0, surface->w, surface->h};
     // An empty clip that is set (an area outside the design area) shows nothing; an
     // empty one that is not set means no clip at all.
     if (clip.w <= 0 || clip.h <= 0) {
         if (SDL_RenderIsClipEnabled(renderer_)) return true;
-        clip = {0, 0, surface->w, surface->h};
+        clip = whole;
     }
-    const SDL_Rect whole{0, 0, surface->w, surface->h};
     if (!SDL_IntersectRect(&clip, &whole, &clip)) return true;  // nothing of it shows
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
     PixelTarget target;
