@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core xvfb xauth
   help2man desktop-file-utils appstream debootstrap file
   clang libclang-rt-14-dev python3
+  libboost1.81-dev libssl-dev
 )
 missing=()
 for p in "${packages[@]}"; do
