@@ -3,9 +3,8 @@
 // what the platform recorded.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "platform/engine/engine.h"
+#include "platform/reflect/json_fwd.h"
 
 namespace app {
 

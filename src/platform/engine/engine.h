@@ -9,7 +9,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "platform/core/app_services.h"
@@ -26,6 +25,7 @@
 #include "platform/motion/trigger_system.h"
 #include "platform/motion/tween.h"
 #include "platform/prefs/prefs_store.h"
+#include "platform/reflect/json_fwd.h"
 #include "platform/reflect/type_registry.h"
 #include "platform/ui/canvas.h"
 

@@ -8,13 +8,13 @@
 
 #include <map>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
 #include "platform/audio/audio_device.h"
 #include "platform/core/files.h"
 #include "platform/engine/engine.h"
+#include "platform/reflect/json_fwd.h"
 
 namespace platform::headless {
 

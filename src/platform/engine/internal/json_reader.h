@@ -6,7 +6,8 @@
 #pragma once
 
 #include <cstddef>
-#include <nlohmann/json_fwd.hpp>
+
+#include "platform/reflect/json_fwd.h"
 
 namespace platform {
 

@@ -6,8 +6,9 @@
 
 #include <map>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
+
+#include "platform/reflect/json_fwd.h"
 
 namespace platform {
 

@@ -5,9 +5,10 @@
 #include <cstddef>
 #include <deque>
 #include <map>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
+
+#include "platform/reflect/json_fwd.h"
 
 namespace platform {
 
