@@ -7,6 +7,7 @@ packages=(
   clang libclang-rt-14-dev llvm
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libstb-dev
   libgif-dev libsqlite3-dev nlohmann-json3-dev
+  libnats-dev nats-server
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core xvfb xauth
   help2man desktop-file-utils appstream debootstrap file

@@ -44,6 +44,7 @@ GROUPS = {
     "giflib": ["gif_lib.h"],
     "sqlite": ["sqlite3.h", "sqlite3ext.h"],
     "json": ["nlohmann/*"],
+    "nats": ["nats/*"],
     "stb": ["stb_*.h"],
     "emscripten": ["emscripten*.h", "emscripten/*"],
     "posix": ["unistd.h", "fcntl.h", "sys/*", "spawn.h", "dlfcn.h", "pthread.h", "poll.h",
