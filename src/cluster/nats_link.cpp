@@ -3,6 +3,7 @@
 #include <nats/nats.h>
 
 #include <cstdlib>
+#include <future>
 
 namespace cluster {
 
@@ -94,7 +95,7 @@ NatsLink::~NatsLink() {
 }
 
 void NatsLink::publish(std::string_view subject, std::string_view data, const Headers& headers,
-                       std::function<void(Published)> done) {
+                       std::function<void(Published)> done, Answer answer) {
     std::string subjectText(subject);
     natsMsg* msg = nullptr;
     natsStatus status = natsMsg_Create(&msg, subjectText.c_str(), nullptr, data.data(),
@@ -105,7 +106,7 @@ void NatsLink::publish(std::string_view subject, std::string_view data, const He
     if (status == NATS_OK) {
         {
             std::lock_guard lock(pendingMutex_);
-            pending_.emplace(msg, std::move(done));
+            pending_.emplace(msg, Waiting{std::move(done), answer});
         }
         jsPubOptions opts;
         jsPubOptions_Init(&opts);
@@ -115,23 +116,39 @@ void NatsLink::publish(std::string_view subject, std::string_view data, const He
         if (status == NATS_OK) return;  // the library owns the message now
         std::lock_guard lock(pendingMutex_);
         auto it = pending_.find(msg);
-        done = std::move(it->second);
+        done = std::move(it->second.done);
         pending_.erase(it);
     }
     natsMsg_Destroy(msg);
     Published failed;
     failed.error = std::string("publish to ") + subjectText + ": " + natsStatus_GetText(status);
-    post_([done = std::move(done), failed] { done(failed); });
+    if (answer == Answer::inPlace) {
+        done(failed);
+    } else {
+        post_([done = std::move(done), failed] { done(failed); });
+    }
+}
+
+Published NatsLink::publishAndWait(std::string_view subject, std::string_view data,
+                                   const Headers& headers) {
+    std::promise<Published> answered;
+    std::future<Published> result = answered.get_future();
+    publish(
+        subject, data, headers, [&answered](Published p) { answered.set_value(std::move(p)); },
+        Answer::inPlace);
+    return result.get();
 }
 
 void NatsLink::onAck(jsCtx*, natsMsg* msg, jsPubAck* ack, jsPubAckErr* error, void* self) {
     auto* link = static_cast<NatsLink*>(self);
     std::function<void(Published)> done;
+    Answer answer = Answer::onLoop;
     {
         std::lock_guard lock(link->pendingMutex_);
         auto it = link->pending_.find(msg);
         if (it != link->pending_.end()) {
-            done = std::move(it->second);
+            done = std::move(it->second.done);
+            answer = it->second.answer;
             link->pending_.erase(it);
         }
     }
@@ -147,7 +164,12 @@ void NatsLink::onAck(jsCtx*, natsMsg* msg, jsPubAck* ack, jsPubAckErr* error, vo
         result.error = "no acknowledgement";
     }
     natsMsg_Destroy(msg);
-    if (done) link->post_([done = std::move(done), result = std::move(result)] { done(result); });
+    if (!done) return;
+    if (answer == Answer::inPlace) {
+        done(std::move(result));
+    } else {
+        link->post_([done = std::move(done), result = std::move(result)] { done(result); });
+    }
 }
 
 void NatsLink::publishCore(std::string_view subject, std::string_view data) {

@@ -70,10 +70,19 @@ class NatsLink {
     NatsLink(const NatsLink&) = delete;
     NatsLink& operator=(const NatsLink&) = delete;
 
-    /// Publishes to a JetStream subject without waiting; `done` runs on the loop with the
-    /// outcome (also when the publish could not be sent at all). Any thread.
+    /// Where a publish's `done` runs: on the loop, or at once on the client's thread that
+    /// received the acknowledgement (for a caller that waits off the loop; keep it short).
+    enum class Answer { onLoop, inPlace };
+
+    /// Publishes to a JetStream subject without waiting; `done` gets the outcome (also
+    /// when the publish could not be sent at all). Any thread.
     void publish(std::string_view subject, std::string_view data, const Headers& headers,
-                 std::function<void(Published)> done);
+                 std::function<void(Published)> done, Answer answer = Answer::onLoop);
+
+    /// Publishes and waits for the outcome; needs no loop, so any thread may call it (the
+    /// loop's too, which then stands still meanwhile).
+    Published publishAndWait(std::string_view subject, std::string_view data,
+                             const Headers& headers);
 
     /// A plain (core NATS) publish: no storage, no acknowledgement. Any thread.
     void publishCore(std::string_view subject, std::string_view data);
@@ -103,7 +112,11 @@ class NatsLink {
     __jsCtx* jetStream_ = nullptr;
 
     std::mutex pendingMutex_;
-    std::map<const __natsMsg*, std::function<void(Published)>> pending_;
+    struct Waiting {
+        std::function<void(Published)> done;
+        Answer answer;
+    };
+    std::map<const __natsMsg*, Waiting> pending_;
 
     std::mutex jobsMutex_;
     std::condition_variable jobsReady_;

@@ -124,51 +124,53 @@ void RoomLeases::write(const std::string& code, std::uint64_t expectedRevision, 
                   });
 }
 
-void RoomLeases::claim(const std::string& code, std::function<void(bool)> done) {
-    if (owned_.count(code) || seen_.count(code)) {
-        done(false);
-        return;
-    }
+std::optional<std::uint64_t> RoomLeases::hold(const std::string& code,
+                                              std::uint64_t expectedRevision, std::uint64_t epoch) {
     Clock::time_point sent = Clock::now();
-    write(code, 0, 1, [this, code, sent, done = std::move(done)](Published p) {
-        if (!p.ok) {
-            done(false);
-            return;
-        }
-        Held& held = owned_[code];
-        held = Held{1, p.sequence, sent, sent, false};
-        done(true);
-    });
+    Published p =
+        link_.publishAndWait(subject(code), value(epoch),
+                             {{kExpectedLastSubjectSequence, std::to_string(expectedRevision)}});
+    if (!p.ok) return std::nullopt;
+    std::lock_guard lock(ownedMutex_);
+    owned_[code] = Held{epoch, p.sequence, sent, sent, false};
+    return epoch;
 }
 
-void RoomLeases::takeOver(const std::string& code, const Owner& from,
-                          std::function<void(std::optional<std::uint64_t>)> done) {
-    std::uint64_t epoch = from.epoch + 1;
-    Clock::time_point sent = Clock::now();
-    write(code, from.revision, epoch,
-          [this, code, epoch, sent, done = std::move(done)](Published p) {
-              if (!p.ok) {
-                  done(std::nullopt);
-                  return;
-              }
-              owned_[code] = Held{epoch, p.sequence, sent, sent, false};
-              done(epoch);
-          });
+bool RoomLeases::claim(const std::string& code) {
+    return hold(code, 0, 1).has_value();
+}
+
+std::optional<std::uint64_t> RoomLeases::takeOver(const std::string& code, const Owner& from) {
+    return hold(code, from.revision, from.epoch + 1);
 }
 
 void RoomLeases::release(const std::string& code) {
-    owned_.erase(code);
+    forget(code);
     link_.runBlocking([store = store_, code] { kvStore_Delete(store.get(), code.c_str()); });
 }
 
+void RoomLeases::forget(const std::string& code) {
+    std::lock_guard lock(ownedMutex_);
+    owned_.erase(code);
+}
+
 bool RoomLeases::mayWrite(const std::string& code) const {
+    std::lock_guard lock(ownedMutex_);
     auto it = owned_.find(code);
     return it != owned_.end() && Clock::now() - it->second.confirmedSend < times_.lease * 3 / 4;
 }
 
+std::size_t RoomLeases::ownedCount() const {
+    std::lock_guard lock(ownedMutex_);
+    return owned_.size();
+}
+
 std::optional<Owner> RoomLeases::owner(const std::string& code) const {
-    if (auto it = owned_.find(code); it != owned_.end()) {
-        return Owner{node_, url_, it->second.epoch, it->second.revision};
+    {
+        std::lock_guard lock(ownedMutex_);
+        if (auto it = owned_.find(code); it != owned_.end()) {
+            return Owner{node_, url_, it->second.epoch, it->second.revision};
+        }
     }
     if (auto it = seen_.find(code); it != seen_.end()) return it->second.owner;
     return std::nullopt;
@@ -178,21 +180,24 @@ void RoomLeases::renew(const std::string& code, Held& held, Clock::time_point no
     held.inFlight = true;
     held.lastSend = now;
     write(code, held.revision, held.epoch, [this, code, now](Published p) {
-        auto it = owned_.find(code);
-        if (it == owned_.end()) return;
-        it->second.inFlight = false;
-        if (p.ok) {
-            it->second.revision = p.sequence;
-            it->second.confirmedSend = now;
-        } else if (p.wrongLastSequence) {
-            drop(code);  // someone else holds it now
+        {
+            std::lock_guard lock(ownedMutex_);
+            auto it = owned_.find(code);
+            if (it == owned_.end()) return;
+            it->second.inFlight = false;
+            if (p.ok) {
+                it->second.revision = p.sequence;
+                it->second.confirmedSend = now;
+            }
+            // Any other failure (NATS away): tried again at the next tick, fenced meanwhile.
+            if (!p.wrongLastSequence) return;
         }
-        // Any other failure (NATS away): tried again at the next tick, fenced meanwhile.
+        drop(code);  // someone else holds it now
     });
 }
 
 void RoomLeases::drop(const std::string& code) {
-    owned_.erase(code);
+    forget(code);
     if (events_.lost) events_.lost(code);
 }
 
@@ -207,12 +212,15 @@ void RoomLeases::watched(const std::string& code, std::optional<Owner> owner) {
     seen.owner = std::move(*owner);
     seen.changedAt = now;
     seen.reported = false;
-    auto held = owned_.find(code);
-    if (held != owned_.end() && seen.owner.node != node_ &&
-        seen.owner.revision > held->second.revision) {
-        // Another node holds it at a newer revision: ours lapsed while we were not looking.
-        drop(code);
+    bool overtaken = false;
+    {
+        std::lock_guard lock(ownedMutex_);
+        auto held = owned_.find(code);
+        overtaken = held != owned_.end() && seen.owner.node != node_ &&
+                    seen.owner.revision > held->second.revision;
     }
+    // Another node holds it at a newer revision: ours lapsed while we were not looking.
+    if (overtaken) drop(code);
 }
 
 bool RoomLeases::preferred(const std::string& code, Clock::time_point now) const {
@@ -228,6 +236,7 @@ bool RoomLeases::preferred(const std::string& code, Clock::time_point now) const
 void RoomLeases::tick() {
     Clock::time_point now = Clock::now();
     std::vector<std::string> stale;
+    std::unique_lock lock(ownedMutex_);
     for (auto& [code, held] : owned_) {
         if (now - held.confirmedSend >= times_.lease) {
             stale.push_back(code);  // others may hold it already
@@ -237,13 +246,14 @@ void RoomLeases::tick() {
             held.inFlight = false;  // its answer is lost: send again
         }
     }
+    lock.unlock();
     for (const std::string& code : stale) drop(code);
     nodeSeenAt_[node_] = now;
 
     if (!events_.lapsed) return;
     std::vector<std::pair<std::string, Owner>> lapsed;
     for (auto& [code, seen] : seen_) {
-        if (seen.reported || seen.owner.node == node_ || owned_.count(code)) continue;
+        if (seen.reported || seen.owner.node == node_) continue;
         auto quiet = now - seen.changedAt;
         if (quiet < times_.lease) continue;
         if (quiet < times_.lease + times_.lease / 2 && !preferred(code, now)) continue;

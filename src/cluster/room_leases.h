@@ -8,13 +8,16 @@
 // room at a time and a stale owner's next renewal is refused.
 //
 // Every node watches the whole bucket, so it knows every room's owner (for routing) and
-// notices lapsed leases without polling. Thread: the loop's (nats_link.h).
+// notices lapsed leases without polling. Thread: the loop's (nats_link.h), but for the
+// functions that say "any thread": those block, and the store writer or a worker calls
+// them.
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -61,23 +64,26 @@ class RoomLeases {
     RoomLeases(const RoomLeases&) = delete;
     RoomLeases& operator=(const RoomLeases&) = delete;
 
-    /// Claims a new room: `done(true)` when the code was free and is now this node's at
-    /// epoch 1, `done(false)` when it is taken (pick another code) or NATS failed.
-    void claim(const std::string& code, std::function<void(bool claimed)> done);
+    /// Claims a new room: true when the code was free and is now this node's at epoch 1,
+    /// false when it is taken (pick another code) or NATS failed. Any thread; blocks for
+    /// one round trip.
+    bool claim(const std::string& code);
 
-    /// Takes a lapsed room over from `from`: `done(epoch)` with the new epoch when this
-    /// node won it, `done(nullopt)` when another node did or the owner renewed after all.
-    void takeOver(const std::string& code, const Owner& from,
-                  std::function<void(std::optional<std::uint64_t> epoch)> done);
+    /// Takes a lapsed room over from `from`: the new epoch when this node won it, nullopt
+    /// when another node did or the owner renewed after all. Any thread; blocks.
+    std::optional<std::uint64_t> takeOver(const std::string& code, const Owner& from);
 
-    /// Gives a room up for good (it ended or expired): its key is deleted.
+    /// Gives a room up for good (it ended or expired): its key is deleted. Any thread.
     void release(const std::string& code);
 
-    /// Whether this node owns the room and its lease is fresh enough to write.
+    /// Stops holding a room without deleting its key (it was lost or is handed on).
+    void forget(const std::string& code);
+
+    /// Whether this node owns the room and its lease is fresh enough to write. Any thread.
     bool mayWrite(const std::string& code) const;
     /// The room's owner as this node last saw it, or nullopt when unknown.
     std::optional<Owner> owner(const std::string& code) const;
-    std::size_t ownedCount() const { return owned_.size(); }
+    std::size_t ownedCount() const;
     const std::string& node() const { return node_; }
 
     /// Renews the leases that are due, fences this node's leases that went stale and
@@ -102,6 +108,8 @@ class RoomLeases {
     std::string subject(const std::string& code) const;
     void write(const std::string& code, std::uint64_t expectedRevision, std::uint64_t epoch,
                std::function<void(Published)> done);
+    std::optional<std::uint64_t> hold(const std::string& code, std::uint64_t expectedRevision,
+                                      std::uint64_t epoch);
     void renew(const std::string& code, Held& held, Clock::time_point now);
     void drop(const std::string& code);
     void watched(const std::string& code, std::optional<Owner> owner);
@@ -117,6 +125,7 @@ class RoomLeases {
     std::shared_ptr<__kvStore> store_;  ///< shared with blocking jobs still running
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 
+    mutable std::mutex ownedMutex_;  ///< guards owned_ (read and written off the loop too)
     std::unordered_map<std::string, Held> owned_;
     std::unordered_map<std::string, Seen> seen_;
     std::unordered_map<std::string, Clock::time_point> nodeSeenAt_;  ///< last renewal seen per node

@@ -3,8 +3,10 @@
 #include <nats/nats.h>
 
 #include <charconv>
+#include <condition_variable>
 
 #include "cluster/internal/jetstream_setup.h"
+#include "cluster/internal/record_format.h"
 
 namespace cluster {
 
@@ -12,16 +14,11 @@ namespace {
 
 constexpr const char* kMessageId = "Nats-Msg-Id";
 constexpr const char* kEpoch = "Ludo-Epoch";
+constexpr const char* kLastEvent = "Ludo-Last-Event";
 constexpr const char* kKind = "Ludo-Kind";
 constexpr const char* kTakeover = "takeover";
-constexpr int kAttempts = 8;  // an append tried this often (NATS away) before it fails
+constexpr int kAttempts = 8;  // a write tried this often (NATS away) before it fails
 constexpr std::chrono::hours kKeep{24 * 7};
-
-std::uint64_t parseNumber(std::string_view text) {
-    std::uint64_t value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
 
 std::string header(natsMsg* msg, const char* key) {
     const char* value = nullptr;
@@ -29,247 +26,304 @@ std::string header(natsMsg* msg, const char* key) {
     return value;
 }
 
-// One message of a room's subject at or after `from`, or nullopt at the end. Throws
-// NatsError when NATS failed.
-std::optional<std::pair<LoggedEvent, bool>> readAt(jsCtx* js, const std::string& stream,
-                                                   const std::string& subject, std::uint64_t from) {
-    jsDirectGetMsgOptions get;
-    jsDirectGetMsgOptions_Init(&get);
-    get.Sequence = from;
-    get.NextBySubject = subject.c_str();
+struct StreamMessage {
+    std::uint64_t sequence = 0;
+    std::uint64_t lastEvent = 0;  ///< the last event number it carries (or follows)
+    bool marker = false;
+    std::string data;
+};
+
+// A message of a room's subject by a direct get, or nullopt when there is none.
+std::optional<StreamMessage> directGet(jsCtx* js, const std::string& stream,
+                                       jsDirectGetMsgOptions& get, const std::string& subject) {
     natsMsg* msg = nullptr;
     natsStatus status = js_DirectGetMsg(&msg, js, stream.c_str(), nullptr, &get);
     if (status == NATS_NOT_FOUND) return std::nullopt;
     if (status != NATS_OK) throw NatsError("reading " + subject + ": " + statusText(status));
-    LoggedEvent event;
-    event.sequence = parseNumber(header(msg, "Nats-Sequence"));
-    event.data.assign(natsMsg_GetData(msg), static_cast<std::size_t>(natsMsg_GetDataLength(msg)));
-    bool marker = header(msg, kKind) == kTakeover;
+    StreamMessage out;
+    out.sequence = parseNumber(header(msg, "Nats-Sequence"));
+    out.lastEvent = parseNumber(header(msg, kLastEvent));
+    out.marker = header(msg, kKind) == kTakeover;
+    out.data.assign(natsMsg_GetData(msg), static_cast<std::size_t>(natsMsg_GetDataLength(msg)));
     natsMsg_Destroy(msg);
-    if (event.sequence == 0) throw NatsError("reading " + subject + ": no sequence in the answer");
-    return std::make_pair(std::move(event), marker);
+    if (out.sequence == 0) throw NatsError("reading " + subject + ": no sequence in the answer");
+    return out;
+}
+
+// Waits for a set of publishes answered on the client's threads.
+class Answers {
+  public:
+    explicit Answers(std::size_t count) : results_(count), left_(count) {}
+    std::function<void(Published)> slot(std::size_t i) {
+        return [this, i](Published p) {
+            std::lock_guard lock(mutex_);
+            results_[i] = std::move(p);
+            if (--left_ == 0) done_.notify_all();
+        };
+    }
+    std::vector<Published>& wait() {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return left_ == 0; });
+        return results_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    std::vector<Published> results_;
+    std::size_t left_;
+};
+
+struct Write {
+    std::string subject;
+    std::string data;
+    Headers headers;
+};
+
+// Sends the writes in parallel, each again while NATS fails but for a refusal; returns
+// each one's outcome. Throws NatsError when one failed kAttempts times.
+std::vector<Published> writeAll(NatsLink& link, const std::vector<Write>& writes) {
+    std::vector<Published> outcome(writes.size());
+    std::vector<std::size_t> todo(writes.size());
+    for (std::size_t i = 0; i < writes.size(); ++i) todo[i] = i;
+    for (int attempt = 1; !todo.empty(); ++attempt) {
+        Answers answers(todo.size());
+        for (std::size_t k = 0; k < todo.size(); ++k) {
+            const Write& w = writes[todo[k]];
+            link.publish(w.subject, w.data, w.headers, answers.slot(k), NatsLink::Answer::inPlace);
+        }
+        std::vector<Published>& got = answers.wait();
+        std::vector<std::size_t> again;
+        for (std::size_t k = 0; k < todo.size(); ++k) {
+            if (got[k].ok || got[k].wrongLastSequence) {
+                outcome[todo[k]] = std::move(got[k]);
+            } else if (attempt >= kAttempts) {
+                throw NatsError("writing " + writes[todo[k]].subject + ": " + got[k].error);
+            } else {
+                again.push_back(todo[k]);  // the same message id: JetStream keeps it once
+            }
+        }
+        todo = std::move(again);
+    }
+    return outcome;
 }
 
 }  // namespace
 
 RoomLog::RoomLog(NatsLink& link, LogNames names, int replicas,
-                 std::function<bool(const std::string&)> mayWrite, Events events)
-    : link_(link),
-      names_(std::move(names)),
-      mayWrite_(std::move(mayWrite)),
-      events_(std::move(events)) {
+                 std::function<bool(const std::string&)> mayWrite)
+    : link_(link), names_(std::move(names)), mayWrite_(std::move(mayWrite)) {
     openStream(link_, names_.stream, {names_.subjectPrefix + "*"}, replicas, kKeep);
     snapshots_.reset(openBucket(link_, names_.snapshots, replicas, kKeep), kvStore_Destroy);
 }
 
-RoomLog::~RoomLog() {
-    alive_.reset();
+RoomLog::~RoomLog() = default;
+
+std::string RoomLog::snapshotSubject(const std::string& code) const {
+    return "$KV." + names_.snapshots + "." + code;
+}
+
+std::optional<RoomLog::Room> RoomLog::openRoom(const std::string& code) const {
+    std::lock_guard lock(roomsMutex_);
+    auto it = rooms_.find(code);
+    if (it == rooms_.end()) return std::nullopt;
+    return it->second;
+}
+
+void RoomLog::setRoom(const std::string& code, std::optional<Room> room) {
+    std::lock_guard lock(roomsMutex_);
+    if (room) {
+        rooms_[code] = *room;
+    } else {
+        rooms_.erase(code);
+    }
 }
 
 void RoomLog::openNew(const std::string& code, std::uint64_t epoch) {
-    rooms_[code] = Room{};
-    rooms_[code].epoch = epoch;
+    setRoom(code, Room{epoch, 0, 0});
 }
 
-void RoomLog::append(const std::string& code, std::string data,
-                     std::function<void(std::optional<std::uint64_t>)> done) {
-    auto it = rooms_.find(code);
-    if (it == rooms_.end() || !mayWrite_(code)) {
-        if (it != rooms_.end()) fence(code);
-        done(std::nullopt);
-        return;
+std::vector<std::string> RoomLog::commit(const std::vector<RoomCommit>& commits) {
+    std::vector<std::string> refused;
+    std::vector<const RoomCommit*> going;
+    std::vector<Room> rooms;
+    for (const RoomCommit& c : commits) {
+        std::optional<Room> room = openRoom(c.code);
+        if (!room || !mayWrite_(c.code)) {
+            setRoom(c.code, std::nullopt);
+            refused.push_back(c.code);
+            continue;
+        }
+        going.push_back(&c);
+        rooms.push_back(*room);
     }
-    Room& room = it->second;
-    std::string id =
-        code + '.' + std::to_string(room.epoch) + '.' + std::to_string(++room.appended);
-    room.queue.push_back(Pending{std::move(data), std::move(id), std::move(done), 0});
-    if (!room.inFlight) sendNext(code);
-}
 
-void RoomLog::sendNext(const std::string& code) {
-    Room& room = rooms_.at(code);
-    if (room.queue.empty()) return;
-    if (!mayWrite_(code)) {
-        fence(code);
-        return;
+    // 1. The snapshots: the commit point.
+    std::vector<Write> snapshots;
+    for (std::size_t i = 0; i < going.size(); ++i) {
+        const RoomCommit& c = *going[i];
+        std::string id = "s." + c.code + '.' + std::to_string(rooms[i].epoch) + '.' +
+                         std::to_string(rooms[i].snapshotRevision);
+        snapshots.push_back(
+            {snapshotSubject(c.code),
+             snapshotValue(rooms[i].epoch, c.snapshot, c.events),
+             {{kExpectedLastSubjectSequence, std::to_string(rooms[i].snapshotRevision)},
+              {kMessageId, id}}});
     }
-    Pending& next = room.queue.front();
-    room.inFlight = true;
-    ++next.attempts;
-    Headers headers{{kExpectedLastSubjectSequence, std::to_string(room.lastSequence)},
-                    {kMessageId, next.messageId},
-                    {kEpoch, std::to_string(room.epoch)}};
-    link_.publish(subject(code), next.data, headers,
-                  [this, alive = std::weak_ptr<int>(alive_), code](Published p) {
-                      if (!alive.lock()) return;
-                      auto it = rooms_.find(code);
-                      if (it == rooms_.end() || it->second.queue.empty()) return;
-                      Room& room = it->second;
-                      room.inFlight = false;
-                      if (p.ok) {
-                          room.lastSequence = p.sequence;
-                          auto done = std::move(room.queue.front().done);
-                          room.queue.pop_front();
-                          sendNext(code);
-                          done(p.sequence);
-                      } else if (p.wrongLastSequence || room.queue.front().attempts >= kAttempts) {
-                          fence(code);
-                      } else {
-                          sendNext(code);  // the same message id: JetStream keeps it once
-                      }
-                  });
-}
+    std::vector<Published> kept = writeAll(link_, snapshots);
 
-void RoomLog::snapshot(const std::string& code, std::uint64_t upTo, std::string data) {
-    auto it = rooms_.find(code);
-    if (it == rooms_.end()) return;
-    it->second.snapshotWaiting.emplace(upTo, std::move(data));
-    if (!it->second.snapshotInFlight) sendSnapshot(code);
-}
-
-void RoomLog::sendSnapshot(const std::string& code) {
-    Room& room = rooms_.at(code);
-    if (!room.snapshotWaiting) return;
-    if (!mayWrite_(code)) {
-        fence(code);
-        return;
+    // 2. The events, of the rooms whose snapshot was kept.
+    std::vector<Write> appends;
+    std::vector<std::size_t> appended;
+    for (std::size_t i = 0; i < going.size(); ++i) {
+        const RoomCommit& c = *going[i];
+        if (!kept[i].ok) {
+            setRoom(c.code, std::nullopt);
+            refused.push_back(c.code);
+            continue;
+        }
+        rooms[i].snapshotRevision = kept[i].sequence;
+        if (c.events.empty()) {
+            setRoom(c.code, rooms[i]);
+            continue;
+        }
+        std::string data;
+        frame(data, c.events);
+        std::string last = std::to_string(c.events.back().seq);
+        appends.push_back({subject(c.code),
+                           std::move(data),
+                           {{kExpectedLastSubjectSequence, std::to_string(rooms[i].lastSequence)},
+                            {kMessageId, "e." + c.code + '.' + last},
+                            {kLastEvent, last},
+                            {kEpoch, std::to_string(rooms[i].epoch)}}});
+        appended.push_back(i);
     }
-    auto [upTo, data] = std::move(*room.snapshotWaiting);
-    room.snapshotWaiting.reset();
-    room.snapshotInFlight = true;
-    std::string value = std::to_string(upTo) + ' ' + std::to_string(room.epoch) + '\n' + data;
-    Headers headers{{kExpectedLastSubjectSequence, std::to_string(room.snapshotRevision)}};
-    link_.publish("$KV." + names_.snapshots + "." + code, value, headers,
-                  [this, alive = std::weak_ptr<int>(alive_), code, upTo, data](Published p) {
-                      if (!alive.lock()) return;
-                      auto it = rooms_.find(code);
-                      if (it == rooms_.end()) return;
-                      Room& room = it->second;
-                      room.snapshotInFlight = false;
-                      if (p.ok) {
-                          room.snapshotRevision = p.sequence;
-                      } else if (p.wrongLastSequence) {
-                          fence(code);
-                          return;
-                      } else if (!room.snapshotWaiting) {
-                          room.snapshotWaiting.emplace(upTo, data);  // NATS away: again
-                      }
-                      sendSnapshot(code);
-                  });
+    std::vector<Published> logged = writeAll(link_, appends);
+    for (std::size_t k = 0; k < appended.size(); ++k) {
+        std::size_t i = appended[k];
+        if (logged[k].ok) {
+            rooms[i].lastSequence = logged[k].sequence;
+            setRoom(going[i]->code, rooms[i]);
+        } else {
+            // Another writer moved the subject on: the room was taken (its taker repairs the
+            // stream from the snapshot just kept).
+            setRoom(going[i]->code, std::nullopt);
+            refused.push_back(going[i]->code);
+        }
+    }
+    return refused;
 }
 
-void RoomLog::fence(const std::string& code) {
-    auto it = rooms_.find(code);
-    if (it == rooms_.end()) return;
-    std::deque<Pending> failed = std::move(it->second.queue);
-    rooms_.erase(it);
-    for (Pending& pending : failed) pending.done(std::nullopt);
-    if (events_.fenced) events_.fenced(code);
+std::optional<RoomRecord> RoomLog::peek(const std::string& code) const {
+    kvEntry* entry = nullptr;
+    natsStatus status = kvStore_Get(&entry, snapshots_.get(), code.c_str());
+    if (status == NATS_NOT_FOUND) return std::nullopt;
+    if (status != NATS_OK)
+        throw NatsError("reading the snapshot of " + code + ": " + statusText(status));
+    std::string value(static_cast<const char*>(kvEntry_Value(entry)),
+                      static_cast<std::size_t>(kvEntry_ValueLen(entry)));
+    kvEntry_Destroy(entry);
+    return parseRecord(value, code);
+}
+
+std::optional<RoomRecord> RoomLog::recover(const std::string& code, std::uint64_t epoch) {
+    setRoom(code, std::nullopt);
+    std::string subject = this->subject(code);
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        kvEntry* entry = nullptr;
+        natsStatus status = kvStore_Get(&entry, snapshots_.get(), code.c_str());
+        if (status == NATS_NOT_FOUND) return std::nullopt;
+        if (status != NATS_OK) {
+            throw NatsError("reading the snapshot of " + code + ": " + statusText(status));
+        }
+        std::uint64_t revision = kvEntry_Revision(entry);
+        std::string value(static_cast<const char*>(kvEntry_Value(entry)),
+                          static_cast<std::size_t>(kvEntry_ValueLen(entry)));
+        kvEntry_Destroy(entry);
+        RoomRecord record = parseRecord(value, code);
+
+        // The stream's end: what of the last commit is missing there, appended again.
+        jsDirectGetMsgOptions get;
+        jsDirectGetMsgOptions_Init(&get);
+        get.LastBySubject = subject.c_str();
+        std::optional<StreamMessage> end =
+            directGet(link_.jetStream(), names_.stream, get, subject);
+        std::uint64_t lastSequence = end ? end->sequence : 0;
+        std::uint64_t lastEvent = end ? end->lastEvent : 0;
+        std::vector<LoggedEvent> missing;
+        for (const LoggedEvent& event : record.last) {
+            if (event.seq > lastEvent) missing.push_back(event);
+        }
+        std::vector<Write> writes;
+        if (!missing.empty()) {
+            std::string data;
+            frame(data, missing);
+            std::string last = std::to_string(missing.back().seq);
+            writes.push_back({subject,
+                              std::move(data),
+                              {{kExpectedLastSubjectSequence, std::to_string(lastSequence)},
+                               {kMessageId, "e." + code + '.' + last},
+                               {kLastEvent, last},
+                               {kEpoch, std::to_string(record.epoch)}}});
+            Published p = writeAll(link_, writes).front();
+            if (!p.ok) continue;  // the old writer appended meanwhile: look again
+            lastSequence = p.sequence;
+            lastEvent = missing.back().seq;
+        }
+        // The marker: the old writer's next append expects an older last message.
+        writes = {{subject,
+                   "",
+                   {{kExpectedLastSubjectSequence, std::to_string(lastSequence)},
+                    {kKind, kTakeover},
+                    {kLastEvent, std::to_string(lastEvent)},
+                    {kEpoch, std::to_string(epoch)}}}};
+        Published marked = writeAll(link_, writes).front();
+        if (!marked.ok) continue;
+        lastSequence = marked.sequence;
+        // The snapshot at the new epoch: the old writer's next commit expects an older one.
+        writes = {{snapshotSubject(code),
+                   snapshotValue(epoch, record.snapshot, record.last),
+                   {{kExpectedLastSubjectSequence, std::to_string(revision)}}}};
+        Published rewritten = writeAll(link_, writes).front();
+        if (!rewritten.ok) continue;  // it committed meanwhile: read that commit
+        setRoom(code, Room{epoch, lastSequence, rewritten.sequence});
+        record.epoch = epoch;
+        return record;
+    }
+    throw NatsError("taking room " + code + " over: its old writer kept writing");
 }
 
 void RoomLog::close(const std::string& code) {
-    rooms_.erase(code);
+    setRoom(code, std::nullopt);
 }
 
 void RoomLog::erase(const std::string& code) {
     close(code);
-    std::shared_ptr<kvStore> snapshots = snapshots_;
     jsCtx* js = link_.jetStream();
-    std::string stream = names_.stream;
-    std::string subject = this->subject(code);
-    link_.runBlocking([snapshots, js, stream, subject, code] {
-        jsOptions opts;
-        jsOptions_Init(&opts);
-        opts.Stream.Purge.Subject = subject.c_str();
-        js_PurgeStream(js, stream.c_str(), &opts, nullptr);
-        kvStore_Purge(snapshots.get(), code.c_str(), nullptr);
-    });
-}
-
-void RoomLog::recover(const std::string& code, std::uint64_t epoch,
-                      std::function<void(std::optional<Recovered>)> done) {
-    rooms_.erase(code);
-    std::shared_ptr<kvStore> snapshots = snapshots_;
-    jsCtx* js = link_.jetStream();
-    std::string stream = names_.stream;
-    std::string subject = this->subject(code);
-    NatsLink* link = &link_;
-    link_.runBlocking([this, link, alive = std::weak_ptr<int>(alive_), snapshots, js, stream,
-                       subject, code, epoch, done = std::move(done)]() mutable {
-        std::optional<Recovered> recovered;
-        std::uint64_t lastSequence = 0;
-        std::uint64_t snapshotRevision = 0;
-        try {
-            Recovered read;
-            kvEntry* entry = nullptr;
-            natsStatus status = kvStore_Get(&entry, snapshots.get(), code.c_str());
-            if (status == NATS_OK) {
-                snapshotRevision = kvEntry_Revision(entry);
-                std::string_view value(static_cast<const char*>(kvEntry_Value(entry)),
-                                       static_cast<std::size_t>(kvEntry_ValueLen(entry)));
-                std::size_t space = value.find(' ');
-                std::size_t newline = value.find('\n');
-                if (space != std::string_view::npos && newline != std::string_view::npos) {
-                    read.snapshotUpTo = parseNumber(value.substr(0, space));
-                    read.snapshot = std::string(value.substr(newline + 1));
-                }
-                kvEntry_Destroy(entry);
-            } else if (status != NATS_NOT_FOUND) {
-                throw NatsError("reading the snapshot of " + code + ": " + statusText(status));
-            }
-            // The tail, then the marker; a writer that slipped a message in between is read
-            // too, and the marker tried again after it.
-            lastSequence = read.snapshotUpTo;  // the subject's last message, unless more follow
-            std::uint64_t from = read.snapshotUpTo + 1;
-            for (int attempt = 0; attempt < kAttempts && !recovered; ++attempt) {
-                while (auto message = readAt(js, stream, subject, from)) {
-                    lastSequence = message->first.sequence;
-                    from = lastSequence + 1;
-                    if (!message->second) read.tail.push_back(std::move(message->first));
-                }
-                natsMsg* marker = nullptr;
-                natsMsg_Create(&marker, subject.c_str(), nullptr, nullptr, 0);
-                natsMsgHeader_Set(marker, kExpectedLastSubjectSequence,
-                                  std::to_string(lastSequence).c_str());
-                natsMsgHeader_Set(marker, kKind, kTakeover);
-                natsMsgHeader_Set(marker, kEpoch, std::to_string(epoch).c_str());
-                jsPubAck* ack = nullptr;
-                jsErrCode error = static_cast<jsErrCode>(0);
-                natsStatus sent = js_PublishMsg(&ack, js, marker, nullptr, &error);
-                natsMsg_Destroy(marker);
-                if (sent == NATS_OK) {
-                    lastSequence = ack->Sequence;
-                    jsPubAck_Destroy(ack);
-                    recovered = std::move(read);
-                } else if (error != JSStreamWrongLastSequenceErr) {
-                    throw NatsError("fencing " + subject + ": " + statusText(sent));
-                }
-            }
-        } catch (const NatsError&) {
-            recovered.reset();
-        }
-        link->post([this, alive, code, epoch, lastSequence, snapshotRevision,
-                    recovered = std::move(recovered), done = std::move(done)]() mutable {
-            if (!alive.lock()) return;
-            if (recovered) {
-                Room& room = rooms_[code];
-                room = Room{};
-                room.epoch = epoch;
-                room.lastSequence = lastSequence;
-                room.snapshotRevision = snapshotRevision;
-            }
-            done(std::move(recovered));
+    link_.runBlocking(
+        [snapshots = snapshots_, js, stream = names_.stream, subject = subject(code), code] {
+            jsOptions opts;
+            jsOptions_Init(&opts);
+            opts.Stream.Purge.Subject = subject.c_str();
+            js_PurgeStream(js, stream.c_str(), &opts, nullptr);
+            kvStore_Purge(snapshots.get(), code.c_str(), nullptr);
         });
-    });
 }
 
-std::vector<LoggedEvent> RoomLog::readAll(const std::string& code) const {
+std::vector<LoggedEvent> RoomLog::eventsOf(const std::string& code, std::uint64_t fromSeq) const {
     std::vector<LoggedEvent> events;
-    std::uint64_t from = 1;
     std::string subject = this->subject(code);
-    while (auto message = readAt(link_.jetStream(), names_.stream, subject, from)) {
-        from = message->first.sequence + 1;
-        if (!message->second) events.push_back(std::move(message->first));
+    jsDirectGetMsgOptions get;
+    jsDirectGetMsgOptions_Init(&get);
+    get.NextBySubject = subject.c_str();
+    get.Sequence = 1;
+    while (std::optional<StreamMessage> message =
+               directGet(link_.jetStream(), names_.stream, get, subject)) {
+        get.Sequence = message->sequence + 1;
+        if (message->marker || message->lastEvent < fromSeq) continue;
+        for (LoggedEvent& event : unframe(message->data, subject)) {
+            if (event.seq >= fromSeq) events.push_back(std::move(event));
+        }
     }
     return events;
 }

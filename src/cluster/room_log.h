@@ -1,19 +1,23 @@
 #pragma once
-// The rooms' durable record in JetStream: one stream over a subject per room, where
-// every accepted event of the room is appended before anyone hears of it, and a
-// key-value bucket holding each room's latest snapshot with the stream position it
-// covers. A room's appends go one after the other, each expecting the one before as
-// its subject's last message, so a writer that another node has taken the room from is
-// refused. A take-over reads the snapshot and the events after it, then appends a
-// marker that fences the previous writer for good.
+// The rooms' durable record in JetStream. Each commit of a room writes, in this order:
+//  1. its snapshot, with the events of this commit, into a key-value bucket, by
+//     compare-and-set on the key's revision: the commit point (snapshot and events are
+//     kept together or not at all), refused for a writer the room was taken from;
+//  2. its events to the room's subject of one stream, expecting the subject's last
+//     message (a stale writer is refused there too): the room's whole history in order.
+// Only then may the server broadcast them. A take-over reads the snapshot, appends to
+// the stream whatever of the last commit did not reach it (the writer died between the
+// two steps; message ids keep each append once), appends a marker that fences the old
+// writer, and rewrites the snapshot at the new epoch.
 //
-// Thread: the loop's (nats_link.h). The bytes of events and snapshots are the room
-// server's own; this layer does not read them.
+// The bytes of events and snapshots are the room server's own; this layer does not
+// read them. Thread: every function may be called from any thread (the store writer's,
+// a worker's); `commit` and `recover` block on NATS.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -26,16 +30,23 @@ struct __kvStore;
 namespace cluster {
 
 struct LoggedEvent {
-    std::uint64_t sequence = 0;  ///< its position in the stream
-    std::string data;
+    std::uint64_t seq = 0;  ///< the room's own event number (1, 2, ... without gaps)
+    std::string text;
 };
 
-/// A room read back for a take-over: its snapshot (empty when it never had one) and the
-/// events appended after the position the snapshot covers, oldest first.
-struct Recovered {
+/// One room's part of a commit: its new events, in order after the logged ones, and its
+/// snapshot as of the last of them (or of now, when there are none).
+struct RoomCommit {
+    std::string code;
+    std::vector<LoggedEvent> events;
     std::string snapshot;
-    std::uint64_t snapshotUpTo = 0;
-    std::vector<LoggedEvent> tail;
+};
+
+/// A room as last committed: its snapshot and the events of its last commit.
+struct RoomRecord {
+    std::string snapshot;
+    std::uint64_t epoch = 0;        ///< the epoch that wrote it
+    std::vector<LoggedEvent> last;  ///< the last commit's events
 };
 
 struct LogNames {
@@ -46,78 +57,59 @@ struct LogNames {
 
 class RoomLog {
   public:
-    struct Events {
-        /// The room's stream or snapshot moved on under this node (another writer): the
-        /// room is closed here and must be dropped.
-        std::function<void(const std::string& code)> fenced;
-    };
-
     /// Opens (or creates) the stream and the snapshot bucket. Blocking; throws NatsError.
-    /// `mayWrite(code)`: whether this node's lease lets it write for the room now.
+    /// `mayWrite(code)` (called from any thread): whether this node's lease lets it write
+    /// for the room now.
     RoomLog(NatsLink& link, LogNames names, int replicas,
-            std::function<bool(const std::string& code)> mayWrite, Events events);
+            std::function<bool(const std::string& code)> mayWrite);
     ~RoomLog();
     RoomLog(const RoomLog&) = delete;
     RoomLog& operator=(const RoomLog&) = delete;
 
-    /// Starts writing a new room (nothing logged for its code yet).
+    /// Starts writing a new room (its code was just claimed) at `epoch`.
     void openNew(const std::string& code, std::uint64_t epoch);
 
-    /// Appends one message of the room. `done(sequence)` once JetStream stored it, in the
-    /// order of the calls; `done(nullopt)` when it was refused (no lease, another writer,
-    /// NATS away past the retries): then this and every later append of the room fail
-    /// and the room is closed here.
-    void append(const std::string& code, std::string data,
-                std::function<void(std::optional<std::uint64_t> sequence)> done);
+    /// Keeps each room's commit (above), the rooms' writes in parallel. Returns the codes
+    /// whose commit was refused: not open here, no fresh lease, or another writer; such a
+    /// room is closed here and kept nothing of this commit. Throws NatsError when NATS
+    /// failed (away past the retries): then what was kept is unknown to the caller, and
+    /// a take-over (or a restart) settles it from the record.
+    std::vector<std::string> commit(const std::vector<RoomCommit>& commits);
 
-    /// Stores the room's snapshot: `data` is the room as of the event at stream position
-    /// `upTo`. Only the latest one waiting is sent.
-    void snapshot(const std::string& code, std::uint64_t upTo, std::string data);
+    /// Takes a room's record over at `epoch` (the lease is won already): repairs and
+    /// fences it as above and opens the room here. nullopt when the room has no record.
+    /// Throws NatsError when NATS failed or another node took the room meanwhile.
+    std::optional<RoomRecord> recover(const std::string& code, std::uint64_t epoch);
 
-    /// Reads a room taken over at `epoch` (snapshot plus tail) and fences its previous
-    /// writer; the room is then open for appends here. `done(nullopt)` when NATS failed.
-    void recover(const std::string& code, std::uint64_t epoch,
-                 std::function<void(std::optional<Recovered>)> done);
+    /// Reads a room's snapshot without taking anything (tools, tests).
+    std::optional<RoomRecord> peek(const std::string& code) const;
 
-    /// Stops writing for the room (dropped here; its record stays).
+    /// Stops writing for the room here (lost or handed on); its record stays.
     void close(const std::string& code);
-    /// Deletes the room's record for good (it ended or expired), after closing it.
+    /// Deletes the room's record for good (it was forgotten), after closing it.
     void erase(const std::string& code);
 
-    /// Reads the whole record of a room, every event from the start (tests, tools).
-    /// Blocking; call it off the loop or before the loop runs.
-    std::vector<LoggedEvent> readAll(const std::string& code) const;
+    /// The room's logged events numbered `fromSeq` or later, in order. Blocking.
+    std::vector<LoggedEvent> eventsOf(const std::string& code, std::uint64_t fromSeq) const;
 
     std::string subject(const std::string& code) const { return names_.subjectPrefix + code; }
 
   private:
-    struct Pending {
-        std::string data;
-        std::string messageId;
-        std::function<void(std::optional<std::uint64_t>)> done;
-        int attempts = 0;
-    };
     struct Room {
         std::uint64_t epoch = 0;
-        std::uint64_t lastSequence = 0;      ///< the subject's last message
-        std::uint64_t snapshotRevision = 0;  ///< the snapshot key's revision (0: none)
-        std::uint64_t appended = 0;          ///< appends made in this epoch (message ids)
-        std::deque<Pending> queue;           ///< front: in flight
-        bool inFlight = false;
-        std::optional<std::pair<std::uint64_t, std::string>> snapshotWaiting;
-        bool snapshotInFlight = false;
+        std::uint64_t lastSequence = 0;      ///< the subject's last stream message
+        std::uint64_t snapshotRevision = 0;  ///< the snapshot key's revision (0: none yet)
     };
 
-    void sendNext(const std::string& code);
-    void sendSnapshot(const std::string& code);
-    void fence(const std::string& code);
+    std::optional<Room> openRoom(const std::string& code) const;
+    void setRoom(const std::string& code, std::optional<Room> room);
+    std::string snapshotSubject(const std::string& code) const;
 
     NatsLink& link_;
     LogNames names_;
     std::function<bool(const std::string&)> mayWrite_;
-    Events events_;
     std::shared_ptr<__kvStore> snapshots_;  ///< shared with blocking jobs still running
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    mutable std::mutex roomsMutex_;
     std::unordered_map<std::string, Room> rooms_;
 };
 

@@ -25,8 +25,7 @@ struct TestNode {
     std::unique_ptr<cluster::NatsLink> link;
     std::unique_ptr<cluster::RoomLeases> leases;
     std::unique_ptr<cluster::RoomLog> log;
-    std::set<std::string> lost;    ///< rooms the leases reported lost
-    std::set<std::string> fenced;  ///< rooms the log reported fenced
+    std::set<std::string> lost;  ///< rooms the leases reported lost
     std::vector<std::pair<std::string, cluster::Owner>> lapsed;
     bool ticking = true;  ///< false: as if the node's process were paused
 };
@@ -49,12 +48,12 @@ class ClusterTest : public ::testing::Test {
                 }});
         raw->log = std::make_unique<cluster::RoomLog>(
             *raw->link, cluster::LogNames{}, 1,
-            [raw](const std::string& code) { return raw->leases->mayWrite(code); },
-            cluster::RoomLog::Events{[raw](const std::string& code) { raw->fenced.insert(code); }});
+            [raw](const std::string& code) { return raw->leases->mayWrite(code); });
         nodes.push_back(std::move(node));
         return *raw;
     }
 
+    // Runs the loop, ticking every node's leases but the paused ones.
     bool run(const std::function<bool()>& done, std::chrono::milliseconds limit = 5000ms) {
         return loop.runUntil(done, limit, [this] {
             for (auto& node : nodes) {
@@ -68,59 +67,52 @@ class ClusterTest : public ::testing::Test {
     }
 
     bool claim(TestNode& node, const std::string& code) {
-        std::optional<bool> claimed;
-        node.leases->claim(code, [&](bool ok) { claimed = ok; });
-        EXPECT_TRUE(run([&] { return claimed.has_value(); }));
-        if (claimed.value_or(false)) node.log->openNew(code, 1);
-        return claimed.value_or(false);
+        bool claimed = node.leases->claim(code);
+        if (claimed) node.log->openNew(code, 1);
+        return claimed;
     }
 
-    std::optional<std::uint64_t> append(TestNode& node, const std::string& code,
-                                        const std::string& data) {
-        std::optional<std::optional<std::uint64_t>> result;
-        node.log->append(code, data, [&](std::optional<std::uint64_t> seq) { result = seq; });
-        EXPECT_TRUE(run([&] { return result.has_value(); }));
-        return result.value_or(std::nullopt);
+    // Commits one room's events (numbered on from `first`) with a snapshot; true when kept.
+    bool commit(TestNode& node, const std::string& code, std::uint64_t first,
+                const std::vector<std::string>& texts, const std::string& snapshot) {
+        cluster::RoomCommit c{code, {}, snapshot};
+        for (const std::string& text : texts) c.events.push_back({first++, text});
+        return node.log->commit({c}).empty();
     }
 
     // Takes the room over at once, as after its lease lapsed, and reads it back. The
     // owner may renew between the look and the take: then it looks again.
-    std::optional<cluster::Recovered> recoverOn(TestNode& node, const std::string& code) {
-        std::optional<std::optional<std::uint64_t>> epoch;
-        for (int attempt = 0; attempt < 5 && !(epoch && *epoch); ++attempt) {
+    std::optional<cluster::RoomRecord> recoverOn(TestNode& node, const std::string& code) {
+        std::optional<std::uint64_t> epoch;
+        for (int attempt = 0; attempt < 5 && !epoch; ++attempt) {
             std::optional<cluster::Owner> from;
             EXPECT_TRUE(run([&] { return (from = node.leases->owner(code)).has_value(); }));
             if (!from) return std::nullopt;
-            epoch.reset();
-            node.leases->takeOver(code, *from, [&](std::optional<std::uint64_t> e) { epoch = e; });
-            EXPECT_TRUE(run([&] { return epoch.has_value(); }));
+            epoch = node.leases->takeOver(code, *from);
         }
-        if (!epoch || !*epoch) return std::nullopt;
-        std::optional<std::optional<cluster::Recovered>> recovered;
-        node.log->recover(code, **epoch,
-                          [&](std::optional<cluster::Recovered> r) { recovered = std::move(r); });
-        EXPECT_TRUE(run([&] { return recovered.has_value(); }));
-        return recovered.value_or(std::nullopt);
+        if (!epoch) return std::nullopt;
+        return node.log->recover(code, *epoch);
     }
 
-    std::vector<std::string> dataOf(const std::vector<cluster::LoggedEvent>& events) {
+    static std::vector<std::string> textsOf(const std::vector<cluster::LoggedEvent>& events) {
         std::vector<std::string> out;
-        for (const auto& event : events) out.push_back(event.data);
+        for (const auto& event : events)
+            out.push_back(std::to_string(event.seq) + ":" + event.text);
         return out;
     }
 
-    NatsServerProcess nats;
-    TestLoop loop;
-    std::vector<std::unique_ptr<TestNode>> nodes;
-
     void TearDown() override {
-        // Leases and logs before their links; the links before the loop.
+        // Leases and logs before their links.
         for (auto& node : nodes) {
             node->log.reset();
             node->leases.reset();
         }
         nodes.clear();
     }
+
+    NatsServerProcess nats;
+    TestLoop loop;
+    std::vector<std::unique_ptr<TestNode>> nodes;
 };
 
 }  // namespace cluster_test

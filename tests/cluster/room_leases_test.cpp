@@ -45,10 +45,7 @@ TEST_F(RoomLeasesTest, APausedOwnerIsFencedTakenOverAndToldWhenItWakes) {
     auto [code, from] = b.lapsed.front();
     EXPECT_EQ(code, "ABCDEF");
     EXPECT_EQ(from.node, "a");
-    std::optional<std::optional<std::uint64_t>> epoch;
-    b.leases->takeOver(code, from, [&](std::optional<std::uint64_t> e) { epoch = e; });
-    ASSERT_TRUE(run([&] { return epoch.has_value(); }));
-    EXPECT_EQ(*epoch, 2u);
+    EXPECT_EQ(b.leases->takeOver(code, from), 2u);
     EXPECT_TRUE(b.leases->mayWrite(code));
 
     a.ticking = true;  // a wakes: its renewal is refused and it drops the room
@@ -64,16 +61,13 @@ TEST_F(RoomLeasesTest, OnlyOneOfTwoNodesTakingTheSameLapsedRoomWinsIt) {
     TestNode& c = addNode("c");
     ASSERT_TRUE(claim(a, "ABCDEF"));
     ASSERT_TRUE(run([&] { return b.leases->owner("ABCDEF") && c.leases->owner("ABCDEF"); }));
+    a.ticking = false;  // no renewal between the look and the takes
     cluster::Owner from = *b.leases->owner("ABCDEF");
-    int won = 0, answered = 0;
-    for (TestNode* taker : {&b, &c}) {
-        taker->leases->takeOver("ABCDEF", from, [&](std::optional<std::uint64_t> e) {
-            ++answered;
-            if (e) ++won;
-        });
-    }
-    ASSERT_TRUE(run([&] { return answered == 2; }));
-    EXPECT_EQ(won, 1);
+    std::optional<std::uint64_t> byB, byC;
+    std::thread other([&] { byC = c.leases->takeOver("ABCDEF", from); });
+    byB = b.leases->takeOver("ABCDEF", from);
+    other.join();
+    EXPECT_NE(byB.has_value(), byC.has_value());
 }
 
 TEST_F(RoomLeasesTest, ARoomIsReportedLapsedToOneNodeFirst) {

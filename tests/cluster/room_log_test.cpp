@@ -1,132 +1,159 @@
 #include "cluster/room_log.h"
 
+#include <nats/nats.h>
+
+#include <atomic>
+
+#include "cluster/internal/record_format.h"
 #include "cluster_fixture.h"
 
 namespace cluster_test {
 namespace {
 
 using RoomLogTest = ClusterTest;
+using Texts = std::vector<std::string>;
 
-TEST_F(RoomLogTest, AppendsAreStoredInOrderAndEachDoneCarriesItsPosition) {
+TEST_F(RoomLogTest, CommitsKeepEachRoomsEventsInOrderAndItsLatestSnapshot) {
     TestNode& a = addNode("a");
     ASSERT_TRUE(claim(a, "ABCDEF"));
     ASSERT_TRUE(claim(a, "GHJKMN"));
-    std::vector<std::uint64_t> positions;
-    int done = 0;
-    for (int i = 0; i < 50; ++i) {  // sent without waiting: the log chains them
-        a.log->append(i % 2 ? "GHJKMN" : "ABCDEF", "e" + std::to_string(i),
-                      [&](std::optional<std::uint64_t> seq) {
-                          ++done;
-                          if (seq) positions.push_back(*seq);
-                      });
+    std::uint64_t next[2] = {1, 1};
+    for (int round = 0; round < 10; ++round) {  // both rooms in each commit
+        std::vector<cluster::RoomCommit> commits;
+        for (int r = 0; r < 2; ++r) {
+            cluster::RoomCommit c{r ? "GHJKMN" : "ABCDEF", {}, "snapshot " + std::to_string(round)};
+            for (int k = 0; k <= r; ++k)
+                c.events.push_back({next[r]++, "e" + std::to_string(round)});
+            commits.push_back(c);
+        }
+        ASSERT_TRUE(a.log->commit(commits).empty());
     }
-    ASSERT_TRUE(run([&] { return done == 50; }));
-    EXPECT_EQ(positions.size(), 50u);
-    std::vector<std::string> evens, odds;
-    for (int i = 0; i < 50; i += 2) evens.push_back("e" + std::to_string(i));
-    for (int i = 1; i < 50; i += 2) odds.push_back("e" + std::to_string(i));
-    EXPECT_EQ(dataOf(a.log->readAll("ABCDEF")), evens);
-    EXPECT_EQ(dataOf(a.log->readAll("GHJKMN")), odds);
+    Texts first, second;
+    for (int round = 0; round < 10; ++round) {
+        first.push_back(std::to_string(round + 1) + ":e" + std::to_string(round));
+        second.push_back(std::to_string(2 * round + 1) + ":e" + std::to_string(round));
+        second.push_back(std::to_string(2 * round + 2) + ":e" + std::to_string(round));
+    }
+    EXPECT_EQ(textsOf(a.log->eventsOf("ABCDEF", 1)), first);
+    EXPECT_EQ(textsOf(a.log->eventsOf("GHJKMN", 1)), second);
+    EXPECT_EQ(textsOf(a.log->eventsOf("GHJKMN", 19)), (Texts{"19:e9", "20:e9"}));
+    std::optional<cluster::RoomRecord> record = a.log->peek("GHJKMN");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->snapshot, "snapshot 9");
+    EXPECT_EQ(textsOf(record->last), (Texts{"19:e9", "20:e9"}));
 }
 
-TEST_F(RoomLogTest, ATakeOverReadsTheSnapshotAndTheTailAndFencesTheOldWriter) {
+TEST_F(RoomLogTest, ATakeOverReadsTheLastCommitAndFencesTheOldWriter) {
     TestNode& a = addNode("a");
     TestNode& b = addNode("b");
     ASSERT_TRUE(claim(a, "ABCDEF"));
-    append(a, "ABCDEF", "one");
-    std::optional<std::uint64_t> second = append(a, "ABCDEF", "two");
-    ASSERT_TRUE(second);
-    a.log->snapshot("ABCDEF", *second, "position after two");
-    run([] { return false; }, 300ms);
-    append(a, "ABCDEF", "three");
-    append(a, "ABCDEF", "four");
+    ASSERT_TRUE(commit(a, "ABCDEF", 1, {"one", "two"}, "after two"));
+    ASSERT_TRUE(commit(a, "ABCDEF", 3, {"three"}, "after three"));
 
-    std::optional<cluster::Recovered> recovered = recoverOn(b, "ABCDEF");
-    ASSERT_TRUE(recovered);
-    EXPECT_EQ(recovered->snapshot, "position after two");
-    EXPECT_EQ(recovered->snapshotUpTo, *second);
-    EXPECT_EQ(dataOf(recovered->tail), (std::vector<std::string>{"three", "four"}));
+    std::optional<cluster::RoomRecord> record = recoverOn(b, "ABCDEF");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->snapshot, "after three");
+    EXPECT_EQ(record->epoch, 2u);
+    EXPECT_EQ(textsOf(record->last), (Texts{"3:three"}));
 
-    // a still believes it owns the room (its lease is fresh by its own clock), yet its
-    // append is refused: the marker moved the room's subject on.
-    EXPECT_FALSE(append(a, "ABCDEF", "stale"));
-    EXPECT_EQ(a.fenced.count("ABCDEF"), 1u);
-    EXPECT_TRUE(append(b, "ABCDEF", "five"));
-    EXPECT_EQ(dataOf(b.log->readAll("ABCDEF")),
-              (std::vector<std::string>{"one", "two", "three", "four", "five"}));
+    // a still holds a fresh lease by its own clock, yet its commit is refused: the
+    // snapshot's revision moved on.
+    EXPECT_TRUE(a.leases->mayWrite("ABCDEF"));
+    EXPECT_FALSE(commit(a, "ABCDEF", 4, {"stale"}, "stale"));
+    EXPECT_FALSE(commit(a, "ABCDEF", 4, {"stale"}, "stale"));  // and closed there since
+    EXPECT_TRUE(commit(b, "ABCDEF", 4, {"four"}, "after four"));
+    EXPECT_EQ(textsOf(b.log->eventsOf("ABCDEF", 1)),
+              (Texts{"1:one", "2:two", "3:three", "4:four"}));
+    EXPECT_EQ(b.log->peek("ABCDEF")->snapshot, "after four");
 }
 
-TEST_F(RoomLogTest, AStaleSnapshotIsRefusedAfterATakeOver) {
+TEST_F(RoomLogTest, ACommitCutBetweenItsSnapshotAndItsEventsIsCompletedByTheTakeOver) {
     TestNode& a = addNode("a");
     TestNode& b = addNode("b");
     ASSERT_TRUE(claim(a, "ABCDEF"));
-    std::optional<std::uint64_t> one = append(a, "ABCDEF", "one");
-    a.log->snapshot("ABCDEF", *one, "old");
-    run([] { return false; }, 300ms);
-    ASSERT_TRUE(recoverOn(b, "ABCDEF"));
-    std::optional<std::uint64_t> two = append(b, "ABCDEF", "two");
-    b.log->snapshot("ABCDEF", *two, "new");
-    run([] { return false; }, 300ms);
-    a.log->snapshot("ABCDEF", *one, "stale");
-    ASSERT_TRUE(run([&] { return a.fenced.count("ABCDEF") == 1; }));
+    ASSERT_TRUE(commit(a, "ABCDEF", 1, {"one"}, "after one"));
+    // a dies after keeping the next snapshot and before appending its events.
+    std::uint64_t revision = 0;
+    {
+        kvStore* kv = nullptr;
+        ASSERT_EQ(js_KeyValue(&kv, a.link->jetStream(), "ludo_snapshots"), NATS_OK);
+        kvEntry* entry = nullptr;
+        ASSERT_EQ(kvStore_Get(&entry, kv, "ABCDEF"), NATS_OK);
+        revision = kvEntry_Revision(entry);
+        kvEntry_Destroy(entry);
+        kvStore_Destroy(kv);
+    }
+    cluster::Published cut =
+        a.link->publishAndWait("$KV.ludo_snapshots.ABCDEF",
+                               cluster::snapshotValue(1, "after three", {{2, "two"}, {3, "three"}}),
+                               {{"Nats-Expected-Last-Subject-Sequence", std::to_string(revision)}});
+    ASSERT_TRUE(cut.ok) << cut.error;
+    EXPECT_EQ(textsOf(a.log->eventsOf("ABCDEF", 1)), (Texts{"1:one"}));
 
+    std::optional<cluster::RoomRecord> record = recoverOn(b, "ABCDEF");
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->snapshot, "after three");
+    EXPECT_EQ(textsOf(b.log->eventsOf("ABCDEF", 1)), (Texts{"1:one", "2:two", "3:three"}));
+    // Taken over again, nothing is appended twice.
     TestNode& c = addNode("c");
-    std::optional<cluster::Recovered> recovered = recoverOn(c, "ABCDEF");
-    ASSERT_TRUE(recovered);
-    EXPECT_EQ(recovered->snapshot, "new");
-    EXPECT_TRUE(recovered->tail.empty());
+    b.ticking = false;
+    ASSERT_TRUE(recoverOn(c, "ABCDEF"));
+    EXPECT_EQ(textsOf(c.log->eventsOf("ABCDEF", 1)), (Texts{"1:one", "2:two", "3:three"}));
 }
 
-TEST_F(RoomLogTest, ARoomWithoutSnapshotIsRecoveredFromItsWholeRecord) {
-    TestNode& a = addNode("a");
-    TestNode& b = addNode("b");
-    ASSERT_TRUE(claim(a, "ABCDEF"));
-    append(a, "ABCDEF", "one");
-    append(a, "ABCDEF", "two");
-    std::optional<cluster::Recovered> recovered = recoverOn(b, "ABCDEF");
-    ASSERT_TRUE(recovered);
-    EXPECT_TRUE(recovered->snapshot.empty());
-    EXPECT_EQ(dataOf(recovered->tail), (std::vector<std::string>{"one", "two"}));
-}
-
-TEST_F(RoomLogTest, AnAppendWithoutAFreshLeaseIsRefused) {
+TEST_F(RoomLogTest, ACommitWithoutAFreshLeaseOrOfAnUnknownRoomIsRefused) {
     TestNode& a = addNode("a");
     ASSERT_TRUE(claim(a, "ABCDEF"));
     a.ticking = false;
     run([] { return false; }, kShortLease.lease);
-    EXPECT_FALSE(append(a, "ABCDEF", "late"));
-    EXPECT_TRUE(a.log->readAll("ABCDEF").empty());
+    EXPECT_FALSE(commit(a, "ABCDEF", 1, {"late"}, "late"));
+    EXPECT_TRUE(a.log->eventsOf("ABCDEF", 1).empty());
+    EXPECT_FALSE(a.log->peek("ABCDEF"));
     a.log->openNew("GHJKMN", 1);  // a room it never claimed
-    EXPECT_FALSE(append(a, "GHJKMN", "x"));
+    EXPECT_FALSE(commit(a, "GHJKMN", 1, {"x"}, "x"));
+    EXPECT_FALSE(a.log->recover("PQRSTU", 2));  // nothing recorded: nothing to take
 }
 
-TEST_F(RoomLogTest, ANatsServerRestartLosesNoAcceptedAppend) {
+TEST_F(RoomLogTest, ANatsServerRestartLosesNoCommittedEvent) {
     TestNode& a = addNode("a");
     ASSERT_TRUE(claim(a, "ABCDEF"));
-    std::vector<std::string> accepted;
-    int answered = 0;
-    auto send = [&](int from, int to) {
-        for (int i = from; i < to; ++i) {
-            std::string data = "e" + std::to_string(i);
-            a.log->append("ABCDEF", data, [&, data](std::optional<std::uint64_t> seq) {
-                ++answered;
-                if (seq) accepted.push_back(data);
-            });
+    Texts committed;
+    std::uint64_t next = 1;
+    auto commitOne = [&] {
+        std::string text = "e" + std::to_string(next);
+        if (commit(a, "ABCDEF", next, {text}, "after " + text)) {
+            committed.push_back(std::to_string(next) + ":" + text);
+            ++next;
         }
     };
-    send(0, 20);
-    ASSERT_TRUE(run([&] { return answered == 20; }));
-    send(20, 30);  // some of these may be in flight while the server goes away
+    for (int i = 0; i < 10; ++i) commitOne();
+    // Commits go on from another thread (the store writer's) while the server restarts:
+    // each waits for NATS to come back and is kept once.
+    std::atomic<bool> written{false};
+    std::thread writer([&] {
+        for (int i = 0; i < 20; ++i) commitOne();
+        written = true;
+    });
+    run([] { return false; }, 20ms);
     nats.stop();
-    send(30, 40);  // these wait in the client until the server is back
     run([] { return false; }, 300ms);
     nats.startAgain();
-    ASSERT_TRUE(run([&] { return answered == 40; }, 15000ms));
-    send(40, 50);
-    ASSERT_TRUE(run([&] { return answered == 50; }, 15000ms));
-    EXPECT_EQ(accepted.size(), 50u);
-    EXPECT_EQ(dataOf(a.log->readAll("ABCDEF")), accepted);  // each once, in order
-    EXPECT_TRUE(a.lost.empty());
+    EXPECT_TRUE(run([&] { return written.load(); }, 20000ms));  // renewing meanwhile
+    writer.join();
+    EXPECT_EQ(next, 31u);
+    EXPECT_EQ(textsOf(a.log->eventsOf("ABCDEF", 1)), committed);
+    EXPECT_EQ(a.log->peek("ABCDEF")->snapshot, "after e30");
+}
+
+TEST_F(RoomLogTest, ADamagedRecordIsRefusedWithWhatIsDamaged) {
+    for (std::string bad : {"no header", "1 99\nshort", "1 0\nx 1\n"}) {
+        try {
+            cluster::parseRecord(bad, "ABCDEF");
+            ADD_FAILURE() << bad;
+        } catch (const cluster::NatsError& e) {
+            EXPECT_NE(std::string(e.what()).find("room ABCDEF"), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace
