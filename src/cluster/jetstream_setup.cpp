@@ -52,9 +52,4 @@ void openStream(NatsLink& link, const std::string& name, const std::vector<std::
     }
 }
 
-int replicasFor(const NatsLink& link, int asked) {
-    if (asked > 0) return std::clamp(asked, 1, 5);
-    return link.serverCount() >= 3 ? 3 : 1;
-}
-
 }  // namespace cluster

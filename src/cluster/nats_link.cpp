@@ -2,6 +2,7 @@
 
 #include <nats/nats.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <future>
 
@@ -207,6 +208,11 @@ int NatsLink::serverCount() const {
     for (int i = 0; i < count; ++i) std::free(servers[i]);
     std::free(static_cast<void*>(servers));
     return std::max(1, count);
+}
+
+int NatsLink::replicasFor(int asked) const {
+    if (asked > 0) return std::clamp(asked, 1, 5);
+    return serverCount() >= 3 ? 3 : 1;
 }
 
 bool NatsLink::connected() const {

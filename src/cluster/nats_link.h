@@ -96,6 +96,9 @@ class NatsLink {
 
     /// How many NATS servers the cluster has, as the connection learnt them (at least 1).
     int serverCount() const;
+    /// How many copies the cluster's data gets: `asked` when given (1 to 5), otherwise
+    /// three where the cluster has three NATS servers or more, else one.
+    int replicasFor(int asked) const;
     bool connected() const;
 
     __natsConnection* connection() const { return connection_; }

@@ -3,6 +3,7 @@
 #include <nats/nats.h>
 
 #include <sstream>
+#include <unordered_set>
 
 #include "cluster/internal/jetstream_setup.h"
 
@@ -251,9 +252,15 @@ void RoomLeases::tick() {
     nodeSeenAt_[node_] = now;
 
     if (!events_.lapsed) return;
+    std::unordered_set<std::string> held;
+    {
+        std::lock_guard ownedLock(ownedMutex_);
+        for (const auto& [code, h] : owned_) held.insert(code);
+    }
     std::vector<std::pair<std::string, Owner>> lapsed;
     for (auto& [code, seen] : seen_) {
-        if (seen.reported || seen.owner.node == node_) continue;
+        // A room named for this node but not held (from before a restart) lapses too.
+        if (seen.reported || held.count(code)) continue;
         auto quiet = now - seen.changedAt;
         if (quiet < times_.lease) continue;
         if (quiet < times_.lease + times_.lease / 2 && !preferred(code, now)) continue;

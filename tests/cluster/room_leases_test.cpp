@@ -1,5 +1,7 @@
 #include "cluster/room_leases.h"
 
+#include "cluster/room_directory.h"
+
 #include "cluster_fixture.h"
 
 namespace cluster_test {
@@ -100,6 +102,34 @@ TEST_F(RoomLeasesTest, BadNamesAndAnUnreachableServerAreRefusedWithWhatWasWrong)
                  cluster::NatsError);
     EXPECT_THROW(cluster::RoomLeases(link, "b", "n", "has space", kShortLease, 1, {}),
                  cluster::NatsError);
+}
+
+}  // namespace
+}  // namespace cluster_test
+
+namespace cluster_test {
+namespace {
+
+TEST_F(RoomLeasesTest, ANodeStartedAgainUnderItsNameTakesItsOldRoomsBackOnceTheyLapse) {
+    TestNode& before = addNode("a");
+    ASSERT_TRUE(claim(before, "ABCDEF"));
+    before.ticking = false;  // killed: its leases are renewed no more
+    TestNode& again = addNode("a");
+    ASSERT_TRUE(run([&] { return !again.lapsed.empty(); }, 5000ms));
+    EXPECT_EQ(again.lapsed.front().first, "ABCDEF");
+    EXPECT_EQ(again.leases->takeOver("ABCDEF", again.lapsed.front().second), 2u);
+}
+
+TEST_F(RoomLeasesTest, ARoomDirectoryFindsTheRoomOfAKeyFromAnyNode) {
+    TestNode& a = addNode("a");
+    TestNode& b = addNode("b");
+    cluster::RoomDirectory mine(*a.link, "test_tokens", 1);
+    cluster::RoomDirectory theirs(*b.link, "test_tokens", 1);
+    mine.put({"k1", "k2"}, "ABCDEF");
+    EXPECT_EQ(theirs.find("k2"), "ABCDEF");
+    EXPECT_EQ(theirs.find("k3"), std::nullopt);
+    mine.erase({"k1"});
+    EXPECT_EQ(theirs.find("k1"), std::nullopt);
 }
 
 }  // namespace

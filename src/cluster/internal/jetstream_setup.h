@@ -26,8 +26,6 @@ __kvStore* openBucket(NatsLink& link, const std::string& bucket, int replicas,
 void openStream(NatsLink& link, const std::string& name, const std::vector<std::string>& subjects,
                 int replicas, std::chrono::milliseconds maxAge);
 
-/// How many copies the cluster's data gets: `asked` when given (1 to 5), otherwise three
-/// where the cluster has three NATS servers or more, else one.
-int replicasFor(const NatsLink& link, int asked);
+
 
 }  // namespace cluster
