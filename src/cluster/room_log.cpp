@@ -2,6 +2,7 @@
 
 #include <nats/nats.h>
 
+#include <algorithm>
 #include <charconv>
 #include <condition_variable>
 
@@ -113,14 +114,33 @@ std::vector<Published> writeAll(NatsLink& link, const std::vector<Write>& writes
 RoomLog::RoomLog(NatsLink& link, LogNames names, int replicas,
                  std::function<bool(const std::string&)> mayWrite)
     : link_(link), names_(std::move(names)), mayWrite_(std::move(mayWrite)) {
-    openStream(link_, names_.stream, {names_.subjectPrefix + "*"}, replicas, kKeep);
-    snapshots_.reset(openBucket(link_, names_.snapshots, replicas, kKeep), kvStore_Destroy);
+    for (int k = 0; k < std::max(1, names_.shards); ++k) {
+        std::string shard = std::to_string(k);
+        streams_.push_back(names_.stream + "_" + shard);
+        openStream(link_, streams_.back(), {names_.subjectPrefix + shard + ".*"}, replicas, kKeep);
+        snapshotBuckets_.push_back(names_.snapshots + "_" + shard);
+        snapshots_.emplace_back(openBucket(link_, snapshotBuckets_.back(), replicas, kKeep),
+                                kvStore_Destroy);
+    }
 }
 
 RoomLog::~RoomLog() = default;
 
 std::string RoomLog::snapshotSubject(const std::string& code) const {
-    return "$KV." + names_.snapshots + "." + code;
+    return "$KV." + snapshotBuckets_[shardOf(code)] + "." + code;
+}
+
+std::size_t RoomLog::shardOf(const std::string& code) const {
+    std::uint64_t h = 1469598103934665603ull;  // FNV-1a: every node must shard alike
+    for (char c : code) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return static_cast<std::size_t>(h % snapshots_.size());
+}
+
+std::string RoomLog::subject(const std::string& code) const {
+    return names_.subjectPrefix + std::to_string(shardOf(code)) + "." + code;
 }
 
 std::optional<RoomLog::Room> RoomLog::openRoom(const std::string& code) const {
@@ -216,7 +236,7 @@ std::vector<std::string> RoomLog::commit(const std::vector<RoomCommit>& commits)
 
 std::optional<RoomRecord> RoomLog::peek(const std::string& code) const {
     kvEntry* entry = nullptr;
-    natsStatus status = kvStore_Get(&entry, snapshots_.get(), code.c_str());
+    natsStatus status = kvStore_Get(&entry, snapshotsOf(code), code.c_str());
     if (status == NATS_NOT_FOUND) return std::nullopt;
     if (status != NATS_OK)
         throw NatsError("reading the snapshot of " + code + ": " + statusText(status));
@@ -231,7 +251,7 @@ std::optional<RoomRecord> RoomLog::recover(const std::string& code, std::uint64_
     std::string subject = this->subject(code);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         kvEntry* entry = nullptr;
-        natsStatus status = kvStore_Get(&entry, snapshots_.get(), code.c_str());
+        natsStatus status = kvStore_Get(&entry, snapshotsOf(code), code.c_str());
         if (status == NATS_NOT_FOUND) return std::nullopt;
         if (status != NATS_OK) {
             throw NatsError("reading the snapshot of " + code + ": " + statusText(status));
@@ -247,7 +267,7 @@ std::optional<RoomRecord> RoomLog::recover(const std::string& code, std::uint64_
         jsDirectGetMsgOptions_Init(&get);
         get.LastBySubject = subject.c_str();
         std::optional<StreamMessage> end =
-            directGet(link_.jetStream(), names_.stream, get, subject);
+            directGet(link_.jetStream(), streamOf(code), get, subject);
         std::uint64_t lastSequence = end ? end->sequence : 0;
         std::uint64_t lastEvent = end ? end->lastEvent : 0;
         std::vector<LoggedEvent> missing;
@@ -300,14 +320,14 @@ void RoomLog::close(const std::string& code) {
 void RoomLog::erase(const std::string& code) {
     close(code);
     jsCtx* js = link_.jetStream();
-    link_.runBlocking(
-        [snapshots = snapshots_, js, stream = names_.stream, subject = subject(code), code] {
-            jsOptions opts;
-            jsOptions_Init(&opts);
-            opts.Stream.Purge.Subject = subject.c_str();
-            js_PurgeStream(js, stream.c_str(), &opts, nullptr);
-            kvStore_Purge(snapshots.get(), code.c_str(), nullptr);
-        });
+    link_.runBlocking([snapshots = snapshots_[shardOf(code)], js, stream = streamOf(code),
+                       subject = subject(code), code] {
+        jsOptions opts;
+        jsOptions_Init(&opts);
+        opts.Stream.Purge.Subject = subject.c_str();
+        js_PurgeStream(js, stream.c_str(), &opts, nullptr);
+        kvStore_Purge(snapshots.get(), code.c_str(), nullptr);
+    });
 }
 
 std::vector<LoggedEvent> RoomLog::eventsOf(const std::string& code, std::uint64_t fromSeq) const {
@@ -318,7 +338,7 @@ std::vector<LoggedEvent> RoomLog::eventsOf(const std::string& code, std::uint64_
     get.NextBySubject = subject.c_str();
     get.Sequence = 1;
     while (std::optional<StreamMessage> message =
-               directGet(link_.jetStream(), names_.stream, get, subject)) {
+               directGet(link_.jetStream(), streamOf(code), get, subject)) {
         get.Sequence = message->sequence + 1;
         if (message->marker || message->lastEvent < fromSeq) continue;
         for (LoggedEvent& event : unframe(message->data, subject)) {

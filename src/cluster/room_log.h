@@ -49,10 +49,14 @@ struct RoomRecord {
     std::vector<LoggedEvent> last;  ///< the last commit's events
 };
 
+/// The names of the record: `shards` streams and snapshot buckets, a room in shard
+/// hash(code) % shards, so that JetStream writes them in parallel (each stream is
+/// written in order by one goroutine of its server). Every node must use the same.
 struct LogNames {
-    std::string stream = "LUDO_ROOMS";
-    std::string subjectPrefix = "ludo.room.";  ///< a room's events: prefix + code
-    std::string snapshots = "ludo_snapshots";
+    std::string stream = "LUDO_ROOMS";         ///< shard k: LUDO_ROOMS_k
+    std::string subjectPrefix = "ludo.room.";  ///< a room's events: prefix + k + '.' + code
+    std::string snapshots = "ludo_snapshots";  ///< shard k: ludo_snapshots_k
+    int shards = 4;
 };
 
 class RoomLog {
@@ -92,7 +96,11 @@ class RoomLog {
     /// The room's logged events numbered `fromSeq` or later, in order. Blocking.
     std::vector<LoggedEvent> eventsOf(const std::string& code, std::uint64_t fromSeq) const;
 
-    std::string subject(const std::string& code) const { return names_.subjectPrefix + code; }
+    /// The room's subject in its shard's stream, and its shard's snapshot bucket.
+    std::string subject(const std::string& code) const;
+    const std::string& snapshotBucketOf(const std::string& code) const {
+        return snapshotBuckets_[shardOf(code)];
+    }
 
   private:
     struct Room {
@@ -104,11 +112,18 @@ class RoomLog {
     std::optional<Room> openRoom(const std::string& code) const;
     void setRoom(const std::string& code, std::optional<Room> room);
     std::string snapshotSubject(const std::string& code) const;
+    std::size_t shardOf(const std::string& code) const;
+    const std::string& streamOf(const std::string& code) const { return streams_[shardOf(code)]; }
+    __kvStore* snapshotsOf(const std::string& code) const {
+        return snapshots_[shardOf(code)].get();
+    }
 
     NatsLink& link_;
     LogNames names_;
     std::function<bool(const std::string&)> mayWrite_;
-    std::shared_ptr<__kvStore> snapshots_;  ///< shared with blocking jobs still running
+    std::vector<std::string> streams_;
+    std::vector<std::string> snapshotBuckets_;
+    std::vector<std::shared_ptr<__kvStore>> snapshots_;  ///< shared with jobs still running
     mutable std::mutex roomsMutex_;
     std::unordered_map<std::string, Room> rooms_;
 };

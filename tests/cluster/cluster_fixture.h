@@ -12,7 +12,7 @@
 #include "cluster/nats_link.h"
 #include "cluster/room_leases.h"
 #include "cluster/room_log.h"
-#include "nats_server_process.h"
+#include "support/nats_server_process.h"
 
 namespace cluster_test {
 

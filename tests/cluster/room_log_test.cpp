@@ -76,7 +76,8 @@ TEST_F(RoomLogTest, ACommitCutBetweenItsSnapshotAndItsEventsIsCompletedByTheTake
     std::uint64_t revision = 0;
     {
         kvStore* kv = nullptr;
-        ASSERT_EQ(js_KeyValue(&kv, a.link->jetStream(), "ludo_snapshots"), NATS_OK);
+        ASSERT_EQ(js_KeyValue(&kv, a.link->jetStream(), a.log->snapshotBucketOf("ABCDEF").c_str()),
+                  NATS_OK);
         kvEntry* entry = nullptr;
         ASSERT_EQ(kvStore_Get(&entry, kv, "ABCDEF"), NATS_OK);
         revision = kvEntry_Revision(entry);
@@ -84,7 +85,7 @@ TEST_F(RoomLogTest, ACommitCutBetweenItsSnapshotAndItsEventsIsCompletedByTheTake
         kvStore_Destroy(kv);
     }
     cluster::Published cut =
-        a.link->publishAndWait("$KV.ludo_snapshots.ABCDEF",
+        a.link->publishAndWait("$KV." + a.log->snapshotBucketOf("ABCDEF") + ".ABCDEF",
                                cluster::snapshotValue(1, "after three", {{2, "two"}, {3, "three"}}),
                                {{"Nats-Expected-Last-Subject-Sequence", std::to_string(revision)}});
     ASSERT_TRUE(cut.ok) << cut.error;

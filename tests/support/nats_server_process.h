@@ -37,6 +37,8 @@ class NatsServerProcess {
     }
 
     std::string url() const { return "nats://127.0.0.1:" + std::to_string(port_); }
+    pid_t pid() const { return pid_; }
+    std::string folder() const { return dir_.string(); }
 
     void stop() {
         if (pid_ <= 0) return;
@@ -111,11 +113,12 @@ class TestLoop {
     std::function<void(std::function<void()>)> poster() {
         return [this](std::function<void()> task) { post(std::move(task)); };
     }
-    /// Runs posted tasks (and `every` between them, about each 20 ms) until `done()` or
-    /// the time is up; returns done().
+    /// Runs posted tasks (and `every` between them, each 20 ms, as a server's timer
+    /// would) until `done()` or the time is up; returns done().
     bool runUntil(const std::function<bool()>& done, std::chrono::milliseconds limit,
                   const std::function<void()>& every = {}) {
         auto deadline = std::chrono::steady_clock::now() + limit;
+        auto nextEvery = std::chrono::steady_clock::now();
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             std::function<void()> task;
@@ -129,7 +132,10 @@ class TestLoop {
                 }
             }
             if (task) task();
-            if (every) every();
+            if (every && std::chrono::steady_clock::now() >= nextEvery) {
+                every();
+                nextEvery = std::chrono::steady_clock::now() + std::chrono::milliseconds(20);
+            }
         }
         return true;
     }
