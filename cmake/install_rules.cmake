@@ -1,6 +1,7 @@
 # What `cmake --install` puts where, under the usual Linux prefix layout:
 #   bin/ludo                                    the game
 #   share/ludo/Assets/                          its content (scenes, pictures, GIFs, music)
+#   share/ludo/demo.script                      the headless demo match (scripts/demo.script)
 #   share/applications/, share/metainfo/        the menu entry and the software-centre data
 #   share/icons/hicolor/<size>/apps/            the icon (tools/make_icons/)
 #   share/man/man6/ludo.6.gz                    the manual page (cmake/man_page.cmake)
@@ -16,6 +17,7 @@ file(RELATIVE_PATH LUDO_CONTENT_DIR_FROM_BINARY ${CMAKE_INSTALL_PREFIX}/${CMAKE_
      ${CMAKE_INSTALL_PREFIX}/${LUDO_CONTENT_INSTALL_DIR})
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/Assets DESTINATION ${LUDO_CONTENT_INSTALL_DIR})
+install(FILES ${CMAKE_SOURCE_DIR}/scripts/demo.script DESTINATION ${LUDO_CONTENT_INSTALL_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/${LUDO_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/${LUDO_APP_ID}.metainfo.xml

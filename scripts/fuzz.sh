@@ -21,7 +21,7 @@ if [ ! -f "fuzz/${target}_fuzz.cpp" ]; then
   echo "$0: no fuzz target \"$target\" (fuzz/${target}_fuzz.cpp)" >&2
   exit 2
 fi
-./scripts/setup.sh
+./scripts/setup.sh --tests
 ./scripts/configure_preset.sh fuzz
 cmake --build --preset fuzz -j"${LUDO_JOBS:-$(nproc)}" --target "${target}_fuzz" >/dev/null
 work=build/fuzz/corpus/$target

@@ -7,7 +7,10 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
 source "$here/env.sh"
-deps="$("$here/build_deps.sh" | tail -1)"
+# build_deps.sh prints its progress, then the libraries' prefix on its last line: the
+# progress is passed on as it comes (a first build fetches and compiles them for minutes).
+deps="$("$here/build_deps.sh" |
+  awk 'NR > 1 { print prev > "/dev/stderr"; fflush("/dev/stderr") } { prev = $0 } END { print prev }')"
 web_install_packages fonts-dejavu-core fonttools
 build="$root/build/web"
 tests=()
@@ -19,6 +22,7 @@ fi
 # more the first time the unit tests are asked for.
 if ! grep -qs "^LUDO_WEB_DEPS:PATH=$deps\$" "$build/CMakeCache.txt" ||
    { [ $# -gt 0 ] && ! grep -qs "^LUDO_WEB_TESTS:BOOL=ON\$" "$build/CMakeCache.txt"; }; then
+  echo "Configuring the web build in $build" >&2
   emcmake cmake -G Ninja -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release \
     -DLUDO_WEB_DEPS="$deps" "${tests[@]}" > /dev/null
 fi

@@ -1,8 +1,11 @@
-// A small static file server for the web build, on 127.0.0.1 only. Sends files gzipped
-// to browsers that accept it (as a hosting server would), with the types browsers need
-// (application/wasm lets the module compile while it downloads), and no caching.
+// A small static file server for the web build, on 127.0.0.1 unless told otherwise. Sends
+// files gzipped to browsers that accept it (as a hosting server would), with the types
+// browsers need (application/wasm lets the module compile while it downloads), and no
+// caching. It serves the folder's files and nothing else, to whoever can reach it.
 //
-//     node serve.cjs FOLDER [PORT]          prints "serving http://127.0.0.1:PORT/"
+//     node serve.cjs FOLDER [PORT [HOST]]   prints "serving http://127.0.0.1:PORT/"; with
+//                                           HOST 0.0.0.0 also this machine's network
+//                                           addresses, to open on a phone
 //
 // Also required by the tests and benchmarks: serve(folder, port) -> Promise<server>.
 'use strict';
@@ -18,7 +21,18 @@ const types = {
   '.css': 'text/css', '.ico': 'image/x-icon', '.txt': 'text/plain; charset=utf-8',
 };
 
-function serve(folder, port = 0) {
+const os = require('os');
+
+// This machine's IPv4 addresses on its networks (not the loopback).
+function networkAddresses() {
+  const found = [];
+  for (const entries of Object.values(os.networkInterfaces()))
+    for (const entry of entries || [])
+      if (!entry.internal && (entry.family === 'IPv4' || entry.family === 4)) found.push(entry.address);
+  return found;
+}
+
+function serve(folder, port = 0, host = '127.0.0.1') {
   const root = path.resolve(folder);
   const zipped = new Map();  // path -> {mtime, body}
   const server = http.createServer((req, res) => {
@@ -62,22 +76,29 @@ function serve(folder, port = 0) {
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);
-    server.listen(port, '127.0.0.1', () => resolve(server));
+    server.listen(port, host, () => resolve(server));
   });
 }
 
-module.exports = {serve};
+module.exports = {serve, networkAddresses};
 
 if (require.main === module) {
-  const [folder, port] = process.argv.slice(2);
+  const [folder, port, host = '127.0.0.1'] = process.argv.slice(2);
   if (!folder) {
-    console.error('usage: node serve.cjs FOLDER [PORT]');
+    console.error('usage: node serve.cjs FOLDER [PORT [HOST]]');
     process.exit(2);
   }
-  serve(folder, Number(port || 8080)).then((server) => {
-    console.log(`serving http://127.0.0.1:${server.address().port}/`);
+  serve(folder, Number(port || 8080), host).then((server) => {
+    const at = server.address().port;
+    console.log(`serving http://127.0.0.1:${at}/`);
+    if (host === '0.0.0.0') {
+      const addresses = networkAddresses();
+      if (addresses.length === 0) console.log('no network found: only this machine can open it');
+      for (const address of addresses)
+        console.log(`on a phone on the same network, open http://${address}:${at}/`);
+    }
   }, (err) => {
-    console.error(`serve: cannot listen on 127.0.0.1:${port || 8080}: ${err.message}`);
+    console.error(`serve: cannot listen on ${host}:${port || 8080}: ${err.message}`);
     process.exit(1);
   });
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <system_error>
 
+#include "app/headless_demo_hint.h"
 #include "app/headless_runner.h"
 #include "app/launcher.h"
 #include "platform/audio/audio_device.h"
@@ -28,8 +29,10 @@ namespace {
 
 // The window's settings from the options; nullopt (after a line on stderr) when the test
 // timeline in the environment cannot be read.
-std::optional<platform::sdl::DesktopConfig> desktopConfigFor(const Options& options) {
+std::optional<platform::sdl::DesktopConfig> desktopConfigFor(const Options& options,
+                                                             const std::string& contentRoot) {
     platform::sdl::DesktopConfig config;
+    config.noDisplayAdvice = headlessDemoHint(contentRoot);
     config.windowWidth = options.windowWidth;
     config.windowHeight = options.windowHeight;
     config.screenshotPath = options.screenshot;
@@ -55,7 +58,7 @@ std::optional<platform::sdl::DesktopConfig> desktopConfigFor(const Options& opti
 
 int runDesktopApp(const Options& options, platform::Engine& engine) {
     installDesktopFacilities(engine);
-    auto config = desktopConfigFor(options);
+    auto config = desktopConfigFor(options, engine.files().contentRoot());
     if (!config) return 2;
     if (!options.screenshotScript.empty()) {
         // Bring the game to the moment to picture, at the headless pace, then open the
@@ -74,7 +77,7 @@ int runDesktopApp(const Options& options, platform::Engine& engine) {
 #if !defined(__EMSCRIPTEN__)  // the browser build has no threads
 int runDesktopWhileLoading(const Options& options, const std::string& contentRoot,
                            std::ostream& err) {
-    auto config = desktopConfigFor(options);
+    auto config = desktopConfigFor(options, contentRoot);
     if (!config) return 2;
     // A start that keeps its profile keeps the first screen's texts beside it too, and
     // renders those the last start kept while the game loads.

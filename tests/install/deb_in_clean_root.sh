@@ -170,6 +170,15 @@ as_player timeout 60 ludo --headless --seed 7 --scene "Main Menu" --script /tmp/
 grep -q "moves" "$work/match.log" || fail "no piece moved in the headless match"
 grep -q "The match is over." "$work/match.log" || fail "the headless match did not end"
 
+step "with no display, ludo points at the installed demo script and notes"
+status=0
+as_player timeout 20 ludo >"$work/no-display.log" 2>&1 || status=$?
+[ "$status" = 3 ] || { cat "$work/no-display.log"; fail "ludo with no display ended with $status, not 3"; }
+grep -qF -- '--script /usr/share/ludo/demo.script (see /usr/share/doc/ludo/headless.md)' \
+  "$work/no-display.log" || { cat "$work/no-display.log"; fail "no pointer at the installed demo"; }
+[ -f "$root/usr/share/ludo/demo.script" ] && [ -f "$root/usr/share/doc/ludo/headless.md" ] ||
+  fail "the demo script or the headless runner's notes are not installed"
+
 step "showing a desktop frame offscreen; the profile goes to \$XDG_DATA_HOME/ludo"
 as_player XDG_DATA_HOME=/home/player/xdg-data SDL_VIDEODRIVER=offscreen SDL_RENDER_DRIVER=software \
   SDL_AUDIODRIVER=dummy timeout 60 ludo --no-ads --window 360x640 --scene "Main Menu" \

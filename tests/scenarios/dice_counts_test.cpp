@@ -8,6 +8,7 @@
 
 #include "platform/reflect/json.h"
 #include "support/run_ludo.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -22,8 +23,8 @@ const std::string kThreeRolls =
 std::vector<json> runRolls(const std::string& options, const std::string& script) {
     const std::string out = testing_support::runLudo(
         "--no-ads --seed 3 --scene 'Main Menu' " + options, script,
-        ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-            ".txt");
+        testing_support::runFolder() + "/" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
     auto lines = testing_support::jsonLines(out);
     EXPECT_EQ(lines.size(), 2u) << out;
     return lines;
@@ -55,7 +56,7 @@ TEST(DiceCounts, OutsideAMatchTheRecordIsEmptyAndFourColoursCountInModeFour) {
 }
 
 TEST(DiceCounts, LifetimeCountsAddUpAcrossRunsAndANewMatchStartsAtZero) {
-    const std::string dir = ::testing::TempDir() + "dice_counts_profile";
+    const std::string dir = testing_support::runFolder() + "/profile";
     std::filesystem::remove_all(dir);
     runRolls("--data-dir '" + dir + "'", kThreeRolls);
     const auto second = runRolls("--data-dir '" + dir + "'", kThreeRolls);

@@ -7,6 +7,7 @@
 
 #include "platform/reflect/json.h"
 #include "support/run_ludo.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -15,8 +16,8 @@ using nlohmann::json;
 std::vector<json> runGame(const std::string& options, const std::string& script) {
     return testing_support::jsonLines(testing_support::runLudo(
         options, script,
-        ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name() +
-            ".txt"));
+        testing_support::runFolder() + "/" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt"));
 }
 
 bool shown(const json& dump, const std::string& name) {
@@ -27,7 +28,7 @@ bool shown(const json& dump, const std::string& name) {
 }
 
 TEST(FirstStart, TheRulesAreOfferedOnceAndOpenFromTheMenuAlways) {
-    const std::string dir = ::testing::TempDir() + "first_start_profile";
+    const std::string dir = testing_support::runFolder() + "/profile";
     std::filesystem::remove_all(dir);
     const std::string options = "--no-ads --scene 'Main Menu' --data-dir '" + dir + "'";
     const auto first = runGame(options, "frames 2\ndump\nclick \"Rules Offer Show\"\ndump\n");

@@ -10,13 +10,14 @@
 #include <string>
 
 #include "platform/reflect/json.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 std::string runLudo(const std::string& script, int seed) {
     return testing_support::runLudo(
         "--memory-prefs --seed " + std::to_string(seed) + " --scene 'Main Menu'", script,
-        ::testing::TempDir() + "match_runner_script.txt");
+        testing_support::runFolder() + "/script.txt");
 }
 
 // The last line of the output that parses as a JSON object.

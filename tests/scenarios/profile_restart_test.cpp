@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "support/run_ludo.h"
+#include "support/temp_folder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -22,7 +23,7 @@ std::string runLudo(const std::string& dataDir, const std::string& script) {
 using testing_support::jsonLines;
 
 TEST(ProfileRestartTest, NameMoneyAndTrackChoiceSurviveARestartAndAreNotRewritten) {
-    const std::string dir = ::testing::TempDir() + "profile_restart";
+    const std::string dir = testing_support::runFolder() + "/profile";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
 

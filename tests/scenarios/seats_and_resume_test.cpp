@@ -13,6 +13,7 @@
 #include "platform/prefs/prefs_store.h"
 #include "platform/reflect/json.h"
 #include "support/run_ludo.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -25,15 +26,13 @@ struct LudoRun {
 
 LudoRun ludo(const std::string& script, const std::string& options = "--memory-prefs --seed 4") {
     LudoRun r;
-    // One script file per test: ctest runs the tests side by side.
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     r.out = testing_support::runLudo(options + " --no-ads", script,
-                                     ::testing::TempDir() + "seats_" + name + ".txt", &r.status);
+                                     testing_support::runFolder() + "/script.txt", &r.status);
     return r;
 }
 
 std::string freshDir(const std::string& name) {
-    const std::string dir = ::testing::TempDir() + "seats_" + name;
+    const std::string dir = testing_support::runFolder() + "/" + name;
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

@@ -12,7 +12,7 @@
 #include "platform/core/game_object.h"
 #include "platform/reflect/json.h"
 #include "platform/ui/ui_widgets.h"
-#include "share/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -40,7 +40,7 @@ class ShareScenarioTest : public ::testing::Test {
         return static_cast<bool>(notice);
     }
 
-    share_testing::TempFolder folder_;
+    testing_support::TempFolder folder_;
     std::string data_;
     std::unique_ptr<platform::Engine> engine;
 };

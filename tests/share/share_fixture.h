@@ -14,7 +14,7 @@
 #include "platform/engine/engine.h"
 #include "platform/standins/share/share_layer.h"
 #include "share/native_share.h"
-#include "share/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace share_testing {
 
@@ -57,7 +57,7 @@ class ShareTest : public ::testing::Test {
     std::string screenshotPath() const { return data.path() + "/ScreenshotLudo.png"; }
     std::string fileText(const std::string& path);
 
-    TempFolder data;
+    testing_support::TempFolder data;
     platform::Engine engine;
     std::shared_ptr<FakeFrames> fakeFrames;
 };

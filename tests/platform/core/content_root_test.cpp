@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/files.h"
-#include "share/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace platform {
 namespace {
@@ -39,7 +39,7 @@ class ContentRootTest : public ::testing::Test {
         return (fs::path(temp_.path()) / rel).lexically_normal();
     }
 
-    share_testing::TempFolder temp_;
+    testing_support::TempFolder temp_;
     std::string saved_;
 };
 

@@ -34,10 +34,11 @@ namespace {
 // Frames run at most this fast when the game sets no target and there is no vsync.
 constexpr int kDefaultFrameRate = 60;
 
-int noDisplay(const std::string& why) {
-    std::cerr
-        << "ludo: no display to open the game window on (" << why
-        << "); run the headless demo instead: ludo --headless --script FILE (see README.md)\n";
+int noDisplay(const std::string& why, const std::string& advice) {
+    std::cerr << "ludo: no display to open the game window on (" << why << "); "
+              << (advice.empty() ? "run the game headless instead: ludo --headless --script FILE"
+                                 : advice)
+              << "\n";
     return kNoDisplayStatus;
 }
 
@@ -512,7 +513,8 @@ int runDesktop(Engine& engine, const DesktopConfig& config) {
 }
 
 int runDesktop(Engine& engine, const DesktopConfig& config, OpenedWindow opened) {
-    if (opened->failedStatus == kNoDisplayStatus) return noDisplay(opened->why);
+    if (opened->failedStatus == kNoDisplayStatus)
+        return noDisplay(opened->why, config.noDisplayAdvice);
     if (opened->failedStatus != 0) {
         std::cerr << "ludo: " << opened->why << "\n";
         return opened->failedStatus;

@@ -30,6 +30,9 @@ struct DesktopConfig {
     // Where the first frame's texts are kept for the next start, which renders them while
     // the game loads ("": neither kept nor read).
     std::string firstScreenTexts;
+    // What the line on stderr advises when there is no display ("": the headless runner
+    // in general).
+    std::string noDisplayAdvice;
     // Called once, when the first frame is on the screen.
     std::function<void()> firstFrame;
     // Where the caller runs the frames itself (a web page's main loop, which must hand

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "platform/backends/linux_desktop/internal/share_pictures_folder.h"
-#include "share/temp_folder.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -69,7 +69,7 @@ class DesktopShareTest : public ::testing::Test {
         return names;
     }
 
-    share_testing::TempFolder folder_;
+    testing_support::TempFolder folder_;
     fs::path root_, pictures;
     std::string source;
     std::vector<std::string> opened;
