@@ -2,7 +2,6 @@
 #include "platform/reflect/field_codec.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "match/game_manager.h"
 #include "platform/core/errors.h"
@@ -16,14 +15,6 @@ namespace {
 constexpr int kCellsPerColour = 7;
 const platform::Rgba kTabOn{33, 33, 33, 255};
 const platform::Rgba kTabOff{95, 99, 104, 255};
-
-std::string figuresText(const FairDieFit& fit) {
-    if (fit.rolls == 0) return "No rolls yet";
-    char text[96];
-    std::snprintf(text, sizeof text, "%d %s   chi-square %.1f   p = %.2f", fit.rolls,
-                  fit.rolls == 1 ? "roll" : "rolls", fit.chiSquare, fit.pValue);
-    return text;
-}
 
 }  // namespace
 
@@ -106,7 +97,7 @@ void DicePanel::refresh() {
         }
     }
     const FairDieFit fit = fitToFairDie(pooled(counts));
-    fitFigures->text = figuresText(fit);
+    fitFigures->text = fairDieChanceText(fit);
     fitSentence->text = fairDieSentence(fit);
     if (thisMatchTab) thisMatchTab->color = allMatches_ ? kTabOff : kTabOn;
     if (allMatchesTab) allMatchesTab->color = allMatches_ ? kTabOn : kTabOff;

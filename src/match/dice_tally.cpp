@@ -49,12 +49,17 @@ FairDieFit fitToFairDie(const FaceCounts& counts) {
 }
 
 std::string fairDieSentence(const FairDieFit& fit) {
-    if (fit.rolls < 30) return "Too few rolls yet to judge the die";
-    if (fit.pValue >= 0.05) return "These rolls are what a fair die gives";
+    if (fit.rolls < kRollsToJudge) return "Too few rolls yet to judge the die";
+    if (fit.pValue >= kRareForAFairDie) return "These rolls are what a fair die gives";
+    return "Rare for a fair die: under 1 time in 1,000";
+}
+
+std::string fairDieChanceText(const FairDieFit& fit) {
+    if (fit.rolls == 0) return "No rolls yet";
     const double percent = fit.pValue * 100;
-    const std::string about =
-        percent < 1 ? "less than 1" : "about " + std::to_string(std::lround(percent));
-    return "Unusual, but fair dice do this " + about + " % of the time";
+    const std::string chance = percent < 1 ? "less than 1" : std::to_string(std::lround(percent));
+    return std::to_string(fit.rolls) + (fit.rolls == 1 ? " roll" : " rolls") +
+           "; a fair die is this uneven " + chance + " % of the time";
 }
 
 std::string lifetimeKey(Colour c, int face) {

@@ -37,11 +37,19 @@ FairDieFit fitToFairDie(const FaceCounts& counts);
 // The upper tail of the chi-square distribution with five degrees of freedom.
 double chiSquareTailFiveDof(double x);
 
-// The sentence for a player: "these rolls are what a fair die gives" when the p-value
-// is at least 5 %, else "unusual, but fair dice do this about N % of the time" (or
-// "less than 1 %"); with
-// fewer than 30 rolls (under five per face expected) the test says too little to judge.
+// Below this many rolls (ten per face expected) the die is not judged at all.
+inline constexpr int kRollsToJudge = 60;
+// A p-value under this is what the panel calls rare: a fair die goes below it once in a
+// thousand judgements, so a player who looks after every match almost never sees it.
+inline constexpr double kRareForAFairDie = 0.001;
+
+// The verdict for a player: "Too few rolls yet to judge the die" under kRollsToJudge
+// rolls, "Rare for a fair die: under 1 time in 1,000" when the p-value is under
+// kRareForAFairDie, else "These rolls are what a fair die gives".
 std::string fairDieSentence(const FairDieFit& fit);
+// The figures in plain words: "120 rolls; a fair die is this uneven 52 % of the time"
+// (the p-value as a share, "less than 1" under 1 %), or "No rolls yet".
+std::string fairDieChanceText(const FairDieFit& fit);
 
 // The profile's key for a colour's count of a face (1..6): "ludo.dice.RED.6".
 std::string lifetimeKey(Colour c, int face);

@@ -30,11 +30,16 @@ TEST(DiceTally, FitAndSentenceForTablesOfCounts) {
     const Case cases[] = {
         {{0, 0, 0, 0, 0, 0}, 0, "Too few rolls yet to judge the die"},
         {{5, 4, 5, 5, 5, 5}, 0.1724, "Too few rolls yet to judge the die"},
+        // 59 rolls, all sixes but five: uneven, but too few to judge.
+        {{1, 1, 1, 1, 1, 54}, 238.0508, "Too few rolls yet to judge the die"},
         {{10, 10, 10, 10, 10, 10}, 0, "These rolls are what a fair die gives"},
         {{12, 8, 10, 9, 11, 10}, 1.0, "These rolls are what a fair die gives"},
-        // 60 rolls with 20 sixes: chi-square 12.6, p about 3 %.
-        {{6, 8, 9, 9, 8, 20}, 12.6, "Unusual, but fair dice do this about 3 % of the time"},
-        {{0, 0, 0, 0, 0, 60}, 300, "Unusual, but fair dice do this less than 1 % of the time"},
+        // 60 rolls with 20 sixes: chi-square 12.6, p about 3 %, one match in thirty.
+        {{6, 8, 9, 9, 8, 20}, 12.6, "These rolls are what a fair die gives"},
+        // p about 0.0016 and about 0.0004: either side of one in a thousand.
+        {{3, 6, 8, 10, 12, 21}, 19.4, "These rolls are what a fair die gives"},
+        {{3, 5, 8, 10, 12, 22}, 22.6, "Rare for a fair die: under 1 time in 1,000"},
+        {{0, 0, 0, 0, 0, 60}, 300, "Rare for a fair die: under 1 time in 1,000"},
     };
     for (const Case& c : cases) {
         const auto fit = match::fitToFairDie(FaceCounts{c.faces});
@@ -42,6 +47,11 @@ TEST(DiceTally, FitAndSentenceForTablesOfCounts) {
         EXPECT_EQ(match::fairDieSentence(fit), c.sentence) << fit.chiSquare;
     }
     EXPECT_DOUBLE_EQ((FaceCounts{{1, 1, 1, 1, 0, 4}}).sixShare(), 0.5);
+    EXPECT_EQ(match::fairDieChanceText(match::fitToFairDie(FaceCounts{{6, 8, 9, 9, 8, 20}})),
+              "60 rolls; a fair die is this uneven 3 % of the time");
+    EXPECT_EQ(match::fairDieChanceText(match::fitToFairDie(FaceCounts{{0, 0, 0, 0, 0, 60}})),
+              "60 rolls; a fair die is this uneven less than 1 % of the time");
+    EXPECT_EQ(match::fairDieChanceText(match::fitToFairDie(FaceCounts{})), "No rolls yet");
     EXPECT_DOUBLE_EQ(FaceCounts{}.sixShare(), 0.0);
 }
 

@@ -124,7 +124,7 @@ TEST(PlayerSettings, TheDicePanelShowsThisMatchAndAllMatchesAndOpensAtTheEnd) {
     s.click("Dice Button");
     ASSERT_TRUE(s.object("Dice Screen").shown());
     // Red rolled one three; blue takes no part in this match.
-    EXPECT_EQ(text(s, "Dice Fit Figures"), "1 roll   chi-square 5.0   p = 0.42");
+    EXPECT_EQ(text(s, "Dice Fit Figures"), "1 roll; a fair die is this uneven 42 % of the time");
     EXPECT_EQ(text(s, "Dice Fit Sentence"), "Too few rolls yet to judge the die");
     s.click("Dice All matches");
     EXPECT_EQ(text(s, "Dice Fit Figures").substr(0, 7), "8 rolls");
