@@ -13,20 +13,24 @@ const platform::TypeInfo& RulesScreen::typeInfo() {
                                                .op("CloseRules", &RulesScreen::CloseRules)
                                                .op("DismissOffer", &RulesScreen::DismissOffer)
                                                .field("rules", &RulesScreen::rules)
-                                               .field("offer", &RulesScreen::offer);
+                                               .field("offer", &RulesScreen::offer)
+                                               .field("dismissedBy", &RulesScreen::dismissedBy);
     return info;
 }
 
 void RulesScreen::start() {
     closeWithBackKey(*this, rules);
+    if (!offer) return;
     platform::PrefsStore& prefs = services().prefs;
     if (prefs.getInt(kRulesOfferedKey) == 1) return;
     prefs.setInt(kRulesOfferedKey, 1);  // stored first: a store that fails offers nothing
     offer->setActive(true);
+    if (dismissedBy)
+        dismissedBy->onClick.push_back({object().handle(), "DismissOffer", platform::Arg{}});
 }
 
 void RulesScreen::OpenRules() {
-    offer->setActive(false);
+    DismissOffer();
     rules->setActive(true);
 }
 
@@ -35,7 +39,7 @@ void RulesScreen::CloseRules() {
 }
 
 void RulesScreen::DismissOffer() {
-    offer->setActive(false);
+    if (offer) offer->setActive(false);
 }
 
 }  // namespace settings

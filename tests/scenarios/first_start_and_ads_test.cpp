@@ -1,8 +1,9 @@
-// Through the runner with a real store: the How to play card is offered on the first
-// start only, and the ads setting turned off takes effect from the next screen on.
+// Through the runner with a real store: the How to play card is offered at the first
+// match only, and the ads setting turned off takes effect from the next screen on.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/reflect/json.h"
@@ -27,24 +28,49 @@ bool shown(const json& dump, const std::string& name) {
     return false;
 }
 
-TEST(FirstStart, TheRulesAreOfferedOnceAndOpenFromTheMenuAlways) {
+// Shown state of the name, or nullopt when the dump has no such object.
+std::optional<bool> shownIfThere(const json& dump, const std::string& name) {
+    for (const json& o : dump["objects"])
+        if (o["name"] == name) return o["shown"].get<bool>();
+    return std::nullopt;
+}
+
+TEST(FirstStart, TheRulesAreOfferedAtTheFirstMatchOnceAndOpenFromTheMenuAlways) {
     const std::string dir = testing_support::runFolder() + "/profile";
     std::filesystem::remove_all(dir);
     const std::string options = "--no-ads --scene 'Main Menu' --data-dir '" + dir + "'";
-    const auto first = runGame(options, "frames 2\ndump\nclick \"Rules Offer Show\"\ndump\n");
-    ASSERT_EQ(first.size(), 2u);
-    EXPECT_TRUE(shown(first[0], "Rules Offer"));
-    EXPECT_FALSE(shown(first[0], "How To Play"));
-    EXPECT_FALSE(shown(first[1], "Rules Offer"));
-    EXPECT_TRUE(shown(first[1], "How To Play"));
+    // The menu offers nothing; the first match does, and its card opens the rules.
+    const auto first = runGame(options,
+                               "frames 2\ndump\nclick @op:TwoPlayers\nwait 0.5\ndump\n"
+                               "click \"Rules Offer Show\"\ndump\nclick \"How To Play Close\"\n"
+                               "dump\n");
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_NE(shownIfThere(first[0], "Rules Offer"), std::optional<bool>(true));
+    EXPECT_TRUE(shown(first[1], "Rules Offer"));
+    EXPECT_FALSE(shown(first[1], "How To Play"));
+    EXPECT_FALSE(shown(first[2], "Rules Offer"));
+    EXPECT_TRUE(shown(first[2], "How To Play"));
+    EXPECT_FALSE(shown(first[3], "How To Play"));
+    // Offered once only; the menu's button opens the rules whenever asked.
     const auto second = runGame(options,
-                                "frames 2\ndump\nclick \"How To Play Button\"\ndump\n"
-                                "click \"How To Play Close\"\ndump\n");
-    ASSERT_EQ(second.size(), 3u);
-    EXPECT_FALSE(shown(second[0], "Rules Offer")) << "offered once only";
-    EXPECT_TRUE(shown(second[1], "How To Play"));
-    EXPECT_FALSE(shown(second[2], "How To Play"));
+                                "frames 2\nclick \"How To Play Button\"\ndump\n"
+                                "click \"How To Play Close\"\nclick @op:TwoPlayers\nwait 0.5\n"
+                                "dump\n");
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_TRUE(shown(second[0], "How To Play"));
+    EXPECT_FALSE(shown(second[1], "Rules Offer")) << "offered once only";
     std::filesystem::remove_all(dir);
+}
+
+TEST(FirstStart, TappingTheDieHidesTheOfferAndPlayGoesOn) {
+    const auto out = runGame("--memory-prefs --no-ads --seed 5 --scene 'Main Menu'",
+                             "click @op:TwoPlayers\nwait 0.5\ndump\nclick @op:DiceRoll\n"
+                             "frames 1\ndump\ndump @GameManager\n");
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_TRUE(shown(out[0], "Rules Offer"));
+    EXPECT_FALSE(shown(out[1], "Rules Offer"));
+    const int rolled = out[2]["components"]["GameManager"]["selectDiceNumAnimation"].get<int>();
+    EXPECT_TRUE(rolled >= 1 && rolled <= 6) << "the tap rolled the die as well";
 }
 
 TEST(AdsSetting, OffStopsTheAdsFromTheNextScreenOn) {

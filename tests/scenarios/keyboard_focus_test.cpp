@@ -38,9 +38,8 @@ TEST(KeyboardFocus, TabReachesEveryMenuControlInReadingOrder) {
     MatchScenario s;
     const auto round = tabRound(s);
     const std::set<std::string> names(round.begin(), round.end());
-    for (const char* control :
-         {"How To Play Button", "Settings Button", "Rules Offer Show", "Rules Offer Not Now",
-          "Play vs Computer", "2 Players", "3 Players", "4 Players", "Rate Us", "Quit"})
+    for (const char* control : {"How To Play Button", "Settings Button", "Play vs Computer",
+                                "2 Players", "3 Players", "4 Players", "Rate Us", "Quit"})
         EXPECT_EQ(names.count(control), 1u) << control;
     ASSERT_GE(round.size(), 2u);
     EXPECT_EQ(round.front(), "How To Play Button");

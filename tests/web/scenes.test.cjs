@@ -53,8 +53,8 @@ test('the hub, its splash, a track\'s scene and the menu\'s panels, all by touch
     await tapTo(game, ['MainMenu', 'Track UP'], ['Zentor 1', 'Back'], 'web-phone-track.png');
     await tapTo(game, ['Zentor 1', 'Back'], ['MainMenu', 'Play']);
 
-    await tapTo(game, ['MainMenu', 'Play'], ['Main Menu', 'Rules Offer Show']);  // a first start offers the rules
-    await tapTo(game, ['Main Menu', 'Rules Offer Show'], ['Main Menu', 'How To Play Close'], 'web-phone-rules.png');
+    await tapTo(game, ['MainMenu', 'Play'], ['Main Menu', '2 Players']);
+    await tapTo(game, ['Main Menu', 'How To Play Button'], ['Main Menu', 'How To Play Close'], 'web-phone-rules.png');
     await tapTo(game, ['Main Menu', 'How To Play Close'], ['Main Menu', '2 Players']);
     const settings = await tapTo(game, ['Main Menu', 'Settings Button'], ['Main Menu', 'Settings Close'],
                                  'web-phone-settings.png');
@@ -85,9 +85,9 @@ test('with ads on, a full-screen ad covers the hub and its Close gives it back',
 
 test('a match\'s panels by touch: emotes, the radio, the dice panel, settings, the leave dialog', async () => {
   await withGame('?seed=1&no-ads', async (game) => {
-    await game.tap(...pointOf('MainMenu', 'Play'));
-    await game.tap(...pointOf('Main Menu', 'Rules Offer Not Now'));
-    await tapTo(game, ['Main Menu', '2 Players'], ['Ludo', 'Settings Button']);
+    await tapTo(game, ['MainMenu', 'Play'], ['Main Menu', '2 Players']);
+    await tapTo(game, ['Main Menu', '2 Players'], ['Ludo', 'Rules Offer Not Now']);  // the first match offers the rules
+    await tapTo(game, ['Ludo', 'Rules Offer Not Now'], ['Ludo', 'Settings Button']);
     await sleep(500);
     const before = await game.shot();
     const picker = await tapTo(game, ['Ludo', 'Emote Button'], ['Ludo', 'Emote Picker', 0.2], 'web-phone-emotes.png');

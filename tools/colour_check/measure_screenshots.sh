@@ -28,7 +28,7 @@ measure() {  # measure SHOT SCRIPT|- SCENE-FILES...
   return $result
 }
 status=0
-measure menu-first-start - "${menu[@]}" || status=1
+measure match-first-start "$scripts/first_match.script" "${match[@]}" || status=1
 measure rules "$scripts/rules.script" "${menu[@]}" || status=1
 measure settings "$scripts/settings.script" "${menu[@]}" || status=1
 measure keyboard-focus "$scripts/keyboard.script" "${menu[@]}" || status=1

@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Writes the drop-in scene files of the player's extras (docs/scene-format.md):
 
-  Assets/Scenes/Main Menu.d/player_extras.json  the Settings and How to play buttons,
-                                                the first-start card
+  Assets/Scenes/Main Menu.d/player_extras.json  the Settings and How to play buttons
   Assets/Scenes/Main Menu.d/top_layer.json      the settings and How to play screens
   Assets/Scenes/Ludo.d/player_extras.json       the Dice and Settings buttons, the
-                                                colour-blind aid's shapes on the board
-  Assets/Scenes/Ludo.d/top_layer.json           the settings screen and the Dice panel
+                                                colour-blind aid's shapes on the board,
+                                                the first match's How to play card
+  Assets/Scenes/Ludo.d/top_layer.json           the settings and How to play screens,
+                                                the Dice panel
 
 Every object here carries the tag "Extra", so the behaviour comparison
 (scripts/dev/without_additions.py) can leave them out. The board's ids and positions
@@ -132,21 +133,27 @@ def add_settings(controls, scene, opener_position, opener_size):
 
 # ---- how to play ------------------------------------------------------------------
 
-def add_rules(controls, scene):
+def add_rules(controls, scene, opener=True, offer_at=None, dismissed_by=None):
+    """How to play: the screen on the top layer, its opener among the controls (opener),
+    the card that offers it once (offer_at, its centre; None: no card) and the button
+    whose tap hides the card (dismissed_by)."""
     rid = controls.add("rules-screen-manager", "Rules Screen", (0, 0), (0, 0), [])
-    caption_button(controls, "rules-open", "How To Play Button", (245, 62), (210, 60),
-                   "How to play", [(rid, "OpenRules")], font_size=24)
-    # The first-start card, over the title only: the menu stays usable around it.
-    controls.add("rules-offer", "Rules Offer", (WIDTH / 2, 190), (620, 150),
-              [image("roundrect", "#FFFFFF", cornerRadius=24, outline=ACCENT, outlineWidth=4)],
-              active=False)
-    controls.add("rules-offer-text", "Rules Offer Text", (0, -38), (560, 44),
-              [label("New to Ludo? Learn the rules in a minute.", 24, INK, bold=True)],
-              parent="rules-offer")
-    caption_button(controls, "rules-offer-yes", "Rules Offer Show", (-130, 30), (230, 60),
-                   "Show me", [(rid, "OpenRules")], fill=ACCENT, parent="rules-offer")
-    caption_button(controls, "rules-offer-no", "Rules Offer Not Now", (130, 30), (230, 60),
-                   "Not now", [(rid, "DismissOffer")], parent="rules-offer")
+    if opener:
+        caption_button(controls, "rules-open", "How To Play Button", (245, 62), (210, 60),
+                       "How to play", [(rid, "OpenRules")], font_size=24)
+    if offer_at:
+        # A card that leaves the screen usable around it.
+        controls.add("rules-offer", "Rules Offer", offer_at, (620, 150),
+                  [image("roundrect", "#FFFFFF", cornerRadius=24, outline=ACCENT,
+                         outlineWidth=4, blocksClicks=True)],
+                  active=False)
+        controls.add("rules-offer-text", "Rules Offer Text", (0, -38), (560, 44),
+                  [label("New to Ludo? Learn the rules in a minute.", 24, INK, bold=True)],
+                  parent="rules-offer")
+        caption_button(controls, "rules-offer-yes", "Rules Offer Show", (-130, 30), (230, 60),
+                       "Show me", [(rid, "OpenRules")], fill=ACCENT, parent="rules-offer")
+        caption_button(controls, "rules-offer-no", "Rules Offer Not Now", (130, 30), (230, 60),
+                       "Not now", [(rid, "DismissOffer")], parent="rules-offer")
     panel = modal(scene, "rules-screen", "How To Play", (690, 1240))
     scene.add("rules-title", "How To Play Title", (0, -570), (600, 60),
               [label("How to play", 40, INK, bold=True)], parent=panel)
@@ -169,7 +176,12 @@ def add_rules(controls, scene):
                   [label(rule["text"], 21, SUBTLE, align="left")], parent=row)
     caption_button(scene, "rules-close", "How To Play Close", (0, 572), (260, 64), "Got it",
                    [(rid, "CloseRules")], fill=ACCENT, parent=panel)
-    attach(controls, rid, component("RulesScreen", rules="rules-screen", offer="rules-offer"))
+    fields = {"rules": "rules-screen"}
+    if offer_at:
+        fields["offer"] = "rules-offer"
+    if dismissed_by:
+        fields["dismissedBy"] = dismissed_by
+    attach(controls, rid, component("RulesScreen", **fields))
 
 
 # ---- dice -------------------------------------------------------------------------
@@ -285,6 +297,9 @@ def main():
     write(screens, "Main Menu", "top_layer.json")
     controls, screens = ExtraScene(), ExtraScene()
     add_colour_aid(controls, board)
+    # The rules are offered once, at the first match: where every new player arrives.
+    # The first tap on the die starts the play it explains, and hides the card.
+    add_rules(controls, screens, opener=False, offer_at=(WIDTH / 2, 630), dismissed_by="dice")
     add_dice(controls, screens)
     add_settings(controls, screens, (590, 1000), (170, 46))
     write(controls, "Ludo", "player_extras.json")

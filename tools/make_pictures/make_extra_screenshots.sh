@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Screenshots of the player's extras, drawn like make_screenshots.sh: the menu on a first
-# start (the How to play card), the How to play and settings screens, the Dice panel in
+# Screenshots of the player's extras, drawn like make_screenshots.sh: the first match
+# (the How to play card), the How to play and settings screens, the Dice panel in
 # a match and on the match-over screen, a match with the colour-blind aid on, and the
 # keyboard focus on the settings screen.
 # Usage: make_extra_screenshots.sh [LUDO_BINARY]   (SCREENSHOT_DIR: where, docs/screenshots)
@@ -18,7 +18,7 @@ shot() {  # shot NAME [SCRIPT]
   "$ludo" "${common[@]}" "${extra[@]}" --screenshot "$out/$1.png" --screenshot-after 0.5 >/dev/null
   echo "wrote $out/$1.png"
 }
-shot menu-first-start
+shot match-first-start "$scripts/first_match.script"
 shot rules "$scripts/rules.script"
 shot settings "$scripts/settings.script"
 shot dice "$scripts/dice.script"
