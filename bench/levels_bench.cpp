@@ -7,28 +7,22 @@
 
 namespace {
 
-levels::BoardSnapshot midMatch(bool fourColours, int roll) {
-    levels::BoardSnapshot s;
-    if (fourColours)
-        s.setOrder({0, 2, 1, 3});
-    else
-        s.setOrder({0, 1});
-    s.steps[0] = {3, 17, 30, 44};
-    s.steps[1] = {9, 22, 38, 50};
-    if (fourColours) {
-        s.steps[2] = {5, 14, 27, 41};
-        s.steps[3] = {11, 25, 33, 47};
-    }
-    s.mover = 0;
-    s.roll = roll;
+rules::Position midMatch(bool fourColours) {
+    rules::Position s = *rules::startMatch(rules::coloursOfMode(fourColours ? 4 : 2)).position;
+    const std::array<std::array<int, 4>, 4> steps{
+        {{3, 17, 30, 44}, {9, 22, 38, 50}, {5, 14, 27, 41}, {11, 25, 33, 47}}};
+    for (int c = 0; c < (fourColours ? 4 : 2); ++c)
+        for (int n = 0; n < 4; ++n)
+            s.steps[static_cast<size_t>(c * 4 + n)] =
+                static_cast<uint8_t>(steps[static_cast<size_t>(c)][static_cast<size_t>(n)]);
     return s;
 }
 
-template <int (*Choose)(const levels::BoardGeometry&, const levels::BoardSnapshot&)>
+template <std::optional<rules::Piece> (*Choose)(const rules::Board&, const rules::Position&, int)>
 void decide(benchmark::State& state) {
-    const auto board = levels::standardBoard();
-    const auto s = midMatch(state.range(0) == 4, 5);
-    for (auto _ : state) benchmark::DoNotOptimize(Choose(board, s));
+    const auto& board = rules::standardBoard();
+    const auto s = midMatch(state.range(0) == 4);
+    for (auto _ : state) benchmark::DoNotOptimize(Choose(board, s, 5));
 }
 
 // Two and four colours in play; the median of nine runs of CPU time.

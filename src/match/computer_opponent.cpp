@@ -2,6 +2,7 @@
 // can move), otherwise the first piece whose button the move options switched on. The
 // same rule plays the easy seats of a custom match.
 #include "match/game_manager.h"
+#include "match/levels/levels.h"
 #include "platform/core/random.h"
 #include "platform/core/services.h"
 
@@ -13,16 +14,15 @@ void GameManager::chooseGreenPlayerMovement() {
 }
 
 void GameManager::chooseByEasyRule(Colour c) {
-    if (selectDiceNumAnimation == 6) {
-        movePiece(c, services().random.range(0, kPiecesPerColour));
-        return;
-    }
-    for (int p = 0; p < kPiecesPerColour; ++p) {
-        if (piece_(c, p).button->interactable) {
-            movePiece(c, p);
-            return;
-        }
-    }
+    // The pieces offered are those whose buttons the move options switched on.
+    rules::PieceSet offered;
+    for (int p = 0; p < kPiecesPerColour; ++p)
+        if (piece_(c, p).button->interactable)
+            offered.add(rules::pieceOf(static_cast<rules::Colour>(c), p));
+    const auto piece =
+        levels::chooseEasy(static_cast<rules::Colour>(c), selectDiceNumAnimation, offered,
+                           [this](int lo, int hi) { return services().random.range(lo, hi); });
+    if (piece) movePiece(c, rules::numberOf(*piece));
 }
 
 }  // namespace match

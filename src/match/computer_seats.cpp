@@ -8,6 +8,7 @@
 #include "match/game_manager.h"
 #include "match/levels/levels.h"
 #include "match/saved_match.h"
+#include "platform/core/errors.h"
 
 namespace match {
 
@@ -36,35 +37,36 @@ void GameManager::takeSeats() {
     if (!order.empty() && computerSeat(order.front())) DiceRoll();
 }
 
-const levels::BoardGeometry& GameManager::boardGeometry() {
-    if (geometry_) return *geometry_;
-    levels::BoardGeometry g;
+const rules::Board& GameManager::rulesBoard() {
+    if (board_) return *board_;
+    std::array<std::vector<int>, rules::kColourCount> paths;
+    std::vector<uint8_t> safe;
     std::map<const platform::GameObject*, int> cellOfSquare;
     for (Colour c : kColours) {
-        auto& cells = g.cells[static_cast<size_t>(indexOf(c))];
+        auto& cells = paths[static_cast<size_t>(indexOf(c))];
         for (const auto& square : colour_(c).movementBlock) {
             const platform::GameObject* o = square.get();
             auto [it, added] = cellOfSquare.emplace(o, static_cast<int>(cellOfSquare.size()));
-            if (added) g.safe.push_back(o && o->name() == kSafeSquare ? 1 : 0);
+            if (added) safe.push_back(o && o->name() == kSafeSquare ? 1 : 0);
             cells.push_back(it->second);
         }
     }
-    g.finish();
-    return geometry_.emplace(std::move(g));
+    auto made = rules::Board::make(paths, safe);
+    if (!made.board) throw platform::InvalidArgument("the board: " + made.error);
+    return board_.emplace(std::move(*made.board));
 }
 
-levels::BoardSnapshot GameManager::snapshotFor(Colour c, int roll) {
-    levels::BoardSnapshot s;
+rules::Position GameManager::snapshotFor(Colour c) {
+    std::vector<rules::Colour> colours;
+    for (Colour colour : turnOrder(matchMode()))
+        colours.push_back(static_cast<rules::Colour>(colour));
+    rules::Position pos = rules::startMatch(colours).position.value_or(rules::Position{});
     for (Colour colour : kColours)
         for (int p = 0; p < kPiecesPerColour; ++p)
-            s.steps[static_cast<size_t>(indexOf(colour))][static_cast<size_t>(p)] =
-                stepsOf(colour, p);
-    for (Colour colour : turnOrder(matchMode()))
-        if (s.players < levels::kColourCount)
-            s.order[static_cast<size_t>(s.players++)] = indexOf(colour);
-    s.mover = indexOf(c);
-    s.roll = roll;
-    return s;
+            pos.steps[static_cast<size_t>(indexOf(colour) * kPiecesPerColour + p)] =
+                static_cast<uint8_t>(stepsOf(colour, p));
+    pos.toRoll = static_cast<rules::Colour>(c);
+    return pos;
 }
 
 void GameManager::chooseForSeat(Colour c) {
@@ -73,11 +75,12 @@ void GameManager::chooseForSeat(Colour c) {
         chooseByEasyRule(c);
         return;
     }
-    const auto& g = boardGeometry();
-    const auto s = snapshotFor(c, selectDiceNumAnimation);
-    const int piece =
-        kind == shared::SeatKind::Hard ? levels::chooseHard(g, s) : levels::chooseNormal(g, s);
-    if (piece >= 0) movePiece(c, piece);
+    const auto& board = rulesBoard();
+    const auto pos = snapshotFor(c);
+    const auto piece = kind == shared::SeatKind::Hard
+                           ? levels::chooseHard(board, pos, selectDiceNumAnimation)
+                           : levels::chooseNormal(board, pos, selectDiceNumAnimation);
+    if (piece) movePiece(c, rules::numberOf(*piece));
 }
 
 }  // namespace match

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "match/colours.h"
-#include "match/levels/board_model.h"
 #include "match/dice_tally.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
@@ -29,6 +28,7 @@
 #include "platform/core/vec.h"
 #include "platform/reflect/type_info.h"
 #include "platform/ui/ui_widgets.h"
+#include "rules/rules.h"
 #include "shared/seats.h"
 #include "shared/shared_names.h"
 
@@ -116,8 +116,12 @@ class GameManager : public platform::Component {
     // Whether the computer plays colour c by a seat of a custom match (the computer-played
     // green of "Play vs Computer" is not a seat).
     bool computerSeat(Colour c) const;
-    // The board as the computer levels see it, with `c` to move after rolling `roll`.
-    levels::BoardSnapshot snapshotFor(Colour c, int roll);
+    // The position as the rules and the computer levels see it, with `c` to roll.
+    rules::Position snapshotFor(Colour c);
+    // The rules' board made from the scene's movement paths (squares told apart by
+    // object, "Star" squares safe); made at its first use, kept for the match. Throws
+    // platform::InvalidArgument naming the path when the rules cannot take it.
+    const rules::Board& rulesBoard();
 
   private:
     struct PieceSlot {
@@ -171,7 +175,6 @@ class GameManager : public platform::Component {
     void chooseForSeat(Colour c);
     // Green's rule: on a six a piece drawn at random, else the first movable one.
     void chooseByEasyRule(Colour c);
-    const levels::BoardGeometry& boardGeometry();
     // The saved match: written after turn resolution, removed when the match is decided
     // or left; restoring puts the board back as saved and shows whose turn it is (false,
     // with a log line, when the record does not fit this board).
@@ -199,7 +202,7 @@ class GameManager : public platform::Component {
     int isAi = 0;
     // Not registered: a custom match's seats and the computer's view of the paths.
     shared::SeatChoice seats_;
-    std::optional<levels::BoardGeometry> geometry_;
+    std::optional<rules::Board> board_;
     ColourFaceCounts rolled_{};
 };
 

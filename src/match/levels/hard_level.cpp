@@ -12,6 +12,8 @@ namespace levels {
 
 namespace {
 
+using rules::Colour;
+
 // Moves looked at, the root's included: three with one opponent (the reply and the next
 // move of our own), two with more (the next colour's reply), which keeps a decision in
 // a four-colour match within the same time.
@@ -25,20 +27,21 @@ constexpr double kSafeBonus = 3.0;
 constexpr double kRiskPerThreat = 0.25;
 constexpr double kMaxRisk = 0.6;
 
-double colourWorth(const BoardGeometry& g, const BoardSnapshot& s, int c) {
-    const int length = g.length(c);
+double colourWorth(const rules::Board& board, const rules::Position& pos, Colour c) {
+    const int length = board.length(c);
     double worth = 0;
-    for (int steps : s.steps[static_cast<std::size_t>(c)]) {
+    for (int n = 0; n < rules::kPiecesPerColour; ++n) {
+        const int steps = pos.stepsOf(rules::pieceOf(c, n));
         if (steps == 0) continue;
         if (steps == length) {
             worth += kOutOfYard + steps + kHouseBonus;
             continue;
         }
         double piece = kOutOfYard + steps;
-        const int cell = g.cellOf(c, steps);
-        if (g.safe[static_cast<std::size_t>(cell)]) {
+        const int cell = board.cellAt(c, steps);
+        if (board.safe(cell)) {
             piece += kSafeBonus;
-        } else if (const int threats = threatsOn(g, s, c, cell)) {
+        } else if (const int threats = threatsOn(board, pos, c, cell)) {
             piece *= 1.0 - std::min(kMaxRisk, kRiskPerThreat * threats);
         }
         worth += piece;
@@ -48,22 +51,28 @@ double colourWorth(const BoardGeometry& g, const BoardSnapshot& s, int c) {
 
 class Search {
   public:
-    Search(const BoardGeometry& g, int me) : g_(g), me_(me) {}
+    Search(const rules::Board& board, Colour me) : board_(board), me_(me) {}
 
-    // The value of the mover choosing with its roll; sets `choice` at the root.
-    double decide(const BoardSnapshot& s, int depth, int* choice) {
-        const bool maximise = s.mover == me_;
+    // The value of the colour to roll in `pos` choosing with `roll`; sets `choice` at
+    // the root. Whoever plays next is set by the search itself: the mover again when
+    // its move gives another roll, else the next colour in turn order, finished or not.
+    double decide(const rules::Position& pos, int roll, int depth,
+                  std::optional<rules::Piece>* choice) {
+        const Colour mover = *pos.toRoll;
+        const bool maximise = mover == me_;
         double best = maximise ? -std::numeric_limits<double>::infinity()
                                : std::numeric_limits<double>::infinity();
         bool moved = false;
-        for (int p = 0; p < kPieceCount; ++p) {
-            if (!canMove(g_, s, p)) continue;
-            BoardSnapshot child = s;
-            const MoveOutcome out = applyMove(g_, child, p);
+        const rules::PieceSet legal = rules::legalPieces(board_, pos, roll);
+        for (int n = 0; n < rules::kPiecesPerColour; ++n) {
+            const rules::Piece p = rules::pieceOf(mover, n);
+            if (!legal.has(p)) continue;
+            rules::Position child = pos;
+            const rules::Outcome out = rules::doMove(board_, child, roll, p);
             const double v =
-                depth <= 1
-                    ? evaluateBoard(g_, child, me_)
-                    : chance(child, out.again ? s.mover : nextInOrder(s, s.mover), depth - 1);
+                depth <= 1 ? evaluateBoard(board_, child, me_)
+                           : chance(child, out.rollAgain ? mover : rules::colourAfter(pos, mover),
+                                    depth - 1);
             if (!moved || (maximise ? v > best : v < best)) {
                 best = v;
                 if (choice) *choice = p;
@@ -71,40 +80,40 @@ class Search {
             moved = true;
         }
         if (moved) return best;
-        if (choice) *choice = -1;
-        return depth <= 1 ? evaluateBoard(g_, s, me_)
-                          : chance(s, nextInOrder(s, s.mover), depth - 1);
+        if (choice) choice->reset();
+        return depth <= 1 ? evaluateBoard(board_, pos, me_)
+                          : chance(pos, rules::colourAfter(pos, mover), depth - 1);
     }
 
   private:
-    double chance(const BoardSnapshot& s, int mover, int depth) {
-        BoardSnapshot next = s;
-        next.mover = mover;
+    double chance(const rules::Position& pos, Colour mover, int depth) {
+        rules::Position next = pos;
+        next.toRoll = mover;
         double sum = 0;
-        for (int roll = 1; roll <= 6; ++roll) {
-            next.roll = roll;
-            sum += decide(next, depth, nullptr);
-        }
-        return sum / 6.0;
+        for (int roll = 1; roll <= rules::kDieFaces; ++roll)
+            sum += decide(next, roll, depth, nullptr);
+        return sum / rules::kDieFaces;
     }
 
-    const BoardGeometry& g_;
-    int me_;
+    const rules::Board& board_;
+    Colour me_;
 };
 
 }  // namespace
 
-double evaluateBoard(const BoardGeometry& g, const BoardSnapshot& s, int me) {
+double evaluateBoard(const rules::Board& board, const rules::Position& pos, Colour me) {
     double bestOpponent = 0;
-    for (int c : s.inPlay())
-        if (c != me) bestOpponent = std::max(bestOpponent, colourWorth(g, s, c));
-    return colourWorth(g, s, me) - bestOpponent;
+    for (Colour c : pos.colours())
+        if (c != me) bestOpponent = std::max(bestOpponent, colourWorth(board, pos, c));
+    return colourWorth(board, pos, me) - bestOpponent;
 }
 
-int chooseHard(const BoardGeometry& g, const BoardSnapshot& s) {
-    if (!anyMove(g, s)) return -1;
-    int choice = -1;
-    Search(g, s.mover).decide(s, s.players == 2 ? kDepthTwoColours : kDepthMoreColours, &choice);
+std::optional<rules::Piece> chooseHard(const rules::Board& board, const rules::Position& pos,
+                                       int roll) {
+    if (rules::legalPieces(board, pos, roll).empty()) return std::nullopt;
+    std::optional<rules::Piece> choice;
+    Search(board, *pos.toRoll)
+        .decide(pos, roll, pos.colourCount == 2 ? kDepthTwoColours : kDepthMoreColours, &choice);
     return choice;
 }
 

@@ -14,36 +14,38 @@ constexpr int kEscape = 400;
 constexpr int kSafeLanding = 200;
 constexpr int kPerThreat = 150;
 
-int scoreMove(const BoardGeometry& g, const BoardSnapshot& s, int piece) {
-    const int c = s.mover;
-    const int length = g.length(c);
-    const int before = s.steps[static_cast<std::size_t>(c)][static_cast<std::size_t>(piece)];
-    BoardSnapshot after = s;
-    const MoveOutcome out = applyMove(g, after, piece);
-    const int steps = after.steps[static_cast<std::size_t>(c)][static_cast<std::size_t>(piece)];
+int scoreMove(const rules::Board& board, const rules::Position& pos, int roll, rules::Piece piece) {
+    const rules::Colour c = rules::colourOf(piece);
+    const int length = board.length(c);
+    const int before = pos.stepsOf(piece);
+    rules::Position after = pos;
+    const rules::Outcome out = rules::doMove(board, after, roll, piece);
+    const int steps = after.stepsOf(piece);
     int score = steps;
-    if (out.captured) score += kCapture;
+    if (!out.captured.empty()) score += kCapture;
     if (out.reachedHouse) score += kReachHouse;
     if (before == 0) score += kLeaveYard;
     const int threatBefore =
-        before >= 1 && before < length ? threatsOn(g, s, c, g.cellOf(c, before)) : 0;
-    const int threatAfter = steps < length ? threatsOn(g, after, c, g.cellOf(c, steps)) : 0;
+        before >= 1 && before < length ? threatsOn(board, pos, c, board.cellAt(c, before)) : 0;
+    const int threatAfter = steps < length ? threatsOn(board, after, c, board.cellAt(c, steps)) : 0;
     if (threatBefore > 0 && threatAfter == 0) score += kEscape + before;
-    if (steps < length && g.safe[static_cast<std::size_t>(g.cellOf(c, steps))])
-        score += kSafeLanding;
+    if (steps < length && board.safe(board.cellAt(c, steps))) score += kSafeLanding;
     score -= kPerThreat * threatAfter;
     return score;
 }
 
 }  // namespace
 
-int chooseNormal(const BoardGeometry& g, const BoardSnapshot& s) {
-    int best = -1;
+std::optional<rules::Piece> chooseNormal(const rules::Board& board, const rules::Position& pos,
+                                         int roll) {
+    std::optional<rules::Piece> best;
     int bestScore = 0;
-    for (int p = 0; p < kPieceCount; ++p) {
-        if (!canMove(g, s, p)) continue;
-        const int score = scoreMove(g, s, p);
-        if (best < 0 || score > bestScore) {
+    const rules::PieceSet legal = rules::legalPieces(board, pos, roll);
+    for (int n = 0; n < rules::kPiecesPerColour && pos.toRoll; ++n) {
+        const rules::Piece p = rules::pieceOf(*pos.toRoll, n);
+        if (!legal.has(p)) continue;
+        const int score = scoreMove(board, pos, roll, p);
+        if (!best || score > bestScore) {
             best = p;
             bestScore = score;
         }

@@ -1,5 +1,5 @@
-// The computer levels' board rules and choices, on the standard board (52 track cells,
-// 57 steps per path; red starts at cell 0, green at 26; cells 0, 8, 26, 34 ... safe).
+// The computer levels' choices on the rules' standard board (52 track cells, 57 steps
+// per path; red starts at cell 0, green at 26; cells 0, 8, 26, 34 ... safe).
 #include <gtest/gtest.h>
 
 #include <random>
@@ -8,67 +8,54 @@
 
 namespace {
 
-using levels::BoardSnapshot;
+using rules::Colour;
+using rules::Piece;
 
-constexpr int kRed = 0, kGreen = 1;
-
-// A two-colour snapshot: red's and green's step counts, red to move with `roll`.
-BoardSnapshot twoColours(std::array<int, 4> red, std::array<int, 4> green, int roll,
-                         int mover = kRed) {
-    BoardSnapshot s;
-    s.setOrder({kRed, kGreen});
-    s.steps[kRed] = red;
-    s.steps[kGreen] = green;
-    s.mover = mover;
-    s.roll = roll;
+// A two-colour position: red's and green's step counts, red to roll.
+rules::Position twoColours(std::array<int, 4> red, std::array<int, 4> green) {
+    rules::Position s = *rules::startMatch(rules::coloursOfMode(2)).position;
+    for (int n = 0; n < 4; ++n) {
+        s.steps[static_cast<size_t>(rules::indexOf(rules::pieceOf(Colour::Red, n)))] =
+            static_cast<uint8_t>(red[static_cast<size_t>(n)]);
+        s.steps[static_cast<size_t>(rules::indexOf(rules::pieceOf(Colour::Green, n)))] =
+            static_cast<uint8_t>(green[static_cast<size_t>(n)]);
+    }
     return s;
 }
 
-const levels::BoardGeometry& board() {
-    static const levels::BoardGeometry g = levels::standardBoard();
-    return g;
+const rules::Board& board() {
+    return rules::standardBoard();
 }
 
-TEST(BoardModelTest, MovesFollowTheMatchRules) {
-    struct Case {
-        int steps, roll;
-        bool movable;
-    } cases[] = {
-        {0, 5, false}, {0, 6, true},    // the yard opens on a six only
-        {50, 6, true}, {51, 6, true},   // into the home column
-        {52, 5, true}, {52, 6, false},  // exactly into the house (57), not past it
-        {56, 1, true}, {57, 1, false},  // the house is final
-    };
-    for (const auto& c : cases) {
-        const auto s = twoColours({c.steps, 0, 0, 0}, {0, 0, 0, 0}, c.roll);
-        EXPECT_EQ(levels::canMove(board(), s, 0), c.movable) << c.steps << " + " << c.roll;
-    }
+// The piece number a level chose, -1 for none.
+int number(std::optional<Piece> p) {
+    return p ? rules::numberOf(*p) : -1;
 }
 
-TEST(BoardModelTest, CapturesOffSafeCellsAndGivesAnotherRoll) {
-    // Red at step 5 (cell 4) rolls 2 onto cell 6: green stands there at step 33.
-    auto s = twoColours({5, 0, 0, 0}, {33, 0, 0, 0}, 2);
-    auto out = levels::applyMove(board(), s, 0);
-    EXPECT_TRUE(out.captured);
-    EXPECT_TRUE(out.again);
-    EXPECT_EQ(s.steps[kGreen][0], 0);
-    // Onto cell 8 (safe): green at step 35 stays.
-    s = twoColours({5, 0, 0, 0}, {35, 0, 0, 0}, 4);
-    out = levels::applyMove(board(), s, 0);
-    EXPECT_FALSE(out.captured);
-    EXPECT_FALSE(out.again);
-    EXPECT_EQ(s.steps[kGreen][0], 35);
-    // Into the house: another roll.
-    s = twoColours({54, 0, 0, 0}, {0, 0, 0, 0}, 3);
-    EXPECT_TRUE(levels::applyMove(board(), s, 0).reachedHouse);
-}
-
-TEST(BoardModelTest, ThreatsCountPiecesUpToSixBehindAndYardPiecesAtTheirStart) {
-    const auto s = twoColours({0, 0, 0, 0}, {30, 33, 0, 0}, 1);
+TEST(ThreatsTest, CountPiecesUpToSixBehindAndYardPiecesAtTheirStart) {
+    const auto s = twoColours({0, 0, 0, 0}, {30, 33, 0, 0});
     // Cell 10 is green's step 37: green's pieces at 33 (4 behind) and 30 (7) -> one.
-    EXPECT_EQ(levels::threatsOn(board(), s, kRed, 10), 1);
+    EXPECT_EQ(levels::threatsOn(board(), s, Colour::Red, 10), 1);
     // Cell 26 is green's start and safe.
-    EXPECT_EQ(levels::threatsOn(board(), s, kRed, 26), 0);
+    EXPECT_EQ(levels::threatsOn(board(), s, Colour::Red, 26), 0);
+}
+
+TEST(EasyLevelTest, OnASixDrawsAnyPieceElseTakesTheFirstOffered) {
+    rules::PieceSet offered;
+    offered.add(Piece::Green2);
+    offered.add(Piece::Green4);
+    int draws = 0;
+    auto draw = [&](int lo, int hi) {
+        ++draws;
+        EXPECT_EQ(lo, 0);
+        EXPECT_EQ(hi, 4);
+        return 3;
+    };
+    EXPECT_EQ(levels::chooseEasy(Colour::Green, 3, offered, draw), Piece::Green2);
+    EXPECT_EQ(draws, 0);
+    EXPECT_EQ(levels::chooseEasy(Colour::Green, 6, {}, draw), Piece::Green4);
+    EXPECT_EQ(draws, 1);
+    EXPECT_FALSE(levels::chooseEasy(Colour::Green, 2, {}, draw));
 }
 
 TEST(NormalLevelTest, FollowsTheCasualPlayersPreferences) {
@@ -89,7 +76,8 @@ TEST(NormalLevelTest, FollowsTheCasualPlayersPreferences) {
         {"nothing may move", {0, 0, 0, 0}, {0, 0, 0, 0}, 5, -1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(levels::chooseNormal(board(), twoColours(c.red, c.green, c.roll)), c.expected)
+        EXPECT_EQ(number(levels::chooseNormal(board(), twoColours(c.red, c.green), c.roll)),
+                  c.expected)
             << c.what;
 }
 
@@ -97,18 +85,17 @@ TEST(HardLevelTest, ChoosesAMovablePieceOnRandomBoards) {
     std::mt19937 rng(5);
     std::uniform_int_distribution<int> steps(0, 57), roll(1, 6);
     for (int n = 0; n < 300; ++n) {
-        BoardSnapshot s;
-        s.setOrder({0, 2, 1, 3});
-        for (auto& colour : s.steps)
-            for (int& p : colour) p = steps(rng) % 3 == 0 ? 0 : steps(rng);
-        s.mover = n % 4 == 0 ? 0 : s.order[static_cast<size_t>(n % 4)];
-        s.roll = roll(rng);
-        const int choice = levels::chooseHard(board(), s);
-        if (levels::anyMove(board(), s)) {
-            ASSERT_GE(choice, 0);
-            EXPECT_TRUE(levels::canMove(board(), s, choice));
+        rules::Position s = *rules::startMatch(rules::coloursOfMode(4)).position;
+        for (auto& p : s.steps) p = static_cast<uint8_t>(steps(rng) % 3 == 0 ? 0 : steps(rng));
+        s.toRoll = s.order[static_cast<size_t>(n % 4)];
+        const int r = roll(rng);
+        const auto choice = levels::chooseHard(board(), s, r);
+        const auto legal = rules::legalPieces(board(), s, r);
+        if (!legal.empty()) {
+            ASSERT_TRUE(choice);
+            EXPECT_TRUE(legal.has(*choice));
         } else {
-            EXPECT_EQ(choice, -1);
+            EXPECT_FALSE(choice);
         }
     }
 }
@@ -116,7 +103,7 @@ TEST(HardLevelTest, ChoosesAMovablePieceOnRandomBoards) {
 TEST(HardLevelTest, TakesASureCaptureOfAnAdvancedPiece) {
     // Red piece 1 at step 5 hits green's far-advanced piece (step 33, cell 6) with a 2;
     // piece 2 would only advance.
-    EXPECT_EQ(levels::chooseHard(board(), twoColours({20, 5, 0, 0}, {33, 0, 0, 0}, 2)), 1);
+    EXPECT_EQ(number(levels::chooseHard(board(), twoColours({20, 5, 0, 0}, {33, 0, 0, 0}), 2)), 1);
 }
 
 }  // namespace

@@ -5,7 +5,11 @@
 // with an exact or shorter roll to the house, and sends home every opponent piece on a
 // cell that is not safe; a six, reaching the house or a capture gives another roll.
 #pragma once
+// The computer levels' board model as it was before the rules core took its place:
+// the baseline of rules_match_bench.cpp, kept as it was (its definitions in board_model.cpp,
+// compiled on their own as before).
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -13,7 +17,7 @@
 #include <span>
 #include <vector>
 
-namespace levels {
+namespace baseline {
 
 inline constexpr int kColourCount = 4;  // red, green, blue, yellow, as the match numbers them
 inline constexpr int kPieceCount = 4;
@@ -48,11 +52,6 @@ struct BoardSnapshot {
     int roll = 1;   // 1 .. 6
 };
 
-// The board of Assets/Scenes/Ludo.json in these terms, for tests and benchmarks: 52
-// track cells, red, green, blue and yellow starting 0, 26, 13 and 39 cells round, each
-// start and the cell 8 ahead of it safe, then 5 home cells and a house per colour.
-BoardGeometry standardBoard();
-
 // Whether `piece` of the mover may move with the roll.
 bool canMove(const BoardGeometry& g, const BoardSnapshot& s, int piece);
 bool anyMove(const BoardGeometry& g, const BoardSnapshot& s);
@@ -69,8 +68,4 @@ MoveOutcome applyMove(const BoardGeometry& g, BoardSnapshot& s, int piece);
 // The colour after `c` in the snapshot's turn order.
 int nextInOrder(const BoardSnapshot& s, int c);
 
-// How many opponent pieces could land on `cell` with one roll (a piece in the yard counts
-// for its colour's start cell). Safe cells are never threatened.
-int threatsOn(const BoardGeometry& g, const BoardSnapshot& s, int owner, int cell);
-
-}  // namespace levels
+}  // namespace baseline

@@ -1,8 +1,9 @@
-#include "match/levels/board_model.h"
+// The old board model's definitions, as they were (see board_model.h).
+#include "baseline/board_model.h"
 
 #include <algorithm>
 
-namespace levels {
+namespace baseline {
 
 void BoardGeometry::finish() {
     int cellCount = static_cast<int>(safe.size());
@@ -16,23 +17,6 @@ void BoardGeometry::finish() {
         for (size_t i = 0; i < path.size(); ++i)
             at[static_cast<std::size_t>(path[i])] = static_cast<int>(i) + 1;
     }
-}
-
-BoardGeometry standardBoard() {
-    constexpr int kTrack = 52, kAlongTrack = 51, kHomeCells = 6;
-    constexpr std::array<int, kColourCount> kStart{0, 26, 13, 39};
-    BoardGeometry g;
-    g.safe.assign(kTrack + kColourCount * kHomeCells, 0);
-    for (int c = 0; c < kColourCount; ++c) {
-        const int start = kStart[static_cast<std::size_t>(c)];
-        g.safe[static_cast<std::size_t>(start)] = 1;
-        g.safe[static_cast<std::size_t>((start + 8) % kTrack)] = 1;
-        auto& path = g.cells[static_cast<std::size_t>(c)];
-        for (int d = 0; d < kAlongTrack; ++d) path.push_back((start + d) % kTrack);
-        for (int h = 0; h < kHomeCells; ++h) path.push_back(kTrack + c * kHomeCells + h);
-    }
-    g.finish();
-    return g;
 }
 
 bool canMove(const BoardGeometry& g, const BoardSnapshot& s, int piece) {
@@ -81,23 +65,4 @@ void BoardSnapshot::setOrder(std::initializer_list<int> colours) {
         if (players < kColourCount) order[static_cast<std::size_t>(players++)] = c;
 }
 
-int threatsOn(const BoardGeometry& g, const BoardSnapshot& s, int owner, int cell) {
-    if (g.safe[static_cast<std::size_t>(cell)]) return 0;
-    int threats = 0;
-    for (int c : s.inPlay()) {
-        if (c == owner) continue;
-        const int target = g.stepAt[static_cast<std::size_t>(c)][static_cast<std::size_t>(cell)];
-        if (target == 0) continue;
-        for (int steps : s.steps[static_cast<std::size_t>(c)]) {
-            if (steps == 0) {
-                threats += target == 1;
-            } else {
-                const int d = target - steps;
-                threats += d >= 1 && d <= 6;
-            }
-        }
-    }
-    return threats;
-}
-
-}  // namespace levels
+}  // namespace baseline
