@@ -1,4 +1,5 @@
-// Reads of the in-memory preferences store: a key holding the other type reads as absent.
+// Reads of the in-memory preferences store (a key holding the other type reads as absent)
+// and its transactions.
 #include "platform/prefs/prefs_store.h"
 
 namespace platform {
@@ -15,6 +16,16 @@ std::string MemoryPrefsStore::getString(const std::string& key) const {
     if (found == values_.end()) return "";
     const std::string* value = std::get_if<std::string>(&found->second);
     return value ? *value : "";
+}
+
+void MemoryPrefsStore::transaction(const std::function<void()>& changes) {
+    std::map<std::string, PrefValue> before = values_;
+    try {
+        changes();
+    } catch (...) {
+        values_ = std::move(before);
+        throw;
+    }
 }
 
 }  // namespace platform

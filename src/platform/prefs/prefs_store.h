@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -35,6 +36,12 @@ class PrefsStore {
     virtual void deleteKey(const std::string& key) = 0;
     // Every key with its value, in key order.
     virtual std::map<std::string, PrefValue> all() const = 0;
+    // Runs `changes` (reads and writes of this store, nothing else: it may run twice) as
+    // one change: a reader, or the next start after a kill, sees all of its writes or
+    // none. When `changes` or the commit throws, nothing of it is stored and the error is
+    // passed on (PrefsError when the change cannot be made durable). A transaction inside
+    // another is part of the outer one.
+    virtual void transaction(const std::function<void()>& changes) = 0;
 };
 
 // A store that lives in memory only (tests, the headless runner without a data folder).
@@ -49,6 +56,7 @@ class MemoryPrefsStore : public PrefsStore {
     }
     void deleteKey(const std::string& key) override { values_.erase(key); }
     std::map<std::string, PrefValue> all() const override { return values_; }
+    void transaction(const std::function<void()>& changes) override;
 
   private:
     std::map<std::string, PrefValue> values_;

@@ -85,6 +85,7 @@ void Database::fail(const std::string& doing) const {
     const int code = db_ ? sqlite3_extended_errcode(db_) : SQLITE_NOMEM;
     const int systemErrno = db_ ? sqlite3_system_errno(db_) : 0;
     const std::string detail = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    failedForAFullDisk_ = diskFull(code, systemErrno);
     throw PrefsError(fileLabel(name_) + " " + problemOf(code, systemErrno, folder_) + " (" + doing +
                      ": " + detail + ")");
 }

@@ -36,6 +36,11 @@ class Database {
 
     // Throws the connection's last error as a PrefsError naming the file.
     [[noreturn]] void fail(const std::string& doing) const;
+    // Whether the last error fail() threw was a full disk.
+    bool failedForAFullDisk() const { return failedForAFullDisk_; }
+    void forgetFailure() const { failedForAFullDisk_ = false; }
+    // Whether a transaction begun explicitly is open.
+    bool inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
 
     // Runs fixed SQL with no parameters (never built from keys or values).
     void exec(const char* sql, const std::string& doing) const {
@@ -46,6 +51,7 @@ class Database {
     std::string name_;
     std::filesystem::path folder_;
     sqlite3* db_ = nullptr;
+    mutable bool failedForAFullDisk_ = false;
 };
 
 // A prepared statement with bound parameters, finalised when it goes out of scope.

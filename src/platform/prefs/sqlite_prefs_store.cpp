@@ -1,9 +1,14 @@
 // The preferences store kept in an SQLite file: one table of typed values, in WAL mode, each
 // set committed before it returns. A file is only ever used when it is a store of ours (or
 // empty); anything else is reported and left exactly as it was. A new store is made whole
-// before it gets its name, and an interrupted change of ours is rolled back.
+// before it gets its name, and an interrupted change of ours is rolled back. The log is
+// copied into the file every few dozen changes, so it stays small however long the game
+// runs, and a change that a full disk refuses is tried once more after such a copy: the
+// log's own file then has room for it.
+#include <functional>
 #include <limits>
 #include <optional>
+#include <string>
 #include <system_error>
 
 #include "platform/prefs/prefs_store.h"
@@ -19,6 +24,11 @@ using namespace sqlite_prefs;
 constexpr const char* kIntType = "int";
 constexpr const char* kStringType = "string";
 
+// The log is copied into the file once it holds this many pages (a saved match is one or
+// two), and its file is cut back to kLogFileLimit bytes when it had grown beyond them.
+constexpr int kCheckpointPages = 64;
+constexpr int kLogFileLimit = 512 * 1024;
+
 class SqlitePrefsStore : public PrefsStore {
   public:
     // `checkFirst`: the file has not been inspected (read-only, or on a copy), so it is
@@ -26,6 +36,9 @@ class SqlitePrefsStore : public PrefsStore {
     SqlitePrefsStore(const std::string& name, const std::filesystem::path& file, bool checkFirst)
         : db_(name, file, SQLITE_OPEN_READWRITE) {
         db_.exec("PRAGMA synchronous = NORMAL", "setting it up");
+        const std::string log = "PRAGMA wal_autocheckpoint = " + std::to_string(kCheckpointPages) +
+                                "; PRAGMA journal_size_limit = " + std::to_string(kLogFileLimit);
+        db_.exec(log.c_str(), "setting it up");
         setUp(checkFirst);
     }
 
@@ -48,9 +61,32 @@ class SqlitePrefsStore : public PrefsStore {
 
     void deleteKey(const std::string& key) override {
         const std::string doing = "deleting \"" + key + "\"";
-        Statement statement(db_, "DELETE FROM prefs WHERE key = ?1", doing);
-        statement.bind(1, key);
-        statement.step(doing);
+        withRoomRetried([&] {
+            Statement statement(db_, "DELETE FROM prefs WHERE key = ?1", doing);
+            statement.bind(1, key);
+            statement.step(doing);
+        });
+    }
+
+    void transaction(const std::function<void()>& changes) override {
+        if (inTransaction_) {
+            changes();  // part of the transaction already open
+            return;
+        }
+        withRoomRetried([&] {
+            db_.exec("BEGIN IMMEDIATE", "starting a change");
+            inTransaction_ = true;
+            try {
+                changes();
+                db_.exec("COMMIT", "saving a change");
+            } catch (...) {
+                inTransaction_ = false;
+                if (db_.inTransaction())
+                    sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+                throw;
+            }
+            inTransaction_ = false;
+        });
     }
 
     std::map<std::string, PrefValue> all() const override {
@@ -101,16 +137,35 @@ class SqlitePrefsStore : public PrefsStore {
     // One statement in autocommit mode: its transaction is committed when step returns.
     void write(const std::string& key, const PrefValue& value) {
         const std::string doing = "storing \"" + key + "\"";
-        auto statement = write_.use(doing);
-        statement->bind(1, key);
-        if (const int32_t* number = std::get_if<int32_t>(&value)) {
-            statement->bind(2, std::string(kIntType));
-            statement->bind(3, int64_t{*number});
-        } else {
-            statement->bind(2, std::string(kStringType));
-            statement->bind(3, std::get<std::string>(value));
+        withRoomRetried([&] {
+            auto statement = write_.use(doing);
+            statement->bind(1, key);
+            if (const int32_t* number = std::get_if<int32_t>(&value)) {
+                statement->bind(2, std::string(kIntType));
+                statement->bind(3, int64_t{*number});
+            } else {
+                statement->bind(2, std::string(kStringType));
+                statement->bind(3, std::get<std::string>(value));
+            }
+            statement->step(doing);
+        });
+    }
+
+    // Runs `change` (one whole transaction); when a full disk refuses it, the log is
+    // copied into the file and the next change restarts the log at its beginning, in room
+    // its file already holds: the change is then tried once more. A write inside a
+    // transaction is not retried on its own: the transaction as a whole is.
+    template <class Change>
+    void withRoomRetried(const Change& change) {
+        if (inTransaction_) return change();
+        db_.forgetFailure();
+        try {
+            change();
+        } catch (const PrefsError&) {
+            if (!db_.failedForAFullDisk()) throw;
+            sqlite3_exec(db_.handle(), "PRAGMA wal_checkpoint(RESTART)", nullptr, nullptr, nullptr);
+            change();
         }
-        statement->step(doing);
     }
 
     // The value in columns 1 (type) and 2 (value) of a row.
@@ -129,6 +184,8 @@ class SqlitePrefsStore : public PrefsStore {
     }
 
     Database db_;
+    // Set while transaction() runs its changes.
+    bool inTransaction_ = false;
     // Declared after the connection, so they are finalised before it closes.
     mutable ReusedStatement read_{db_, "SELECT key, type, value FROM prefs WHERE key = ?1"};
     ReusedStatement write_{db_,

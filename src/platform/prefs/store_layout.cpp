@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
 
 namespace platform::sqlite_prefs {
 namespace {
@@ -21,6 +22,48 @@ constexpr const char* kCreateTable = R"sql(CREATE TABLE prefs (
             AND value BETWEEN -2147483648 AND 2147483647)
         OR (type = 'string' AND typeof(value) = 'text'))
 ) WITHOUT ROWID)sql";
+
+// A key or value as the message quotes it: printable ASCII as it is, any other byte as \xNN,
+// and no more than 60 bytes of it.
+std::string quoted(const std::string& bytes) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (size_t i = 0; i < bytes.size() && i < 60; ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b >= 0x20 && b < 0x7f && b != '"' && b != '\\') {
+            out += static_cast<char>(b);
+        } else {
+            out += "\\x";
+            out += kHex[b >> 4];
+            out += kHex[b & 0xf];
+        }
+    }
+    return out + (bytes.size() > 60 ? "...\"" : "\"");
+}
+
+// Every row's key is text and its value of the kind its type names. The table's checks
+// cover the value, not the key, and the integrity check resolves them only for a
+// connection that may write: a key stored as a blob (or a number) passes them, and is
+// then listed but never found, since a lookup compares text.
+void checkStoredTypes(const Database& db) {
+    const std::string doing = "checking its values";
+    Statement row(
+        db,
+        "SELECT CAST(key AS BLOB), typeof(key), CAST(type AS BLOB), typeof(value) FROM prefs "
+        "WHERE typeof(key) <> 'text' OR NOT ("
+        "(type = 'int' AND typeof(value) = 'integer' "
+        "AND value BETWEEN -2147483648 AND 2147483647) "
+        "OR (type = 'string' AND typeof(value) = 'text')) LIMIT 1",
+        doing);
+    if (!row.step(doing)) return;
+    const std::string key = row.columnText(0);
+    const std::string keyType = row.columnText(1);
+    const std::string problem =
+        keyType != "text" ? "the key " + quoted(key) + " is stored as " + keyType + ", not as text"
+                          : "the value of " + quoted(key) + " is stored as " + row.columnText(3) +
+                                ", which its type " + quoted(row.columnText(2)) + " does not hold";
+    throw PrefsError(fileLabel(db.name()) + " is damaged (" + problem + ")");
+}
 
 }  // namespace
 
@@ -61,6 +104,8 @@ void checkIntact(const Database& db) {
     if (!check.step("checking it")) db.fail("checking it");
     const std::string verdict = check.columnText(0);
     if (verdict != "ok") throw PrefsError(fileLabel(db.name()) + " is damaged (" + verdict + ")");
+    if (queryInt(db, "SELECT count(*) FROM sqlite_schema WHERE name = 'prefs'", "checking it"))
+        checkStoredTypes(db);
 }
 
 void setUpEmpty(const Database& db) {

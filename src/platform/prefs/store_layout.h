@@ -12,7 +12,8 @@ enum class Layout { kEmpty, kOurs };
 Layout checkLayout(const Database& db);
 
 // Reads the whole file through SQLite's full consistency check (pages, key order,
-// constraints); throws "is damaged" with SQLite's first finding.
+// constraints) and checks that every key is text and every value of its type's kind;
+// throws "is damaged" with the first finding.
 void checkIntact(const Database& db);
 
 // Creates the table in an empty database and marks its header, inside the caller's

@@ -39,6 +39,11 @@ struct Hooks {
     static int write(sqlite3_file* f, const void* from, int n, sqlite3_int64 at) {
         step();
         if (active->faults.diskFullOnWrite) return SQLITE_FULL;
+        if (active->faults.diskFullBeyondEnd) {
+            sqlite3_int64 size = 0;
+            if (real(f)->pMethods->xFileSize(real(f), &size) != SQLITE_OK || at + n > size)
+                return SQLITE_FULL;
+        }
         return real(f)->pMethods->xWrite(real(f), from, n, at);
     }
     static int truncate(sqlite3_file* f, sqlite3_int64 size) {

@@ -12,6 +12,9 @@ struct Faults {
     bool failOpen = false;
     // Writes fail as the system reports a full disk (SQLITE_FULL).
     bool diskFullOnWrite = false;
+    // The disk is full as a real one is: what the files already hold may be rewritten,
+    // but no file may grow (such a write fails with SQLITE_FULL).
+    bool diskFullBeyondEnd = false;
     // The shared-memory file cannot grow, and the system's error says the disk is full.
     bool diskFullOnSharedMemory = false;
     // The process kills itself (SIGKILL) when it is about to make the file step of this

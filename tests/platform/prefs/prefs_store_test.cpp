@@ -178,6 +178,33 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const fs::path& f) { return openSqlitePrefsStore(f.string()); }, true}),
     [](const testing::TestParamInfo<StoreKind>& info) { return info.param.name; });
 
+TEST_P(PrefsBehaviourTest, ATransactionStoresAllOfItsWritesOrNone) {
+    TempFolder folder;
+    const fs::path file = folder.path() / "prefs.sqlite3";
+    std::unique_ptr<PrefsStore> store = GetParam().open(file);
+    store->setInt("money", 25);
+    // Reads inside see the writes before them; an error undoes them all, also those of a
+    // transaction inside it, and is passed on.
+    EXPECT_THROW(store->transaction([&] {
+        store->setInt("level", 1);
+        store->transaction([&] { store->setString("PlayerBaseInfo", "done"); });
+        EXPECT_EQ(store->getInt("level"), 1);
+        store->deleteKey("money");
+        throw PrefsError("stopped");
+    }),
+                 PrefsError);
+    store->transaction([&] {
+        if (!store->hasKey("money")) store->setInt("money", 5);
+        if (!store->hasKey("wins")) store->setInt("wins", 0);
+        store->transaction([&] { store->setInt("PlayerBaseInfo", 1); });
+    });
+    if (GetParam().reopenBeforeReading) {
+        store.reset();
+        store = GetParam().open(file);
+    }
+    expectHolds(*store, {{"money", 25}, {"wins", 0}, {"PlayerBaseInfo", 1}, {"level", {}}});
+}
+
 // A real store holding enough values to span many pages, closed again.
 void makeFullStore(const fs::path& file) {
     auto store = openSqlitePrefsStore(file.string());
@@ -310,6 +337,23 @@ TEST_F(SqlitePrefsStoreTest, DamagedFileIsReportedByNameAndLeftUntouched) {
              std::string bytes = readBytes(file);
              for (size_t i = 3 * 4096; i < 4 * 4096 && i < bytes.size(); ++i) bytes[i] = '\x5a';
              writeBytes(file, bytes);
+         },
+         "is damaged"},
+        // Rows that another program wrote past our table's checks: a key stored as a blob
+        // is listed but never found (a lookup compares text), and a write would add it
+        // twice; a value of the wrong kind reads as nothing.
+        {"a store whose last key is a blob",
+         [](const fs::path& file) {
+             makeFullStore(file);
+             OtherConnection(file).exec("INSERT INTO prefs VALUES (CAST('zz' AS BLOB), 'int', 7)");
+         },
+         "is damaged (the key \"zz\" is stored as blob, not as text)"},
+        {"a store with a value of the wrong kind",
+         [](const fs::path& file) {
+             makeFullStore(file);
+             OtherConnection(file).exec(
+                 "PRAGMA ignore_check_constraints = ON; "
+                 "UPDATE prefs SET value = CAST('5' AS BLOB) WHERE key = 'money'");
          },
          "is damaged"},
         {"a store whose keys are out of order",
@@ -453,6 +497,26 @@ TEST_F(SqlitePrefsStoreTest, LockedFileGivesClearErrorInsteadOfHanging) {
         EXPECT_EQ(store->getInt("money"), 5);
         EXPECT_FALSE(store->hasKey("other"));
     }
+}
+
+TEST_F(SqlitePrefsStoreTest, ALongEveningOfSavesKeepsItsLogSmall) {
+    // A match saves itself after every turn: about a hundred saves a match, a few dozen
+    // matches an evening. The log is copied into the file as it goes, and never grows
+    // past a bound.
+    constexpr uintmax_t kBound = 512 * 1024;
+    auto store = openSqlitePrefsStore(file().string());
+    const fs::path wal = file().string() + "-wal";
+    uintmax_t largest = 0;
+    for (int save = 0; save < 3000; ++save) {
+        store->setString("SavedMatch",
+                         "version=1;turn=" + std::to_string(save) + ";" + std::string(250, 's'));
+        if (save % 10 == 0) largest = std::max(largest, fs::file_size(wal));
+    }
+    EXPECT_LE(largest, kBound);
+    EXPECT_GT(largest, 0u);
+    store.reset();
+    EXPECT_EQ(openSqlitePrefsStore(file().string())->getString("SavedMatch").substr(0, 20),
+              "version=1;turn=2999;");
 }
 
 TEST_F(SqlitePrefsStoreTest, WriteThatCannotBeMadeThrowsAndChangesNothing) {

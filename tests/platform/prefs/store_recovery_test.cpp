@@ -1,6 +1,6 @@
-// The SQLite store after the worst moments of its file: a first start killed at any step,
-// an interrupted change with its rollback journal still beside the file, a full disk, a
-// file that cannot be opened at all.
+// The SQLite store after the worst moments of its file: a first start or a transaction
+// killed at any step, an interrupted change with its rollback journal still beside the
+// file, a full disk, a file that cannot be opened at all.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -43,6 +43,37 @@ class StoreRecoveryTest : public testing::Test {
 
     TempFolder folder_;
 };
+
+TEST_F(StoreRecoveryTest, ATransactionKilledAtAnyStepLeavesAllOfItOrNone) {
+    const std::vector<std::string> keys = {"experience", "level",         "wins",
+                                           "money",      "Gems",          "adsWatched",
+                                           "RewardGot",  "PlayerBaseInfo"};
+    bool killed = true;
+    int step = 1;
+    for (; killed; ++step) {
+        SCOPED_TRACE("killed at file step " + std::to_string(step) + " of the transaction");
+        fs::remove_all(folder_.path());
+        openSqlitePrefsStore(file().string())->setInt("money", 25);
+        killed = runUntilKilled([&] {
+            FaultyVfs vfs;
+            auto store = openSqlitePrefsStore(file().string());
+            vfs.faults.killAtStep = vfs.steps() + step;
+            store->transaction([&] {
+                for (const std::string& key : keys)
+                    if (!store->hasKey(key)) store->setInt(key, 1);
+            });
+        });
+        auto store = openSqlitePrefsStore(file().string());
+        EXPECT_EQ(store->getInt("money"), 25);
+        const auto values = store->all();
+        EXPECT_TRUE(values.size() == 1 || values.size() == keys.size()) << values.size();
+        if (!killed) {
+            EXPECT_EQ(values.size(), keys.size());
+        }
+        ASSERT_LT(step, 1000) << "the child never finished";
+    }
+    EXPECT_GT(step, 2) << "too few steps to have been killed mid-way";
+}
 
 TEST_F(StoreRecoveryTest, AFirstStartKilledAtAnyStepLeavesAStoreThatOpens) {
     // The child makes the store and its first value; it is killed before its first file
@@ -214,6 +245,23 @@ TEST_F(StoreRecoveryTest, AFullDiskIsReportedAsSuchWithItsFolderAndLosesNothing)
         EXPECT_EQ(store->getInt("money"), 5);
         EXPECT_EQ(store->getString("PlayerUserName"), "Ann");
     }
+}
+
+TEST_F(StoreRecoveryTest, AFullDiskStillTakesASmallChangeInTheRoomItsLogHolds) {
+    // A disk that filled up while the game ran: a change that needs the log to grow is
+    // refused, but once the log is copied into the file its own room takes the change.
+    FaultyVfs vfs;
+    auto store = openSqlitePrefsStore(file().string());
+    for (int i = 0; i < 40; ++i) store->setString("SavedMatch", "turn " + std::to_string(i));
+    store->setInt("money", 5);
+    vfs.faults.diskFullBeyondEnd = true;
+    EXPECT_NO_THROW(store->deleteKey("SavedMatch"));
+    EXPECT_NO_THROW(store->transaction([&] { store->setInt("money", 6); }));
+    vfs.faults = {};
+    store.reset();
+    store = openSqlitePrefsStore(file().string());
+    EXPECT_FALSE(store->hasKey("SavedMatch"));
+    EXPECT_EQ(store->getInt("money"), 6);
 }
 
 TEST_F(StoreRecoveryTest, AFullDiskAtTheFirstStartIsReportedAndLeavesNoFile) {
