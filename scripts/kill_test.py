@@ -3,12 +3,16 @@
 
 Each run starts `ludo --headless --data-dir DIR` on a script that earns money and gems,
 renames the player and prints the store after every step, and sends it SIGKILL at a
-random moment (one run in ten starts without a store, so first starts are killed too).
+random moment (one run in ten starts without a store, so first starts are killed too;
+half of those are killed in the first-start window, while the game writes the profile's
+defaults, between the report before that write and the one after it).
 After each kill:
   - a copy of the store passes SQLite's `PRAGMA integrity_check` (corrupted otherwise);
   - the game opens the store and prints it (refused otherwise);
-  - no value is older than the last one the game reported (backwards otherwise).
-Exits 1 when any run was corrupted, refused or went backwards.
+  - no value is older than the last one the game reported (backwards otherwise);
+  - every report of the run grew money and gems by exactly one reward each (reset
+    otherwise: the first start's defaults written over what was earned).
+Exits 1 when any run was corrupted, refused, went backwards or was reset.
 
   scripts/kill_test.py [--binary build/release/ludo] [--runs 50] [--seed N]
 """
@@ -27,6 +31,8 @@ import time
 
 STORE = "prefs.sqlite3"
 STEPS = 400
+# What one step's addMoney and addGems add.
+REWARD = 5
 # Counters that only ever grow, and the name that carries the step number.
 GROWING = ("money", "Gems")
 NAME_KEY = "PlayerUserName"
@@ -71,6 +77,19 @@ def backwards(reported, stored):
     return found
 
 
+def resets(reports):
+    """Where money or gems did not grow by exactly one reward from one report to the next
+    (the first report, printed before any step, holds what the store held): the first
+    few such places."""
+    found = []
+    for step, (before, after) in enumerate(zip(reports, reports[1:])):
+        for key in GROWING:
+            if after.get(key, 0) != before.get(key, 0) + REWARD:
+                found.append(f"{key} at step {step}: {before.get(key, 0)} became "
+                             f"{after.get(key, 0)}")
+    return found[:4]
+
+
 def integrity(data_dir, scratch):
     """SQLite's verdict on a copy of the store (the copy may roll back or replay)."""
     if not os.path.exists(os.path.join(data_dir, STORE)):
@@ -96,8 +115,9 @@ def start(binary, data_dir, script):
 
 
 def reports_of(process):
-    """Collects every complete `prefs` line of the process's output in the background."""
-    reports = []
+    """Collects every complete `prefs` line of the process's output in the background,
+    with the time each arrived."""
+    reports, times = [], []
 
     def read():
         for line in process.stdout:
@@ -106,11 +126,20 @@ def reports_of(process):
             except ValueError:
                 continue  # a line cut by the kill
             if isinstance(value, dict):
+                times.append(time.monotonic())
                 reports.append(value)
 
     thread = threading.Thread(target=read, daemon=True)
     thread.start()
-    return reports, thread
+    return reports, times, thread
+
+
+def wait_for(reports, count, limit):
+    """Waits until `count` reports arrived (False when `limit` seconds pass first)."""
+    end = time.monotonic() + limit
+    while len(reports) < count and time.monotonic() < end:
+        time.sleep(0.0002)
+    return len(reports) >= count
 
 
 def open_store(binary, data_dir, script):
@@ -144,35 +173,55 @@ def main():
             f.write(writer_script(run))
 
     # One run without a kill gives the span in which kills land.
+    # The first-start window is the time between its second report (before the defaults
+    # are written) and its third (after them).
     write_script(0)
     began = time.monotonic()
     full = start(args.binary, os.path.join(work, "timing"), script)
-    full.communicate()
+    timing_reports, timing_times, timing_reader = reports_of(full)
+    full.wait()
+    timing_reader.join()
+    full.stderr.close()
     span = time.monotonic() - began
-    if full.returncode != 0:
+    if full.returncode != 0 or len(timing_times) < 3:
         print(f"the writer failed on its own (exit {full.returncode})", file=sys.stderr)
         return 1
+    window = timing_times[2] - timing_times[1]
 
-    counts = {"fresh": 0, "finished": 0, "corrupted": 0, "refused": 0, "backwards": 0}
+    counts = {"fresh": 0, "finished": 0, "corrupted": 0, "refused": 0, "backwards": 0,
+              "reset": 0, "first-start window": 0}
     known = {}  # the newest values reported or read back
     for run in range(args.runs):
-        if run == 0 or rng.randrange(10) == 0:
+        fresh = run == 0 or rng.randrange(10) == 0
+        if fresh:
             shutil.rmtree(data_dir, ignore_errors=True)
             known = {}
             counts["fresh"] += 1
-        # Half of the kills land in the first 30 ms, where a first start makes its store.
+        # The defaults are still to be written while the store has no first-start marker
+        # (also after a kill in the window).
+        first_start = "PlayerBaseInfo" not in known
+        aimed = first_start and rng.random() < 0.5
+        # Half of the other kills land in the first 30 ms, where a first start makes its
+        # store.
         delay = rng.uniform(0, 0.03) if rng.random() < 0.5 else rng.uniform(0, span)
         write_script(run)
         process = start(args.binary, data_dir, script)
-        reports, reader = reports_of(process)
+        reports, _, reader = reports_of(process)
+        if aimed:
+            delay = rng.uniform(0, window)
+            wait_for(reports, 2, 30)
         time.sleep(delay)
+        seen = len(reports)
         if process.poll() is None:
             process.send_signal(signal.SIGKILL)
+            if first_start and seen == 2:
+                counts["first-start window"] += 1
         else:
             counts["finished"] += 1
         process.wait()
         reader.join()
         process.stderr.close()
+        lost = resets(reports)
         if reports:
             known = reports[-1]
 
@@ -186,6 +235,9 @@ def main():
             counts["refused"] += 1
             problems.append(f"the game refused the store: {complaint}")
         else:
+            if lost:
+                counts["reset"] += 1
+                problems.append("reset: " + "; ".join(lost))
             gone = backwards(known, stored)
             if gone:
                 counts["backwards"] += 1
@@ -196,10 +248,12 @@ def main():
 
     shutil.rmtree(work, ignore_errors=True)
     print(f"kill test, seed {seed}: {args.runs} runs ({counts['fresh']} from no store, "
-          f"{counts['finished']} finished before the kill), writer span {span * 1000:.0f} ms; "
+          f"{counts['finished']} finished before the kill, "
+          f"{counts['first-start window']} killed in the first-start window of "
+          f"{window * 1000:.1f} ms), writer span {span * 1000:.0f} ms; "
           f"{counts['corrupted']} corrupted, {counts['refused']} refused, "
-          f"{counts['backwards']} backwards")
-    return 1 if counts["corrupted"] or counts["refused"] or counts["backwards"] else 0
+          f"{counts['backwards']} backwards, {counts['reset']} reset")
+    return 1 if any(counts[k] for k in ("corrupted", "refused", "backwards", "reset")) else 0
 
 
 if __name__ == "__main__":

@@ -203,7 +203,9 @@ class Runner {
     }
     void prefs(const Words& w) {
         expectWords(w, 1, 1, "prefs");
-        out_ << printed(dumpPrefs(engine_.prefs())) << "\n";
+        // Flushed at once: a watcher sees what was stored as soon as it is, even when the
+        // run is killed right after.
+        out_ << printed(dumpPrefs(engine_.prefs())) << std::endl;
     }
     void log(const Words& w) {
         expectWords(w, 1, 1, "log");

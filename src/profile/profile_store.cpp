@@ -95,8 +95,14 @@ void VexaGameManager::askForInterstitial() {
 void VexaGameManager::PlayerBaseInfoSaver() {
     platform::PrefsStore& prefs = services().prefs;
     if (!prefs.hasKey(kFirstRunKey)) {
-        for (const BaseValue& v : kBaseProfile) prefs.setInt(v.key, v.value);
-        prefs.setInt(kFirstRunKey, kFirstRunDone);
+        // A default never replaces what the player earned before this first write (money
+        // from the first seconds), and the marker lands with the defaults: a kill between
+        // them would otherwise have them written again, over what was earned since.
+        prefs.transaction([&] {
+            for (const BaseValue& v : kBaseProfile)
+                if (!prefs.hasKey(v.key)) prefs.setInt(v.key, v.value);
+            prefs.setInt(kFirstRunKey, kFirstRunDone);
+        });
     }
     LevelTxt->text = std::to_string(prefs.getInt(kLevelKey));
     moneyTxt->text = std::to_string(prefs.getInt(kMoneyKey));
@@ -105,13 +111,17 @@ void VexaGameManager::PlayerBaseInfoSaver() {
 
 void VexaGameManager::MusicBaseInfoSaver() {
     platform::PrefsStore& prefs = services().prefs;
-    for (const TrackDefault& track : ProfileFields::trackDefaults()) {
-        const std::string& key = trackKey(this->*track.position);
-        if (prefs.hasKey(key)) continue;  // a present track is never corrected
-        prefs.setString(key, track.displayName);
-        prefs.setInt(kBestPrefix + key, 0);
-        prefs.setInt(kFavoritePrefix + key, 0);
-    }
+    // One change for all tracks; a best score or favourite flag stored before its track's
+    // name is kept.
+    prefs.transaction([&] {
+        for (const TrackDefault& track : ProfileFields::trackDefaults()) {
+            const std::string& key = trackKey(this->*track.position);
+            if (prefs.hasKey(key)) continue;  // a present track is never corrected
+            prefs.setString(key, track.displayName);
+            for (const std::string& prefix : {kBestPrefix, kFavoritePrefix})
+                if (!prefs.hasKey(prefix + key)) prefs.setInt(prefix + key, 0);
+        }
+    });
     for (size_t j = 0; j < MusicBestTxts.size(); ++j) {
         platform::Label* label = MusicBestTxts[j].get();
         if (!label) continue;

@@ -80,6 +80,27 @@ TEST_F(ShellTest, StoreFromAnEarlierRunIsNotRewrittenAndItsValuesAreShown) {
     EXPECT_EQ(text("Best 6"), "Best: 40");
 }
 
+TEST_F(ShellTest, WhatThePlayerEarnedBeforeTheFirstWritesIsKept) {
+    // Rewards in the first seconds, and a best score stored before its track's defaults:
+    // the defaults fill in only what has no value yet, the marker with them.
+    runUntil(1.0);
+    shell().addMoney();
+    shell().addMoney();
+    shell().addGems();
+    prefs->setInt("BestRoar", 40);
+    runUntil(3.5);
+    EXPECT_EQ(prefs->getInt("money"), 10);
+    EXPECT_EQ(prefs->getInt("Gems"), 5);
+    EXPECT_EQ(text("Money"), "10");
+    EXPECT_EQ(prefs->getInt("level"), 1);
+    EXPECT_EQ(prefs->getInt("experience"), 10);
+    EXPECT_TRUE(prefs->hasKey("PlayerBaseInfo"));
+    EXPECT_EQ(prefs->getInt("BestRoar"), 40);
+    EXPECT_EQ(prefs->getString("Roar"), "Roar");
+    EXPECT_TRUE(prefs->hasKey("isFavoriteRoar"));
+    EXPECT_EQ(text("Best 6"), "Best: 40");
+}
+
 TEST_F(ShellTest, PresentTrackKeyGetsNoDefaultsWhateverItHolds) {
     startShell([](platform::PrefsStore& s) { s.setString("UP", "anything"); });
     runUntil(3.5);
