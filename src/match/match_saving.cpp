@@ -2,6 +2,7 @@
 // leaves a colour to play, removed when the match is decided or left through the leave
 // dialog, and restored at match start when "Resume match" chose it.
 #include "match/game_manager.h"
+#include "match/resume_offer.h"
 #include "match/saved_match.h"
 #include "match/square_sensor.h"
 #include "platform/core/log.h"
@@ -45,8 +46,9 @@ void GameManager::saveMatch() {
 }
 
 void GameManager::clearSavedMatch() {
-    platform::PrefsStore& prefs = services().prefs;
-    if (prefs.hasKey(kSavedMatchKey)) prefs.deleteKey(kSavedMatchKey);
+    // A store that refuses the removal (a full disk) must not stop the match's end or a
+    // way out of it; the record is then never offered.
+    removeSavedMatch(services().prefs, services().log);
 }
 
 bool GameManager::restoreSaved(const SavedMatch& m) {

@@ -21,15 +21,46 @@ bool& resumeOnArrival() {
 
 }  // namespace
 
+void removeSavedMatch(platform::PrefsStore& prefs, platform::Log& log) {
+    if (!prefs.hasKey(kSavedMatchKey)) return;
+    try {
+        prefs.deleteKey(kSavedMatchKey);
+        withdrawnSavedMatch().reset();
+    } catch (const platform::PrefsError& e) {
+        withdrawnSavedMatch() = prefs.getString(kSavedMatchKey);
+        log.warning(std::string("The saved match could not be removed: ") + e.what() +
+                    "; it is not offered again");
+    }
+}
+
 std::optional<SavedMatch> readSavedMatch(platform::PrefsStore& prefs, platform::Log& log,
                                          std::string* refusal) {
     if (!prefs.hasKey(kSavedMatchKey)) return std::nullopt;
-    auto read = decodeSavedMatch(prefs.getString(kSavedMatchKey));
+    const std::string record = prefs.getString(kSavedMatchKey);
+    if (withdrawnSavedMatch() == record) {
+        removeSavedMatch(prefs, log);
+        return std::nullopt;
+    }
+    auto read = decodeSavedMatch(record);
     if (read.match) return read.match;
     if (refusal) *refusal = read.error;
     log.warning("Saved match refused (" + read.error + "); it is removed and not offered again");
-    prefs.deleteKey(kSavedMatchKey);
+    removeSavedMatch(prefs, log);
     return std::nullopt;
+}
+
+std::optional<SavedMatch> offerableSavedMatch(platform::PrefsStore& prefs, platform::Log& log) {
+    auto saved = readSavedMatch(prefs, log);
+    if (!saved) return saved;
+    try {
+        prefs.setString(kSavedMatchKey, prefs.getString(kSavedMatchKey));
+    } catch (const platform::PrefsError& e) {
+        log.warning(std::string("The saved match is not offered while the store takes no "
+                                "changes: ") +
+                    e.what());
+        return std::nullopt;
+    }
+    return saved;
 }
 
 void prepareResume(platform::PrefsStore& prefs, const SavedMatch& m) {
@@ -52,12 +83,12 @@ void ResumeOffer::start() {
         services().scenes.load(shared::kMatchScene);
         return;
     }
-    const bool saved = readSavedMatch(services().prefs, services().log).has_value();
+    const bool saved = offerableSavedMatch(services().prefs, services().log).has_value();
     if (resumeControl) resumeControl->setActive(saved);
 }
 
 void ResumeOffer::ResumeMatch() {
-    const auto m = readSavedMatch(services().prefs, services().log);
+    const auto m = offerableSavedMatch(services().prefs, services().log);
     if (!m) {
         if (resumeControl) resumeControl->setActive(false);
         return;

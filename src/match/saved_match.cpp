@@ -144,6 +144,13 @@ SavedMatchRead decodeSavedMatch(const std::string& text) {
             if (m.announced[c] && m.inHouse[c] != kPiecesPerColour)
                 throw Bad("announced: " + word + " is announced but has not finished");
         }
+        // A decided match (one colour in play left unfinished, or none) is over: the
+        // record of one was left by an end whose removal failed, or made by hand.
+        int unfinished = 0;
+        for (size_t c = 0; c < 4; ++c)
+            unfinished +=
+                inPlayIndex(static_cast<int>(c), m.mode) && m.inHouse[c] < kPiecesPerColour;
+        if (unfinished < 2) throw Bad("the match it holds is decided");
         m.lastMoved = fields["lastMoved"];
         if (m.lastMoved != kNoColour) {
             const auto piece = pieceOfName(m.lastMoved);
@@ -160,6 +167,11 @@ SavedMatchRead decodeSavedMatch(const std::string& text) {
 std::optional<SavedMatch>& pendingResume() {
     static std::optional<SavedMatch> pending;
     return pending;
+}
+
+std::optional<std::string>& withdrawnSavedMatch() {
+    static std::optional<std::string> withdrawn;
+    return withdrawn;
 }
 
 std::function<void(const std::string&)>& savedMatchObserver() {

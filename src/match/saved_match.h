@@ -35,7 +35,8 @@ std::string encodeSavedMatch(const SavedMatch& m);
 
 // Reads and checks a record: every field present once, in range and consistent (steps
 // within the path, home counts agreeing with the pieces, colours out of play untouched,
-// the turn with a colour in play). On failure `error` says which field and why.
+// the turn with a colour in play, at least two colours in play unfinished). On failure `error` says
+// which field and why.
 struct SavedMatchRead {
     std::optional<SavedMatch> match;
     std::string error;
@@ -44,6 +45,10 @@ SavedMatchRead decodeSavedMatch(const std::string& text);
 
 // The match a "Resume match" control chose, for the next match start to restore.
 std::optional<SavedMatch>& pendingResume();
+
+// The record that this run failed to remove (a full disk at the match's end): it is
+// never offered, and its removal is tried again whenever the record is read.
+std::optional<std::string>& withdrawnSavedMatch();
 
 // Told the record each time the match is saved (the runner's `report saves`).
 std::function<void(const std::string&)>& savedMatchObserver();

@@ -233,6 +233,12 @@ TEST(ResumeTest, ARefusedRecordIsLoggedRemovedAndNotOffered) {
             steps57 +
             "/0,0,0,0/0,0,0,0/0,0,0,0;home=3,0,0,0;announced=0,0,0,0;"
             "paths=57,57,57,57;lastMoved=none;die=0",
+        // A decided match: red has won.
+        "version=1;mode=2;custom=0;seats=person,person,person,person;isAi=0;turn=GREEN;"
+        "steps=" +
+            steps57 +
+            "/0,0,0,0/0,0,0,0/0,0,0,0;home=4,0,0,0;announced=1,0,0,0;"
+            "paths=57,57,57,57;lastMoved=none;die=6",
     };
     for (const auto& record : cases) {
         const std::string dir = freshDir("refused");
