@@ -4,13 +4,12 @@
 #include <fstream>
 #include <iostream>
 
-#include "app/desktop_main.h"
 #include "app/dice_record.h"
 #include "app/headless_runner.h"
 #include "app/platform_setup.h"
+#include "app/platform_start.h"
 #include "app/register_types.h"
 #include "app/version.h"
-#include "platform/backends/linux_desktop/xdg_data_folder.h"
 #include "platform/core/files.h"
 #include "platform/core/random.h"
 
@@ -50,7 +49,7 @@ LoadedGame loadGame(const Options& options, const std::string& contentRoot) {
 
 std::string dataFolderFor(const Options& options) {
     if (!options.dataDir.empty() || options.headless) return options.dataDir;
-    return platform::defaultDataFolder("ludo");
+    return platformDataFolder();
 }
 
 bool keepsProfile(const Options& options) {
@@ -92,20 +91,13 @@ int launch(int argc, char** argv, std::ostream& out, std::ostream& err) {
             ? platform::findContentRoot(platform::runningExecutable(argc > 0 ? argv[0] : ""))
             : options->contentRoot;
 
-#if defined(__EMSCRIPTEN__)
-    // In a web page the frames run after main() has returned.
-    if (!options->headless) return runInPage(*options, root);
-#else
-    if (!options->headless && options->screenshotScript.empty())
-        return runDesktopWhileLoading(*options, root, err);
-#endif
+    if (!options->headless) return startWindowed(*options, root, err);
     LoadedGame game = loadGame(*options, root);
     if (!game.engine) {
         err << game.error;
         return 1;
     }
     auto& engine = game.engine;
-    if (!options->headless) return runDesktopApp(*options, *engine);
 
     if (options->script == "-") return runScript(*engine, std::cin, out, err);
     std::ifstream script(options->script);

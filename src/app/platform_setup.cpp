@@ -1,12 +1,10 @@
 #include "app/platform_setup.h"
 
 #include "app/desktop_main.h"
+#include "app/platform_start.h"
 #include "platform/backends/headless/headless_audio_device.h"
-#include "platform/backends/linux_desktop/desktop_opener.h"
-#include "platform/backends/linux_desktop/share_desktop.h"
-#include "platform/backends/sdl/frame_capture.h"
-#include "platform/backends/web/browser_links.h"
-#include "platform/backends/web/browser_share.h"
+#include "platform/backends/sdl/offscreen_capture.h"
+#include "platform/capture/frame_capture.h"
 #include "platform/capture/screen_capture.h"
 #include "platform/core/app_services.h"
 #include "platform/standins/ads/ads_sdk.h"
@@ -52,12 +50,7 @@ void installScreenshotSharing(platform::Engine& engine, bool headless) {
     platform::installScreenCapture(engine, std::make_shared<BackEndFrames>(engine, headless));
     // Headless runs record share intents only; the desktop saves and opens the picture.
     platform::ShareLayer::Handler handler;
-    // In a web page the browser shares it.
-#if defined(__EMSCRIPTEN__)
-    if (!headless) handler = platform::web::browserShareHandler();
-#else
-    if (!headless) handler = platform::desktopShareHandler(platform::defaultDesktopShareSettings());
-#endif
+    if (!headless) handler = platformShareHandler();
     platform::installShareLayer(engine, std::move(handler));
 }
 
@@ -69,11 +62,7 @@ void installPlatformFacilities(platform::Engine& engine, const Options& options)
     // Headless runs record URLs only; the desktop also hands them to its opener.
     // Sound: the desktop's device (opened after the first frame), or the simulated one.
     if (!options.headless) {
-#if defined(__EMSCRIPTEN__)
-        engine.app().setOpener(platform::web::openInBrowser);  // a new tab, https store links
-#else
-        engine.app().setOpener(platform::openWithDesktopOpener);
-#endif
+        engine.app().setOpener(platformOpener());
         installDesktopFacilities(engine);
     } else {
         platform::headless::installHeadlessAudio(engine);

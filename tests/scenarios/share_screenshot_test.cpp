@@ -7,8 +7,8 @@
 
 #include "app/headless_runner.h"
 #include "app/launcher.h"
-#include "platform/backends/sdl/frame_capture.h"
 #include "platform/backends/sdl/internal/png_file.h"
+#include "platform/backends/sdl/offscreen_capture.h"
 #include "platform/core/game_object.h"
 #include "platform/reflect/json.h"
 #include "platform/ui/ui_widgets.h"

@@ -10,11 +10,17 @@
 
 namespace platform::sdl {
 
+// Whether a platform's sound is there before SDL is asked: a desktop's is looked for
+// first (a sound card or a sound server), since SDL's search costs about a tenth of a
+// second when there is none; a browser's Web Audio always is.
+enum class SoundPresence { LookFirst, AlwaysThere };
+
 // Opens the sound output: the default device, else (no sound device) SDL's dummy
 // driver, which keeps the time of tracks but is silent, else a device that plays
 // nothing. Says once in `log` when there is no sound. Never fails. `files` resolves the
 // content paths of tracks and clips and must outlive the device.
-std::shared_ptr<AudioDevice> openAudioDevice(const Files& files, Log& log);
+std::shared_ptr<AudioDevice> openAudioDevice(const Files& files, Log& log,
+                                             SoundPresence presence = SoundPresence::LookFirst);
 
 // A sound output that opens the real one (openAudioDevice) when it is first used, or
 // when open() is called: the window runner calls it once the first frame is on screen,

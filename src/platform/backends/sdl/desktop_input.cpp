@@ -1,7 +1,5 @@
 #include "platform/backends/sdl/internal/desktop_input.h"
 
-#include "platform/backends/sdl/internal/browser_keyboard.h"
-
 #include "platform/core/callback_boundary.h"
 #include "platform/core/game_object.h"
 #include "platform/draw/letterbox.h"
@@ -94,7 +92,7 @@ void DesktopInput::followFocus() {
         SDL_StartTextInput();
     else
         SDL_StopTextInput();
-    showScreenKeyboard(want);
+    if (screenKeyboard_) screenKeyboard_(want);
 }
 
 }  // namespace platform::sdl

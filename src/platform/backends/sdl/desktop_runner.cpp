@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "platform/backends/sdl/audio_output.h"
-#include "platform/backends/sdl/frame_capture.h"
 #include "platform/backends/sdl/internal/desktop_input.h"
 #include "platform/backends/sdl/internal/first_screen_texts.h"
 #include "platform/backends/sdl/internal/frame_painter.h"
@@ -23,6 +22,7 @@
 #include "platform/backends/sdl/internal/sdl_canvas.h"
 #include "platform/backends/sdl/internal/timeline_playback.h"
 #include "platform/backends/sdl/internal/video_start.h"
+#include "platform/capture/frame_capture.h"
 #include "platform/core/callback_boundary.h"
 #include "platform/draw/frame_recorder.h"
 #include "platform/draw/letterbox.h"
@@ -44,19 +44,14 @@ int noDisplay(const std::string& why, const std::string& advice) {
 
 // Starts SDL's video on a real display. SDL falls back to its offscreen driver when no
 // display works; that counts as no display unless it was asked for by name.
-bool startVideo(std::string& why) {
+bool startVideo(const DesktopConfig& config, std::string& why) {
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     // Wayland cannot connect without a runtime folder (or an absolute socket path), and
     // trying prints a library warning: then only X11 is tried.
-    // (A browser has neither, and its own video driver.)
-#if !defined(__EMSCRIPTEN__)
-    if (!asked && !runtime && !(wayland && wayland[0] == '/'))
+    if (config.x11WithoutWayland && !asked && !runtime && !(wayland && wayland[0] == '/'))
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-#else
-    (void)runtime, (void)wayland;
-#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = SDL_GetError();
         return false;
@@ -279,7 +274,7 @@ class WindowLoop {
           renderer_(renderer),
           canvas_(renderer, engine.files(), engine.log(), std::move(texts.renderer)),
           keptTexts_(std::move(texts.kept)),
-          input_(engine, window),
+          input_(engine, window, config.screenKeyboard),
           pacer_(renderer),
           software_(isSoftware(renderer)),
           painter_(canvas_, recorder_, software_),
@@ -488,7 +483,7 @@ OpenedWindow openDesktopWindow(const DesktopConfig& config,
     const bool early = !videoMayBeX11(std::getenv("SDL_VIDEODRIVER"));
     if (early) startThreads();
     std::string why;
-    const bool started = startVideo(why);
+    const bool started = startVideo(config, why);
     if (!early) startThreads();
     if (!started) return fail(kNoDisplayStatus, why);
     const WindowSize size = windowSizeFor(config);

@@ -40,6 +40,13 @@ struct DesktopConfig {
     // the function that runs one frame (false once the run is over, the window then
     // closed) and returns 0 at once. Unset: runDesktop loops until the end.
     std::function<void(std::function<bool()> frame)> driveFrames;
+    // Shows (true) or hides a screen keyboard that the platform keeps outside SDL (a web
+    // page's), following the focus of the text inputs. Unset: there is none.
+    std::function<void(bool shown)> screenKeyboard;
+    // Whether, with no video driver asked for (SDL_VIDEODRIVER) and nothing Wayland can
+    // connect to, SDL is told to try X11 alone (a Linux desktop's; a browser has neither
+    // and a video driver of its own).
+    bool x11WithoutWayland = true;
 };
 
 struct WindowSize {

@@ -1,7 +1,6 @@
+// The tables of lazy_libraries.h, loaded when first asked for. The browser has no shared
+// libraries: its build compiles linked_libraries.cpp instead.
 #include "platform/backends/sdl/internal/lazy_libraries.h"
-
-// The browser has no shared libraries: there linked_libraries.cpp gives the tables.
-#if !defined(__EMSCRIPTEN__)
 
 #include <dlfcn.h>
 
@@ -71,5 +70,3 @@ const ImageFunctions* imageLibrary(std::string& error) {
 }
 
 }  // namespace platform::sdl
-
-#endif  // !defined(__EMSCRIPTEN__)

@@ -1,8 +1,7 @@
 // The table of lazy_libraries.h where SDL2_image is linked into the
-// program instead of loaded (the web build: a browser loads no shared libraries).
+// program instead of loaded (the web build compiles it instead of lazy_libraries.cpp: a
+// browser loads no shared libraries).
 #include "platform/backends/sdl/internal/lazy_libraries.h"
-
-#if defined(__EMSCRIPTEN__)
 
 namespace platform::sdl {
 
@@ -19,5 +18,3 @@ const ImageFunctions* imageLibrary(std::string&) {
 }
 
 }  // namespace platform::sdl
-
-#endif  // defined(__EMSCRIPTEN__)

@@ -31,9 +31,6 @@ bool startAudio(std::string& error) {
 // about a tenth of a second for nothing (SDL's ALSA driver starts, finds no device, and
 // winds down), so the silent driver is taken at once.
 bool soundMayWork() {
-#if defined(__EMSCRIPTEN__)
-    return true;  // the browser's Web Audio, which is always there
-#endif
     if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return true;
     std::error_code ec;
     if (std::filesystem::is_directory("/dev/snd", ec) && !std::filesystem::is_empty("/dev/snd", ec))
@@ -168,10 +165,10 @@ bool SilentAudioDevice::playClip(const std::string& path, float /*volume*/) {
     return false;
 }
 
-std::shared_ptr<AudioDevice> openAudioDevice(const Files& files, Log& log) {
+std::shared_ptr<AudioDevice> openAudioDevice(const Files& files, Log& log, SoundPresence presence) {
     SDL_SetHint("SDL_APP_NAME", "Ludo");  // the name sound servers show for the game
     std::string error = "no sound card or sound server found";
-    if (soundMayWork() && startAudio(error)) {
+    if ((presence == SoundPresence::AlwaysThere || soundMayWork()) && startAudio(error)) {
         auto device = std::make_shared<SdlAudioDevice>(files, false);
         if (device->ok()) return device;
         error = device->error();

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <map>
 
-#include "platform/backends/sdl/frame_capture.h"
 #include "platform/backends/sdl/internal/png_file.h"
+#include "platform/backends/sdl/offscreen_capture.h"
 #include "platform/core/game_object.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_types.h"

@@ -6,6 +6,9 @@
 
 #include <SDL.h>
 
+#include <functional>
+#include <utility>
+
 #include "platform/core/vec.h"
 #include "platform/engine/engine.h"
 
@@ -13,7 +16,9 @@ namespace platform::sdl {
 
 class DesktopInput {
   public:
-    DesktopInput(Engine& engine, SDL_Window* window) : engine_(engine), window_(window) {}
+    // `screenKeyboard` shows or hides the platform's own screen keyboard (may be unset).
+    DesktopInput(Engine& engine, SDL_Window* window, std::function<void(bool)> screenKeyboard)
+        : engine_(engine), window_(window), screenKeyboard_(std::move(screenKeyboard)) {}
 
     // Handles one event. Returns false when the event asks the game to end (the window
     // is closed).
@@ -31,6 +36,7 @@ class DesktopInput {
 
     Engine& engine_;
     SDL_Window* window_;
+    std::function<void(bool)> screenKeyboard_;
     bool typing_ = false;
 };
 

@@ -5,8 +5,8 @@
 
 #include <SDL.h>
 
-#include "platform/backends/sdl/frame_capture.h"
 #include "platform/backends/sdl/timeline.h"
+#include "platform/capture/frame_capture.h"
 
 namespace platform::sdl {
 

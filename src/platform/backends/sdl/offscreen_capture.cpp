@@ -1,4 +1,4 @@
-#include "platform/backends/sdl/frame_capture.h"
+#include "platform/backends/sdl/offscreen_capture.h"
 
 #include <SDL.h>
 
@@ -7,15 +7,6 @@
 #include "platform/engine/engine.h"
 
 namespace platform {
-
-void FrameCapture::performPending(Log& log) {
-    auto paths = std::move(pending_);
-    pending_.clear();
-    for (const std::string& path : paths) {
-        std::string error;
-        if (!captureDrawn(path, error)) log.error("screen capture failed: " + error);
-    }
-}
 
 namespace {
 
@@ -50,9 +41,7 @@ class OffscreenCapture : public FrameCapture {
     }
 
   private:
-    SDL_Rect area() const {
-        return sdl::contentRectOf(Letterbox::fit(surface_->w, surface_->h));
-    }
+    SDL_Rect area() const { return sdl::contentRectOf(Letterbox::fit(surface_->w, surface_->h)); }
 
     Engine& engine_;
     SDL_Surface* surface_;

@@ -1,7 +1,7 @@
-// Screen capture into PNG files, for sharing a screenshot and for tests. Two kinds: the
-// desktop window's (installed by the desktop runner into the engine's facilities) and
-// an offscreen one that draws the engine with a software renderer into memory, with no
-// display and no window (for the headless back end). No SDL types appear here.
+// A back end's capture of its frames into PNG files, for sharing a screenshot and for
+// tests. Back ends make them: the desktop window's (installed by the desktop runner into
+// the engine's facilities) and an offscreen one that draws the engine into memory, with
+// no display and no window (backends/sdl/offscreen_capture.h, for headless runs).
 //
 // Use: the game asks through platform::ScreenCapture (screen_capture.h), whose frame
 // source hands the request to the FrameCapture in the engine's facilities (the desktop
@@ -10,7 +10,6 @@
 // written, the way a phone's screen capture works.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,8 +17,6 @@
 #include "platform/core/log.h"
 
 namespace platform {
-
-class Engine;
 
 class FrameCapture : public FrameSource {
   public:
@@ -55,12 +52,5 @@ class FrameCapture : public FrameSource {
   private:
     std::vector<std::string> pending_;
 };
-
-// A capture that draws `engine` at `width` x `height` pixels (720 x 1280 is one pixel
-// per design unit) with SDL's software renderer on a surface in memory. Needs no display.
-// nullptr, with the reason in `error`, when SDL cannot make the renderer. The engine
-// must outlive the capture.
-std::shared_ptr<FrameCapture> makeOffscreenCapture(Engine& engine, int width, int height,
-                                                   std::string& error);
 
 }  // namespace platform

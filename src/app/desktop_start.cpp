@@ -1,0 +1,81 @@
+// The start of the desktop (Linux, SDL's window): the game loads on a thread of its own
+// while the window opens; the data folder, links and shares are the Linux desktop's.
+#include <future>
+#include <system_error>
+
+#include "app/desktop_main.h"
+#include "app/launcher.h"
+#include "app/platform_start.h"
+#include "platform/backends/linux_desktop/desktop_opener.h"
+#include "platform/backends/linux_desktop/share_desktop.h"
+#include "platform/backends/linux_desktop/xdg_data_folder.h"
+#include "platform/backends/sdl/desktop_runner.h"
+
+namespace app {
+
+namespace {
+
+// The desktop from the start: loads the game (as loadGame) while the window opens, then
+// runs it as runDesktopApp does. Not for a screenshot script, which runs before the window.
+int runDesktopWhileLoading(const Options& options, const std::string& contentRoot,
+                           std::ostream& err) {
+    auto config = desktopConfigFor(options, contentRoot);
+    if (!config) return 2;
+    // A start that keeps its profile keeps the first screen's texts beside it too, and
+    // renders those the last start kept while the game loads.
+    if (keepsProfile(options))
+        config->firstScreenTexts = dataFolderFor(options) + "/first-screen-texts";
+    // The game loads (the saved profile checked, the first scene read and woken) on its
+    // own thread while this one opens the window: both wait on different things, the
+    // disk and the display. Nothing of the engine is touched here until it is handed over,
+    // and loading touches nothing of SDL: the sound device opens after the first frame
+    // (no scene plays a sound while it loads; one that did would open SDL's audio on the
+    // loading thread while this one starts its video).
+    std::future<LoadedGame> loading;
+    platform::sdl::OpenedWindow window = platform::sdl::openDesktopWindow(*config, [&] {
+        const auto load = [&] { return loadGame(options, contentRoot); };
+        try {
+            loading = std::async(std::launch::async, load);
+        } catch (const std::system_error&) {
+            loading = std::async(std::launch::deferred, load);  // no thread to be had: in turn
+        }
+    });
+    LoadedGame game = loading.get();
+    if (!game.engine) {
+        err << game.error;
+        return 1;
+    }
+    return platform::sdl::runDesktop(*game.engine, *config, std::move(window));
+}
+
+}  // namespace
+
+int startWindowed(const Options& options, const std::string& contentRoot, std::ostream& err) {
+    if (options.screenshotScript.empty()) return runDesktopWhileLoading(options, contentRoot, err);
+    LoadedGame game = loadGame(options, contentRoot);
+    if (!game.engine) {
+        err << game.error;
+        return 1;
+    }
+    return runDesktopApp(options, *game.engine);
+}
+
+std::string platformDataFolder() {
+    return platform::defaultDataFolder("ludo");
+}
+
+platform::AppServices::Opener platformOpener() {
+    return platform::openWithDesktopOpener;
+}
+
+platform::ShareLayer::Handler platformShareHandler() {
+    return platform::desktopShareHandler(platform::defaultDesktopShareSettings());
+}
+
+platform::sdl::SoundPresence platformSoundPresence() {
+    return platform::sdl::SoundPresence::LookFirst;
+}
+
+void adaptWindowToPlatform(platform::sdl::DesktopConfig&) {}  // the window's defaults
+
+}  // namespace app

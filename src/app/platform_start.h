@@ -1,0 +1,39 @@
+// What each platform's start gives the rest of the app, one file per platform that
+// src/CMakeLists.txt compiles for its build: desktop_start.cpp natively, web_start.cpp
+// in the browser. The rest of the app is the same on both. A new platform writes one more
+// such file, defining each function here (see platform/backends/README.md).
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "app/options.h"
+#include "platform/backends/sdl/audio_output.h"
+#include "platform/backends/sdl/desktop_runner.h"
+#include "platform/core/app_services.h"
+#include "platform/standins/share/share_layer.h"
+
+namespace app {
+
+// Runs the game in its window (a run that is not headless), from loading it on. Returns
+// the process exit status: on the desktop when the window has closed, in the browser at
+// once (the page then runs the frames, and hears of a game that could not start).
+int startWindowed(const Options& options, const std::string& contentRoot, std::ostream& err);
+
+// The folder of the saved profile when --data-dir names none.
+std::string platformDataFolder();
+
+// Where the game's links go (AppServices::setOpener) in a windowed run.
+platform::AppServices::Opener platformOpener();
+
+// What the share layer hands a share to in a windowed run.
+platform::ShareLayer::Handler platformShareHandler();
+
+// Whether the platform's sound is looked for before SDL is asked (audio_output.h).
+platform::sdl::SoundPresence platformSoundPresence();
+
+// The window's settings that are the platform's: who runs the frames, the screen
+// keyboard, how SDL chooses its video driver.
+void adaptWindowToPlatform(platform::sdl::DesktopConfig& config);
+
+}  // namespace app
