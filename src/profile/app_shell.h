@@ -54,7 +54,7 @@ class VexaGameManager : public platform::Component {
     // Shows the stored money as at least eight digits ("00000005").
     void GetMoneyTxt();
 
-    // ---- shell (vexa_game_manager.cpp) ----
+    // ---- shell (app_shell.cpp) ----
     // Becomes the only live shell (an older shell goes, with its object) and carries
     // its object across scene loads.
     void wake() override;

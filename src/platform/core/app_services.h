@@ -1,5 +1,6 @@
 // Application services: quit request, product name, opening a URL, frame-rate settings,
-// the data folder. Every request is recorded so tests and the runner can see it.
+// the data folder. Every request is recorded so tests and the runner can see it. One per
+// engine, on its thread.
 #pragma once
 
 #include <functional>
@@ -21,7 +22,8 @@ class AppServices {
     void setProductName(std::string n) { productName_ = std::move(n); }
 
     // Records the URL and hands it to the opener the back end installed (none in
-    // tests). The opener's outcome is not reported.
+    // tests), on the caller's thread. The opener's outcome is not reported; what it
+    // throws reaches the caller (a component's callback: the boundary logs it).
     void openUrl(const std::string& url);
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
     using Opener = std::function<void(const std::string&)>;

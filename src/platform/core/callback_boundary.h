@@ -1,6 +1,7 @@
 // The one place where engine callbacks run. A failure (any exception) ends the callback
 // in which it happens and is written to the log; work done before it stays and the
-// engine goes on with the next callback.
+// engine goes on with the next callback. runGuarded itself never throws (but for what
+// the log's writing allocates).
 #pragma once
 
 #include <exception>

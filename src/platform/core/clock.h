@@ -1,5 +1,6 @@
 // The one game clock of a run: the time of the current frame, the duration of the
-// last one, and the frame-rate settings that the game asks for.
+// last one, and the frame-rate settings that the game asks for. Owned by the engine,
+// advanced by its step; read on its thread.
 #pragma once
 
 namespace platform {

@@ -1,7 +1,10 @@
 // The base of every behaviour attached to a scene object. The engine calls wake (when
 // the object is first shown), start (before the first frame the component takes part
 // in), update (every frame while shown and enabled), onTriggerEnter and onDestroy.
-// A component reaches the engine only through its object and services().
+// A component reaches the engine only through its object and services(). It is owned
+// by its object (destroyed with it, at the end of a frame); everyone else holds a
+// Handle. Its callbacks run on the engine's thread (engine.h), inside the callback
+// boundary: what they throw is caught and logged there.
 #pragma once
 
 #include <memory>
@@ -33,7 +36,9 @@ class Component : public std::enable_shared_from_this<Component> {
     // The owning object; throws MissingReference once it is gone.
     GameObject& object() const;
     Handle<GameObject> objectHandle() const { return object_; }
-    // The platform services of the engine that runs this component.
+    // The platform services of the engine that runs this component, valid while that
+    // engine lives. Throws MissingReference when the component is not part of a running
+    // engine (made, but not yet loaded from a scene nor adopted: Engine::adopt).
     Services& services() const;
 
     bool enabled() const { return enabled_; }
@@ -48,7 +53,7 @@ class Component : public std::enable_shared_from_this<Component> {
     void invokeRepeating(const std::string& op, double first, double period);
     void cancelInvoke();
     // Runs the routine now up to its first wait; it resumes on the game clock and ends
-    // with this component.
+    // with this component. These four throw MissingReference as services() does.
     void startRoutine(Routine routine);
 
     template <class T>

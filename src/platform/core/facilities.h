@@ -1,6 +1,8 @@
 // Facilities that back ends and later layers plug into the engine by type (audio
 // output, the ads SDK layer, the share layer, screen capture). This is the one way a
-// component reaches them: services().facilities.get<T>() or find<T>().
+// component reaches them: services().facilities.get<T>() or find<T>(). The engine owns
+// the facilities (shared: an installer may keep its own reference) and drops them when
+// it is destroyed, after its objects.
 #pragma once
 
 #include <memory>
@@ -17,7 +19,8 @@ std::string readableTypeName(const std::type_info& type);
 
 class Facilities {
   public:
-    // Installs (or replaces) the facility of type T.
+    // Installs (or replaces) the facility of type T. A pointer from find<T> or get<T> to a
+    // replaced facility dangles once nothing else holds it.
     template <class T>
     void install(std::shared_ptr<T> facility) {
         items_[std::type_index(typeid(T))] = std::static_pointer_cast<void>(std::move(facility));

@@ -1,5 +1,7 @@
 // Files against the content root (the folder holding Assets/) and the data folder.
-// Reading returns a result that says what failed; nothing here throws.
+// Reading returns a result that says what failed; nothing here throws. A Files keeps no
+// state but its root: its const members may be called from any thread (the sound
+// device's thread reads clips through it) while the root is not changed.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,9 @@
 // A scene object: name, tag, own active flag, parent and ordered children, a local
 // position (the world position adds the parents'), a size for UI hit areas and drawing,
 // and the components it owns. Objects are owned by the scene graph (roots) or their
-// parent; everyone else holds Handle<GameObject>.
+// parent; everyone else holds Handle<GameObject>. Used on the engine's thread. A raw
+// pointer or reference to an object, its parent, child or component is valid until the
+// end of the frame at most.
 #pragma once
 
 #include <functional>
@@ -48,7 +50,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
     // world position.
     void setParent(GameObject* newParent);
 
-    // Adds a component of type T; it is woken by the engine when the object is shown.
+    // Adds a component of type T, owned by this object; it is woken by the engine when the
+    // object is shown. The reference is valid until the end of the frame.
     template <class T, class... A>
     T& addComponent(A&&... args) {
         auto c = std::make_shared<T>(std::forward<A>(args)...);

@@ -1,5 +1,7 @@
 // Input of one frame: pointer clicks (in design units) and the back key, queued by the
-// back end and consumed in the input phase of the frame.
+// back end and consumed in the input phase of the frame. One per engine: the back end
+// queues on the engine's thread, between frames. Handlers and listeners hold their owner
+// weakly and end with it.
 #pragma once
 
 #include <functional>

@@ -1,5 +1,6 @@
 // The diagnostic log: one line per call, kept for the runner's `log` command and sent to
-// every registered sink (stderr on the desktop, a capture in tests).
+// every registered sink (stderr on the desktop, a capture in tests). One log per engine,
+// used on the engine's thread: a sink runs on the thread that writes the line.
 #pragma once
 
 #include <functional>
@@ -21,7 +22,8 @@ class Log {
     void error(std::string_view line) { write(LogLevel::Error, line); }
     void write(LogLevel level, std::string_view line);
 
-    // Sinks receive every later line. The id removes it again.
+    // Sinks receive every later line; the log keeps the sink (and what it captures) until
+    // it is removed by its id or the log is destroyed. A sink must not throw.
     int addSink(Sink sink);
     void removeSink(int id);
 

@@ -1,6 +1,8 @@
 // The objects of a run: the roots of the current scene and the roots marked to survive
 // scene loads. Owns them, answers look-ups, and defers destruction to the end of the
-// frame.
+// frame. One per engine, on its thread. References and pointers to objects it hands out
+// are valid until the end of the frame (their destruction waits for it); keep a Handle
+// beyond that.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,8 @@
 // Delayed calls, repeating calls and routine resumptions, all on the game clock and all
 // owned by a component: they are dropped, never run, once the component is gone. Due
 // entries run in due-time order (ties in the order they were requested), each inside
-// the callback boundary.
+// the callback boundary. One per engine, on its thread; it holds only weak references to
+// the owners, so an entry never keeps its component alive.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,7 @@ class Scheduler {
         std::function<void(Component&, const std::string& op)> call;
         std::function<std::string(const Component&)> typeName;
     };
+    // `clock` and `log` must outlive the scheduler (the engine's own do).
     Scheduler(Clock& clock, Log& log, Dispatch dispatch)
         : clock_(clock), log_(log), dispatch_(std::move(dispatch)) {}
 

@@ -1,5 +1,6 @@
 // The platform services a component can reach through Component::services(). Each is
-// one engine facility; none knows the game.
+// one engine facility; none knows the game. The engine owns them all: the references
+// are valid while it lives, on its thread (engine.h).
 #pragma once
 
 #include <memory>

@@ -4,6 +4,11 @@
 // advance -> trigger contacts for all motion of this frame (swept) -> tween completions
 // -> deferred work (scene load, destruction) -> draw -> screen capture. Components of
 // objects first shown during a frame wake before it is drawn and start in the next.
+//
+// Threads: an engine, its services and everything they reach (objects, components,
+// facilities) are used by one thread at a time, never two at once. It may be built on
+// one thread and handed to another when the hand-over synchronises (the desktop start
+// loads it on a thread of its own and hands it over through a future).
 #pragma once
 
 #include <functional>
@@ -41,11 +46,17 @@ Rect rectOf(const GameObject& o);
 
 class Engine {
   public:
+    // `types` must outlive the engine (it keeps the reference; registries are made once
+    // and shared). Owns `prefs` (null: a store in memory). Throws only what allocation does.
     Engine(TypeRegistry& types, std::unique_ptr<PrefsStore> prefs, std::string contentRoot);
+    // Destroys every object (each woken component's onDestroy runs, inside the boundary),
+    // then the facilities.
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The engine's parts. Each lives as long as the engine; references to them stay valid
+    // until it is destroyed.
     Services& services() { return services_; }
     Log& log() { return log_; }
     Clock& clock() { return clock_; }
@@ -61,16 +72,23 @@ class Engine {
     Facilities& facilities() { return facilities_; }
     Scheduler& scheduler() { return scheduler_; }
 
-    // Runs one whole frame of `dt` seconds of game time.
+    // Runs one whole frame of `dt` seconds of game time. What a component's callback
+    // throws is caught at the callback boundary and logged; step itself does not throw
+    // for it.
     void step(double dt);
-    // Draws the current frame onto `canvas` (the back end calls it; headless does not).
+    // Draws the current frame onto `canvas`, used only during the call (the back end
+    // calls it; headless does not).
     void draw(Canvas& canvas);
-    // Called after drawing, at the end of the frame (screen capture hooks in here).
+    // Called after drawing, at the end of the frame, inside the boundary (screen capture
+    // hooks in here).
     void setAfterDraw(std::function<void()> fn) { afterDraw_ = std::move(fn); }
+    // A canvas that each step draws on at its end; not owned: the caller keeps it alive
+    // until it sets nullptr (none: the step draws nothing).
     void setCanvas(Canvas* canvas) { canvas_ = canvas; }
 
     // What the engine and its stand-ins recorded (URLs, quit, loads, ads, intents...),
-    // for the runner's dump. Facilities add their own part under a key.
+    // for the runner's dump. Facilities add their own part under a key; `record` is
+    // called by platformRecord, so what it reads must live as long as the engine.
     void addRecorder(const std::string& key, std::function<nlohmann::json()> record) {
         recorders_[key] = std::move(record);
     }
@@ -80,7 +98,8 @@ class Engine {
     // the end of the frame (destruction waits for it).
     const std::vector<Component*>& shownComponents();
 
-    // Prepares a component made outside a scene file (tests, runtime creation).
+    // Prepares the components of `obj` and its descendants, made outside a scene file
+    // (tests, runtime creation), to reach this engine's services.
     void adopt(GameObject& obj);
     // Wakes the components of shown objects that are not yet woken (after a load).
     void wakeShown();

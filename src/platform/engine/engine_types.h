@@ -6,7 +6,8 @@
 namespace platform {
 
 // Adds the engine's own types (widgets, trigger areas, scene links, toggles, audio
-// source).
+// source) to `r`. The descriptions are constants of the program: `r` may outlive any
+// engine and serve several.
 void registerPlatformTypes(TypeRegistry& r);
 
 }  // namespace platform

@@ -161,68 +161,82 @@ std::string idOf(const json& o) {
     return o.value("id", o["name"].get<std::string>());
 }
 
-}  // namespace
-
-Status SceneManager::loadNow(const std::string& name) {
-    Status result;
-    Files& files = engine_.files();
-    const std::string path = pathOf(name);
-    if (!files.exists(path)) {
-        result.error = "Scene \"" + name + "\" cannot be loaded: there is no scene file " + path +
-                       "; the current scene stays";
-        return result;
-    }
-    std::vector<SceneFile> sceneFiles;
-    for (const std::string& p : [&] {
-             auto all = dropInsOf(files, path);
-             all.insert(all.begin(), path);
-             return all;
-         }()) {
+// Reads the scene's main file and its drop-ins, in order, into `out`; on failure, says
+// which file and what.
+Status readScene(Files& files, const std::string& name, const std::string& path,
+                 std::vector<SceneFile>& out) {
+    if (!files.exists(path))
+        return Status::failure("Scene \"" + name + "\" cannot be loaded: there is no scene file " +
+                               path + "; the current scene stays");
+    std::vector<std::string> paths = dropInsOf(files, path);
+    paths.insert(paths.begin(), path);
+    for (const std::string& p : paths) {
         SceneFile f;
-        if (auto error = readSceneFile(files, p, f)) {
-            result.error = *error + "; the current scene stays";
-            return result;
+        if (auto error = readSceneFile(files, p, f))
+            return Status::failure(*error + "; the current scene stays");
+        out.push_back(std::move(f));
+    }
+    return {};
+}
+
+// Makes a scene's objects from its parsed files in three passes, so that references may
+// point forward: the objects, then every component, then the fields. On failure (a
+// LoadError or what a field's codec throws) everything made is destroyed again, with no
+// callbacks: nothing of it has run.
+class SceneBuild {
+  public:
+    SceneBuild(SceneGraph& graph, const TypeRegistry& types, const std::vector<SceneFile>& files)
+        : graph_(graph), types_(types), files_(files), currentFile_(&files.front().path) {}
+
+    Status run() {
+        try {
+            makeObjects();
+            attachComponents();
+            setFields();
+            markSurvivors();
+        } catch (const std::exception& e) {
+            for (GameObject* m : made_) graph_.destroyImmediately(*m, [](Component&) {});
+            return Status::failure(*currentFile_ + ": " + e.what() + "; the current scene stays");
         }
-        sceneFiles.push_back(std::move(f));
+        return {};
+    }
+    // The root objects made, in file order.
+    const std::vector<GameObject*>& roots() const { return made_; }
+
+  private:
+    // Visits every object entry of every file of the scene, in order, naming the file
+    // being read for error messages.
+    template <class Visit>
+    void forEachEntry(const Visit& visit) {
+        for (const SceneFile& file : files_) {
+            currentFile_ = &file.path;
+            const json& objects = file.doc["objects"];
+            for (size_t i = 0; i < objects.size(); ++i)
+                visit(file, objects[i], EntryName{i, &objects[i]});
+        }
     }
 
-    SceneGraph& graph = engine_.graph();
-    const auto oldRoots = graph.sceneRoots();
-    std::vector<GameObject*> made;
-    std::map<std::string, GameObject*> ids;
-    auto noDestroy = [](Component&) {};
-    const std::string* currentFile = &path;  // the file being read, for messages
-    try {
-        // Visits every object entry of every file of the scene, in order, naming the
-        // file being read for error messages.
-        auto forEachEntry = [&](const auto& visit) {
-            for (const SceneFile& file : sceneFiles) {
-                currentFile = &file.path;
-                const json& objects = file.doc["objects"];
-                for (size_t i = 0; i < objects.size(); ++i)
-                    visit(file, objects[i], EntryName{i, &objects[i]});
-            }
-        };
-        // Pass 1: objects, names, parents, positions.
+    // Pass 1: objects, names, parents, positions.
+    void makeObjects() {
         forEachEntry([&](const SceneFile&, const json& o, const EntryName& where) {
             if (!o.is_object() || !o.contains("name") || !o["name"].is_string())
                 throw LoadError(where + ": an object needs a \"name\" string");
             if (o.contains("id") && !o["id"].is_string())
                 throw LoadError(where + ": \"id\" must be a string");
             const std::string id = idOf(o);
-            if (ids.count(id)) throw LoadError(where + ": the id \"" + id + "\" is used twice");
+            if (ids_.count(id)) throw LoadError(where + ": the id \"" + id + "\" is used twice");
             GameObject* parent = nullptr;
             if (o.contains("parent") && !o["parent"].is_null()) {
                 if (!o["parent"].is_string()) throw LoadError(where + ": \"parent\" must be an id");
-                auto it = ids.find(o["parent"].get<std::string>());
-                if (it == ids.end())
+                auto it = ids_.find(o["parent"].get<std::string>());
+                if (it == ids_.end())
                     throw LoadError(where + ": the parent \"" + o["parent"].get<std::string>() +
                                     "\" is not an object listed before it");
                 parent = it->second;
             }
-            GameObject& obj = graph.createObject(o["name"].get<std::string>(), parent);
-            if (!parent) made.push_back(&obj);
-            ids[id] = &obj;
+            GameObject& obj = graph_.createObject(o["name"].get<std::string>(), parent);
+            if (!parent) made_.push_back(&obj);
+            ids_[id] = &obj;
             if (o.contains("tag")) {
                 if (!o["tag"].is_string()) throw LoadError(where + ": \"tag\" must be a string");
                 obj.setTag(o["tag"].get<std::string>());
@@ -239,17 +253,12 @@ Status SceneManager::loadNow(const std::string& name) {
                 obj.setSize({sz.x, sz.y});
             }
         });
-        // Pass 2: every component, so that references to components may point forward.
-        struct Pending {
-            Component* component;
-            const TypeInfo* type;
-            const json* fields;
-            const SceneFile* file;
-            EntryName where;
-        };
-        std::vector<Pending> pendingFields;
+    }
+
+    // Pass 2: every component, so that references to components may point forward.
+    void attachComponents() {
         forEachEntry([&](const SceneFile& file, const json& o, const EntryName& where) {
-            GameObject& obj = *ids[idOf(o)];
+            GameObject& obj = *ids_[idOf(o)];
             if (!o.contains("components")) return;
             if (!o["components"].is_array())
                 throw LoadError(where + ": \"components\" must be a list");
@@ -257,7 +266,7 @@ Status SceneManager::loadNow(const std::string& name) {
                 if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
                     throw LoadError(where + ": a component needs a \"type\" string");
                 const std::string typeName = c["type"].get<std::string>();
-                const TypeInfo* type = engine_.types().find(typeName);
+                const TypeInfo* type = types_.find(typeName);
                 if (!type) throw LoadError(where + ": unknown component type \"" + typeName + "\"");
                 auto comp = type->create();
                 if (!comp)
@@ -267,13 +276,16 @@ Status SceneManager::loadNow(const std::string& name) {
                 if (!c.contains("fields")) continue;
                 if (!c["fields"].is_object())
                     throw LoadError(where + ": \"fields\" must be an object");
-                pendingFields.push_back({comp.get(), type, &c["fields"], &file, where});
+                pendingFields_.push_back({comp.get(), type, &c["fields"], &file, where});
             }
         });
-        // Pass 3: fields, with every object and component of the scene in place.
-        FileResolver resolver(ids, graph);
-        for (const Pending& p : pendingFields) {
-            currentFile = &p.file->path;
+    }
+
+    // Pass 3: fields, with every object and component of the scene in place.
+    void setFields() {
+        FileResolver resolver(ids_, graph_);
+        for (const PendingFields& p : pendingFields_) {
+            currentFile_ = &p.file->path;
             const EntryName& where = p.where;
             for (auto& [field, value] : p.fields->items()) {
                 const FieldInfo* f = p.type->findField(field);
@@ -287,14 +299,43 @@ Status SceneManager::loadNow(const std::string& name) {
                 }
             }
         }
-        for (const SceneFile& file : sceneFiles)
-            for (const json& o : file.doc["objects"])
-                if (o.contains("survive") && o["survive"] == true) graph.markSurvive(*ids[idOf(o)]);
-    } catch (const std::exception& e) {
-        for (GameObject* m : made) graph.destroyImmediately(*m, noDestroy);
-        result.error = *currentFile + ": " + e.what() + "; the current scene stays";
-        return result;
     }
+
+    void markSurvivors() {
+        for (const SceneFile& file : files_)
+            for (const json& o : file.doc["objects"])
+                if (o.contains("survive") && o["survive"] == true)
+                    graph_.markSurvive(*ids_[idOf(o)]);
+    }
+
+    // A component's fields, set in pass 3.
+    struct PendingFields {
+        Component* component;
+        const TypeInfo* type;
+        const json* fields;
+        const SceneFile* file;
+        EntryName where;
+    };
+
+    SceneGraph& graph_;
+    const TypeRegistry& types_;
+    const std::vector<SceneFile>& files_;
+    const std::string* currentFile_;  // the file being read, for messages
+    std::vector<GameObject*> made_;
+    std::map<std::string, GameObject*> ids_;
+    std::vector<PendingFields> pendingFields_;
+};
+
+}  // namespace
+
+Status SceneManager::loadNow(const std::string& name) {
+    std::vector<SceneFile> sceneFiles;
+    if (Status read = readScene(engine_.files(), name, pathOf(name), sceneFiles); !read.ok())
+        return read;
+    SceneGraph& graph = engine_.graph();
+    const auto oldRoots = graph.sceneRoots();
+    SceneBuild build(graph, engine_.types(), sceneFiles);
+    if (Status built = build.run(); !built.ok()) return built;
 
     // The new scene replaces the old one: the old objects go (their onDestroy runs),
     // then the new ones are woken.
@@ -302,13 +343,13 @@ Status SceneManager::loadNow(const std::string& name) {
         if (!graph.survives(*r))
             graph.destroyImmediately(*r, [&](Component& c) { engine_.destroyCallback(c); });
     active_ = name;
-    for (GameObject* m : made) engine_.adopt(*m);
+    for (GameObject* m : build.roots()) engine_.adopt(*m);
     engine_.wakeShown();
     // The parsed files go two frames later, not here: releasing them takes about a sixth
     // as long as the load, and the first frame of a start waits for the load.
     retired_ = std::make_shared<std::vector<SceneFile>>(std::move(sceneFiles));
     retiredFrames_ = 2;
-    return result;
+    return {};
 }
 
 }  // namespace platform

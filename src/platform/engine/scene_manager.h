@@ -2,7 +2,7 @@
 // any time and performed at the end of the frame: the current scene's objects go, the
 // survivors stay, the file's objects are made and woken. An unknown name, or a file
 // that cannot be read or parsed, is logged with what and where, and the current scene
-// stays.
+// stays. One per engine, on its thread; it holds the engine, which owns it.
 #pragma once
 
 #include <memory>
@@ -30,7 +30,8 @@ class SceneManager {
     // Performs a pending load (engine, end of frame).
     void performPending();
     // Loads at once (the first scene of a run, and tests). Keeps the current scene on
-    // failure.
+    // failure, which the status says (what and where); never throws for a bad file. Not
+    // from inside a frame's callbacks: those request load().
     Status loadNow(const std::string& name);
     // Whether the last load's parsed files are still kept: they are released in the
     // second frame after it, so that a load does not also pay for their release.
