@@ -23,6 +23,9 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/${LUDO_APP_ID}.desktop
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/${LUDO_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/headless.md ${CMAKE_SOURCE_DIR}/docs/scene-format.md
+              ${CMAKE_SOURCE_DIR}/docs/protocol.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The room server's unit (the program's own rule is in src/CMakeLists.txt).
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/ludo-server.service DESTINATION lib/systemd/system)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/packaging/icons/hicolor
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)

@@ -194,6 +194,7 @@ Position readPosition(Fields& f) {
     p.rolls = static_cast<std::uint64_t>(f.integer("rolls", 0, kMaxSeqValue));
     p.finished = colourList(f.array("finished", 0, kColourCount), f.where("finished"), true);
     p.deadline = f.integer("deadline", 0, kMaxMs);
+    p.by = f.token<Actor>("by");
     return p;
 }
 

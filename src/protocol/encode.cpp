@@ -135,6 +135,7 @@ void body(JsonWriter& w, const Snapshot& m) {
     w.field("rolls", p.rolls);
     colours(w, "finished", p.finished);
     w.field("deadline", p.deadline);
+    tokenField(w, "by", p.by);
     w.endObject();
 }
 

@@ -196,6 +196,7 @@ struct Position {
     std::uint64_t rolls = 0;
     std::vector<Colour> finished;
     std::int64_t deadline = 0;
+    Actor by = Actor::Person;  // who plays the turn
     bool operator==(const Position&) const = default;
 };
 

@@ -147,7 +147,8 @@ in_root DEBIAN_FRONTEND=noninteractive timeout 240 apt-get install -y -qq --no-i
   /tmp/ludo.deb >>"$work/apt.log" 2>&1 || { tail -30 "$work/apt.log"; fail "apt-get install"; }
 
 step "checking the installed files"
-for f in /usr/bin/ludo /usr/share/ludo/Assets/Scenes /usr/share/applications/net.ludogame.Ludo.desktop \
+for f in /usr/bin/ludo /usr/bin/ludo-server /usr/lib/systemd/system/ludo-server.service \
+  /usr/share/ludo/Assets/Scenes /usr/share/applications/net.ludogame.Ludo.desktop \
   /usr/share/metainfo/net.ludogame.Ludo.metainfo.xml /usr/share/man/man6/ludo.6.gz \
   /usr/share/icons/hicolor/scalable/apps/net.ludogame.Ludo.svg \
   /usr/share/icons/hicolor/48x48/apps/net.ludogame.Ludo.png; do
@@ -162,6 +163,8 @@ in_root useradd --create-home player
 version=$(as_player timeout 10 ludo --version) || fail "ludo --version"
 [ "$version" = "ludo $(dpkg-deb -f "$deb" Version)" ] ||
   fail "ludo --version says \"$version\", the package is $(dpkg-deb -f "$deb" Version)"
+
+as_player timeout 10 ludo-server --help | grep -q "Hosts private online Ludo rooms" || fail "ludo-server --help"
 
 step "playing a two-player match headless from the installed files"
 cp "$here/two_player_match.script" "$root/tmp/match.script"

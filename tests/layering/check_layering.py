@@ -45,6 +45,7 @@ GROUPS = {
     "sqlite": ["sqlite3.h", "sqlite3ext.h"],
     "json": ["nlohmann/*"],
     "nats": ["nats/*"],
+    "boost": ["boost/*"],
     "stb": ["stb_*.h"],
     "emscripten": ["emscripten*.h", "emscripten/*"],
     "posix": ["unistd.h", "fcntl.h", "sys/*", "spawn.h", "dlfcn.h", "pthread.h", "poll.h",

@@ -71,6 +71,7 @@ TEST(ProtocolCodec, EveryServerKindRoundTrips) {
     position.rolls = 44;
     position.finished = {Colour::Green};
     position.deadline = 12000;
+    position.by = Actor::Computer;
     const std::vector<ServerMessage> messages = {
         {0, Welcome{"K7QX2M", Colour::Red, kToken, false}},
         {3, Welcome{"K7QX2M", std::nullopt, std::nullopt, true}},

@@ -1,0 +1,148 @@
+// All the rooms of one server and the links bound to them: it takes each decoded client
+// message, checks it, lets the room act, and makes what must happen next into one batch
+// (takeBatch): the writes the store must keep first, then the frames (and closes) to
+// deliver once they are kept, in the order they were made. Also: codes and tokens, the
+// resumption of a seat, spectators, the failed-join limit per address, empty rooms'
+// expiry, and restoring every room from the store at start.
+//
+// Not thread-safe: the server's event loop calls every function. Time is wall-clock ms.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "protocol/messages.h"
+#include "server/rooms/os_random.h"
+#include "server/rooms/peer.h"
+#include "server/rooms/room.h"
+#include "server/store/room_store.h"
+
+namespace server {
+
+struct HostLimits {
+    std::size_t maxRooms = 50000;
+    int failedJoinsPerMinute = 10;  // the 10th in a minute closes and blocks for a minute
+    std::int64_t expireAfterMs = 10 * 60 * 1000;    // with no link
+    std::int64_t forgetAfterMs = 24 * 3600 * 1000;  // after expiring
+};
+
+struct Delivery {
+    std::weak_ptr<Peer> peer;
+    std::shared_ptr<const std::string> text;  // null: close instead
+    int closeCode = 0;
+    std::string closeReason;
+};
+
+struct HostBatch {
+    std::vector<RoomWrite> writes;
+    std::vector<Delivery> deliveries;
+    bool empty() const { return writes.empty() && deliveries.empty(); }
+};
+
+struct HostCounters {
+    std::uint64_t actions = 0;  // accepted roll and move actions
+    std::uint64_t refused = 0;  // messages answered with an error
+    std::uint64_t failedJoins = 0;
+};
+
+class RoomHost {
+  public:
+    RoomHost(RandomBytes& random, RoomTiming timing, HostLimits limits);
+
+    // Restores the store's rooms (before serving). Throws StoreError or
+    // std::runtime_error for a stored room that cannot be read.
+    void restore(RoomStore& store, std::int64_t now);
+    // Lets `store` take new codes (claimCode); without one, codes are checked here only.
+    void setStore(RoomStore* store) { store_ = store; }
+
+    void connected(const std::shared_ptr<Peer>& peer);
+    void received(Peer& peer, const protocol::ClientMessage& message, std::int64_t now);
+    // A frame the decoder refused.
+    void refusedFrame(Peer& peer, const std::string& kind, const std::string& detail);
+    void disconnected(Peer& peer, std::int64_t now);
+
+    void tick(std::int64_t now);
+    std::int64_t nextWake() const;
+
+    HostBatch takeBatch() { return std::exchange(batch_, HostBatch{}); }
+
+    std::size_t roomCount() const { return rooms_.size(); }
+    std::size_t linkCount() const { return links_.size(); }
+    const HostCounters& counters() const { return counters_; }
+    // For tests and tools: the room with that code, or nullptr.
+    const Room* room(const std::string& code) const;
+
+  private:
+    struct Link {
+        std::weak_ptr<Peer> peer;
+        bool helloDone = false;
+        std::string room;  // empty: in none
+        std::optional<Colour> seat;
+        bool spectator = false;
+    };
+    struct Hosted {
+        Room room;
+        std::map<Colour, Peer*> seats;
+        std::set<Peer*> spectators;
+        std::int64_t emptySince = 0;  // 0 while someone is linked
+        std::int64_t wake = kNever;
+    };
+
+    void handle(Peer& peer, Link& link, const protocol::ClientMessage& message, std::int64_t now);
+    void hello(Peer& peer, Link& link, const protocol::Hello& m, std::uint64_t seq,
+               std::int64_t now);
+    void create(Peer& peer, Link& link, const protocol::Create& m, std::int64_t now);
+    void join(Peer& peer, Link& link, const protocol::Join& m, std::int64_t now);
+    void watch(Peer& peer, Link& link, const protocol::Watch& m, std::uint64_t seq,
+               std::int64_t now);
+    void inRoom(Peer& peer, Link& link, const protocol::ClientMessage& message, std::int64_t now);
+
+    // Finds a room to join or watch, counting failures against the address; sends the
+    // refusal itself and returns nullptr on failure.
+    Hosted* findForJoin(Peer& peer, const std::string& code, const std::string& kind,
+                        std::int64_t now);
+    bool joinsBlocked(const std::string& address, std::int64_t now);
+    void countFailedJoin(Peer& peer, std::int64_t now);
+
+    void bindSeat(Peer& peer, Link& link, Hosted& h, Colour seat, std::int64_t now);
+    void unbind(Peer& peer, Link& link, std::int64_t now);
+    void sendCatchUp(Peer& peer, Hosted& h, std::uint64_t seq, std::int64_t now);
+
+    void send(Peer& peer, const protocol::ServerBody& body, std::uint64_t seq);
+    void sendText(Peer& peer, std::shared_ptr<const std::string> text);
+    void closePeer(Peer& peer, int code, const std::string& reason);
+    void refuse(Peer& peer, protocol::ErrorCode code, std::string detail, const std::string& kind,
+                std::uint64_t seq);
+    // Turns what the room produced into writes and deliveries; reschedules its wake.
+    void flush(Hosted& h, std::int64_t now);
+    void broadcast(Hosted& h, const std::shared_ptr<const std::string>& text);
+    void schedule(Hosted& h);
+    void expire(const std::string& code, std::int64_t now);
+
+    std::string newCode();
+    std::pair<std::string, std::string> newToken();  // the token, its hash
+
+    RandomBytes& random_;
+    RoomTiming timing_;
+    HostLimits limits_;
+    RoomStore* store_ = nullptr;
+    std::unordered_map<std::string, Hosted> rooms_;
+    std::unordered_map<std::string, std::string> tokens_;    // token hash -> room code
+    std::unordered_map<std::string, std::int64_t> expired_;  // code -> when it expired
+    std::unordered_map<Peer*, Link> links_;
+    std::unordered_map<std::string, std::deque<std::int64_t>> failedJoins_;  // by address
+    std::unordered_map<std::string, std::int64_t> blockedUntil_;             // by address
+    std::set<std::pair<std::int64_t, std::string>> wakes_;
+    HostBatch batch_;
+    HostCounters counters_;
+};
+
+}  // namespace server
