@@ -1,157 +1,142 @@
-// The room's turn logic on the computer levels' board model (levels::), whose move rules
-// are the match's.
 #include "server/rooms/match_rules.h"
 
 #include <algorithm>
 
-#include "match/levels/board_model.h"
 #include "match/levels/levels.h"
+#include "rules/rules.h"
 
 namespace server {
 namespace {
 
-const levels::BoardGeometry& board() {
-    static const levels::BoardGeometry g = levels::standardBoard();
-    return g;
+rules::Colour toRules(Colour c) {
+    return static_cast<rules::Colour>(static_cast<int>(c));
+}
+Colour fromRules(rules::Colour c) {
+    return static_cast<Colour>(rules::indexOf(c));
 }
 
-int index(Colour c) {
-    return static_cast<int>(c);
-}
-
-levels::BoardSnapshot snapshotOf(const MatchPosition& pos, int roll) {
-    levels::BoardSnapshot s;
-    for (int c = 0; c < protocol::kColourCount; ++c)
-        for (int p = 0; p < protocol::kPieces; ++p)
-            s.steps[static_cast<std::size_t>(c)][static_cast<std::size_t>(p)] =
-                pos.steps[static_cast<std::size_t>(c)][static_cast<std::size_t>(p)];
-    s.players = static_cast<int>(pos.order.size());
-    for (std::size_t i = 0; i < pos.order.size(); ++i) s.order[i] = index(pos.order[i]);
-    s.mover = pos.toRoll ? index(*pos.toRoll) : 0;
-    s.roll = roll;
-    return s;
-}
-
-bool finished(const MatchPosition& pos, Colour c) {
-    return std::find(pos.finished.begin(), pos.finished.end(), c) != pos.finished.end();
-}
-
-bool allHome(const MatchPosition& pos, Colour c) {
-    for (int s : pos.steps[static_cast<std::size_t>(index(c))])
-        if (s != pathLength(c)) return false;
-    return true;
-}
-
-// After a roll: decided with two colours once one finished, else once all but one have;
-// otherwise the turn goes to `next`, finished colours passed over.
-void resolveTurn(MatchPosition& pos, Colour next) {
-    const std::size_t needed = pos.order.size() == 2 ? 1 : pos.order.size() - 1;
-    if (pos.finished.size() >= needed) {
-        pos.toRoll.reset();
-        return;
+rules::Position toRules(const MatchPosition& m) {
+    rules::Position p;
+    for (Colour c : m.order) {
+        for (int n = 0; n < protocol::kPieces; ++n)
+            p.steps[static_cast<std::size_t>(rules::indexOf(rules::pieceOf(toRules(c), n)))] =
+                static_cast<std::uint8_t>(
+                    m.steps[static_cast<std::size_t>(c)][static_cast<std::size_t>(n)]);
+        p.order[p.colourCount++] = toRules(c);
     }
-    auto it = std::find(pos.order.begin(), pos.order.end(), next);
-    for (std::size_t i = 0; i < pos.order.size() && finished(pos, *it); ++i)
-        if (++it == pos.order.end()) it = pos.order.begin();
-    pos.toRoll = *it;
+    for (Colour c : m.finished) p.finished[p.finishedCount++] = toRules(c);
+    if (m.toRoll) p.toRoll = toRules(*m.toRoll);
+    if (m.lastMoved >= 0) p.lastMoved = static_cast<rules::Piece>(m.lastMoved);
+    return p;
 }
 
-Colour after(const MatchPosition& pos, Colour c) {
-    auto it = std::find(pos.order.begin(), pos.order.end(), c);
-    if (it == pos.order.end() || ++it == pos.order.end()) return pos.order.front();
-    return *it;
+MatchPosition fromRules(const rules::Position& p) {
+    MatchPosition m;
+    for (rules::Colour c : p.colours()) {
+        m.order.push_back(fromRules(c));
+        for (int n = 0; n < protocol::kPieces; ++n)
+            m.steps[static_cast<std::size_t>(rules::indexOf(c))][static_cast<std::size_t>(n)] =
+                p.stepsOf(rules::pieceOf(c, n));
+    }
+    for (rules::Colour c : p.finishingOrder()) m.finished.push_back(fromRules(c));
+    if (p.toRoll) m.toRoll = fromRules(*p.toRoll);
+    m.lastMoved = p.lastMoved ? rules::indexOf(*p.lastMoved) : -1;
+    return m;
+}
+
+const rules::Board& board() {
+    return rules::standardBoard();
 }
 
 }  // namespace
 
+std::string encodeMatchPosition(const MatchPosition& pos) {
+    return rules::encodePosition(board(), toRules(pos));
+}
+
+std::optional<MatchPosition> decodeMatchPosition(const std::string& text, std::string& error) {
+    const rules::PositionRead read = rules::decodePosition(board(), text);
+    if (!read.position) {
+        error = read.error;
+        return std::nullopt;
+    }
+    return fromRules(*read.position);
+}
+
 int pathLength(Colour c) {
-    return board().length(index(c));
+    return board().length(toRules(c));
 }
 
 MatchPosition startPosition(const std::vector<Colour>& colours) {
-    static constexpr std::array<Colour, 4> kBoardOrder{Colour::Red, Colour::Blue, Colour::Green,
-                                                       Colour::Yellow};
-    MatchPosition pos;
-    for (Colour c : kBoardOrder)
-        if (std::find(colours.begin(), colours.end(), c) != colours.end()) pos.order.push_back(c);
-    if (!pos.order.empty()) pos.toRoll = pos.order.front();
-    return pos;
+    std::vector<rules::Colour> in;
+    for (Colour c : colours) in.push_back(toRules(c));
+    const auto started = rules::startMatch(in);
+    return started.position ? fromRules(*started.position) : MatchPosition{};
 }
 
 std::vector<int> legalPieces(const MatchPosition& pos, int roll) {
     std::vector<int> out;
-    if (!pos.toRoll || roll < 1 || roll > 6) return out;
-    const auto s = snapshotOf(pos, roll);
-    for (int p = 0; p < protocol::kPieces; ++p)
-        if (levels::canMove(board(), s, p)) out.push_back(p);
+    if (!pos.toRoll) return out;
+    const rules::PieceSet legal = rules::legalPieces(board(), toRules(pos), roll);
+    for (int n = 0; n < protocol::kPieces; ++n)
+        if (legal.has(rules::pieceOf(toRules(*pos.toRoll), n))) out.push_back(n);
     return out;
 }
 
 PlayedRoll playRoll(MatchPosition& pos, int roll, std::optional<int> piece) {
     PlayedRoll out;
     if (!pos.toRoll) return out;
-    const Colour mover = *pos.toRoll;
-    if (!piece) {
-        resolveTurn(pos, after(pos, mover));
-        out.decided = !pos.toRoll;
-        return out;
-    }
-    auto s = snapshotOf(pos, roll);
-    out.from = s.steps[static_cast<std::size_t>(index(mover))][static_cast<std::size_t>(*piece)];
-    const levels::MoveOutcome moved = levels::applyMove(board(), s, *piece);
-    for (Colour c : pos.order)
-        for (int p = 0; p < protocol::kPieces; ++p) {
-            const int before =
-                pos.steps[static_cast<std::size_t>(index(c))][static_cast<std::size_t>(p)];
-            const int now =
-                s.steps[static_cast<std::size_t>(index(c))][static_cast<std::size_t>(p)];
-            if (c != mover && before != 0 && now == 0) out.captured.push_back({c, p});
-            pos.steps[static_cast<std::size_t>(index(c))][static_cast<std::size_t>(p)] = now;
-        }
-    out.to = pos.steps[static_cast<std::size_t>(index(mover))][static_cast<std::size_t>(*piece)];
-    out.house = moved.reachedHouse;
-    out.again = moved.again;
-    if (allHome(pos, mover) && !finished(pos, mover)) pos.finished.push_back(mover);
-    resolveTurn(pos, out.again ? mover : after(pos, mover));
-    out.decided = !pos.toRoll;
+    rules::Position p = toRules(pos);
+    std::optional<rules::Piece> chosen;
+    if (piece) chosen = rules::pieceOf(toRules(*pos.toRoll), *piece);
+    const rules::Outcome o = rules::doMove(board(), p, roll, chosen);
+    if (o.kind == rules::MoveKind::Invalid || o.kind == rules::MoveKind::Refused ||
+        o.kind == rules::MoveKind::Stay)
+        return out;  // the room offers legal pieces only; nothing changed
+    for (rules::Colour c : p.colours())
+        for (int n = 0; n < protocol::kPieces; ++n)
+            if (o.captured.has(rules::pieceOf(c, n))) out.captured.push_back({fromRules(c), n});
+    out.from = o.from;
+    out.to = o.to;
+    out.house = o.reachedHouse;
+    out.again = o.rollAgain;
+    out.decided = o.decided;
+    pos = fromRules(p);
     return out;
 }
 
 std::vector<Colour> places(const MatchPosition& pos) {
-    std::vector<Colour> out = pos.finished;
-    std::vector<Colour> rest;
-    for (Colour c : pos.order)
-        if (!finished(pos, c)) rest.push_back(c);
-    auto home = [&](Colour c) {
-        int n = 0;
-        for (int s : pos.steps[static_cast<std::size_t>(index(c))]) n += s == pathLength(c);
-        return n;
-    };
-    std::stable_sort(rest.begin(), rest.end(),
-                     [&](Colour a, Colour b) { return home(a) > home(b); });
-    out.insert(out.end(), rest.begin(), rest.end());
+    const auto all = rules::places(board(), toRules(pos));
+    std::vector<Colour> out;
+    for (std::size_t i = 0; i < pos.order.size(); ++i) out.push_back(fromRules(all[i]));
     return out;
 }
 
 int computerChoice(protocol::Level level, const MatchPosition& pos, int roll,
                    std::uint32_t randomWord) {
     const auto legal = legalPieces(pos, roll);
-    if (legal.empty()) return -1;
-    const auto s = snapshotOf(pos, roll);
-    int choice = -1;
+    if (legal.empty() || !pos.toRoll) return -1;
+    const rules::Position p = toRules(pos);
+    std::optional<rules::Piece> choice;
     switch (level) {
-        case protocol::Level::Easy:
-            // On a six any piece that may move, drawn; else the first that may.
-            choice = roll == 6 ? legal[randomWord % legal.size()] : legal.front();
+        case protocol::Level::Easy: {
+            const rules::PieceSet offered = rules::legalPieces(board(), p, roll);
+            choice = levels::chooseEasy(toRules(*pos.toRoll), roll, offered, [&](int lo, int hi) {
+                return lo + static_cast<int>(randomWord % static_cast<std::uint32_t>(hi - lo));
+            });
             break;
+        }
         case protocol::Level::Normal:
-            choice = levels::chooseNormal(board(), s);
+            choice = levels::chooseNormal(board(), p, roll);
             break;
         case protocol::Level::Hard:
-            choice = levels::chooseHard(board(), s);
+            choice = levels::chooseHard(board(), p, roll);
             break;
     }
-    return std::find(legal.begin(), legal.end(), choice) != legal.end() ? choice : legal.front();
+    // A room moves legal pieces only: the easy level's six drawn on a piece that may not
+    // move takes the first that may.
+    const int n = choice ? rules::numberOf(*choice) : -1;
+    return std::find(legal.begin(), legal.end(), n) != legal.end() ? n : legal.front();
 }
 
 }  // namespace server

@@ -1,7 +1,7 @@
 // The turn logic a room plays, as the room needs it: a match position, the pieces a roll
 // lets move, one roll played, the computer's choice. Every rule comes from the rules of
-// the game shared with the match (one home per rule); this file only translates a
-// room's plain values to them and back.
+// the game (src/rules/, shared with the match) and the computer levels; this file only
+// translates a room's plain values to them and back.
 //
 // Pure functions; any number of rooms call them at once.
 #pragma once
@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "protocol/messages.h"
@@ -22,6 +23,7 @@ struct MatchPosition {
     std::vector<Colour> order;     // colours in play, turn order
     std::vector<Colour> finished;  // in the order they finished
     std::optional<Colour> toRoll;  // nullopt once decided
+    int lastMoved = -1;            // colour * 4 + piece of the last piece moved, -1 none
     bool operator==(const MatchPosition&) const = default;
 };
 
@@ -33,6 +35,11 @@ struct PlayedRoll {
     bool again = false;  // its colour rolls again
     bool decided = false;
 };
+
+// The position as the rules' text record, and back: decodeMatchPosition refuses (nullopt,
+// with the reason in `error`) any text that is not a possible position of the board.
+std::string encodeMatchPosition(const MatchPosition& pos);
+std::optional<MatchPosition> decodeMatchPosition(const std::string& text, std::string& error);
 
 // The steps of a piece in its house.
 int pathLength(Colour c);

@@ -17,22 +17,6 @@ E tokenAt(const json& j, const char* key) {
     throw std::runtime_error(std::string("stored room: \"") + key + "\" is \"" + word + "\"");
 }
 
-json colours(const std::vector<Colour>& list) {
-    json out = json::array();
-    for (Colour c : list) out.push_back(protocol::tokenOf(c));
-    return out;
-}
-
-std::vector<Colour> coloursAt(const json& j, const char* key) {
-    std::vector<Colour> out;
-    for (const auto& w : j.at(key)) {
-        auto c = protocol::parseToken<Colour>(w.get<std::string>());
-        if (!c) throw std::runtime_error(std::string("stored room: a colour of \"") + key + "\"");
-        out.push_back(*c);
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string roomToJson(const RoomState& r) {
@@ -56,24 +40,16 @@ std::string roomToJson(const RoomState& r) {
               {"seq", r.seq}};
     if (r.game) {
         const MatchRecord& g = *r.game;
-        json steps = json::object();
-        for (Colour c : g.position.order)
-            steps[std::string(protocol::tokenOf(c))] =
-                g.position.steps[static_cast<std::size_t>(c)];
-        j["game"] = {
-            {"steps", steps},
-            {"order", colours(g.position.order)},
-            {"finished", colours(g.position.finished)},
-            {"toRoll", g.position.toRoll ? json(protocol::tokenOf(*g.position.toRoll)) : json()},
-            {"phase", protocol::tokenOf(g.phase)},
-            {"roll", g.roll},
-            {"movable", g.movable},
-            {"rolls", g.rolls},
-            {"seed", dice_proof::toHex(g.seed)},
-            {"commitment", g.commitment},
-            {"by", protocol::tokenOf(g.by)},
-            {"deadlineAt", g.deadlineAt},
-            {"computerAt", g.computerAt}};
+        j["game"] = {{"position", encodeMatchPosition(g.position)},
+                     {"phase", protocol::tokenOf(g.phase)},
+                     {"roll", g.roll},
+                     {"movable", g.movable},
+                     {"rolls", g.rolls},
+                     {"seed", dice_proof::toHex(g.seed)},
+                     {"commitment", g.commitment},
+                     {"by", protocol::tokenOf(g.by)},
+                     {"deadlineAt", g.deadlineAt},
+                     {"computerAt", g.computerAt}};
     }
     return j.dump();
 }
@@ -105,12 +81,10 @@ RoomState roomFromJson(const std::string& text) {
         if (j.contains("game")) {
             const json& g = j.at("game");
             MatchRecord m;
-            m.position.order = coloursAt(g, "order");
-            m.position.finished = coloursAt(g, "finished");
-            for (Colour c : m.position.order)
-                m.position.steps[static_cast<std::size_t>(c)] =
-                    g.at("steps").at(std::string(protocol::tokenOf(c))).get<std::array<int, 4>>();
-            if (!g.at("toRoll").is_null()) m.position.toRoll = tokenAt<Colour>(g, "toRoll");
+            std::string why;
+            auto position = decodeMatchPosition(g.at("position").get<std::string>(), why);
+            if (!position) throw std::runtime_error("stored room: the position: " + why);
+            m.position = std::move(*position);
             m.phase = tokenAt<protocol::TurnPhase>(g, "phase");
             m.roll = g.at("roll").get<int>();
             m.movable = g.at("movable").get<std::vector<int>>();
