@@ -1,5 +1,6 @@
 // ludo-server: serves private online rooms (server.h), or runs one of its tools:
 // verify-dice RECORD and record --data-dir DIR CODE.
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -65,6 +66,12 @@ int serve(const ServerOptions& o) {
     // The store holds seat tokens' hashes and the running matches' seeds: the owner's only.
     ::chmod(o.dataDir.c_str(), 0700);
     ::umask(077);
+    // Every connection is a file: take all the process may have.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
     auto store = server::openSqliteRoomStore(o.dataDir, o.durable);
     server::OsRandom random;
     server::RoomTiming timing;
