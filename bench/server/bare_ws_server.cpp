@@ -1,8 +1,9 @@
 // The floor of the load test: a bare Boost.Beast WebSocket server on one event loop that
 // receives the load's messages and sends the same broadcasts as ludo-server, and does
 // nothing else: a connection names its room in the URL (/ws?room=N); every text frame
-// it receives is answered by one event frame of the size of a room server's rolled or
-// moved event, sent to the room's every connection. No rules, no store, no checks.
+// it receives is answered by one or two event frames (1.5 on average, as the room server
+// sends) of the size of its rolled or moved events, to the room's every connection. No rules, no
+// store, no checks.
 //
 //   bare-ws-server --port-file FILE
 #include <sys/resource.h>
@@ -32,23 +33,24 @@ std::unordered_map<std::string, std::unordered_set<std::shared_ptr<Session>>> ro
 std::uint64_t seq = 0;
 
 class Session : public std::enable_shared_from_this<Session> {
-public:
+  public:
     explicit Session(tcp::socket s) : ws_(std::move(s)) {}
 
     void start() {
-        http::async_read(ws_.next_layer(), buffer_, request_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
-            if (ec) return;
-            const std::string target(self->request_.target());
-            const auto at = target.find("room=");
-            self->room_ = at == std::string::npos ? "0" : target.substr(at + 5);
-            self->ws_.read_message_max(4096);
-            self->ws_.text(true);
-            self->ws_.async_accept(self->request_, [self](beast::error_code ec) {
-                if (ec) return;
-                rooms[self->room_].insert(self);
-                self->read();
-            });
-        });
+        http::async_read(ws_.next_layer(), buffer_, request_,
+                         [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                             if (ec) return;
+                             const std::string target(self->request_.target());
+                             const auto at = target.find("room=");
+                             self->room_ = at == std::string::npos ? "0" : target.substr(at + 5);
+                             self->ws_.read_message_max(4096);
+                             self->ws_.text(true);
+                             self->ws_.async_accept(self->request_, [self](beast::error_code ec) {
+                                 if (ec) return;
+                                 rooms[self->room_].insert(self);
+                                 self->read();
+                             });
+                         });
     }
 
     void send(const std::shared_ptr<const std::string>& text) {
@@ -56,7 +58,7 @@ public:
         if (queue_.size() == 1) write();
     }
 
-private:
+  private:
     void read() {
         ws_.async_read(in_, [self = shared_from_this()](beast::error_code ec, std::size_t) {
             if (ec) {
@@ -67,19 +69,25 @@ private:
             // An event of the size of the room server's (about 110 bytes).
             auto event = std::make_shared<const std::string>(
                 "{\"t\":\"moved\",\"seq\":" + std::to_string(++seq) +
-                ",\"colour\":\"red\",\"piece\":2,\"from\":5,\"to\":7,\"captured\":[],\"house\":false,\"again\":false,"
+                ",\"colour\":\"red\",\"piece\":2,\"from\":5,\"to\":7,\"captured\":[],\"house\":"
+                "false,\"again\":false,"
                 "\"by\":\"person\"}");
+            // The room server sends about 1.5 events per action (a roll's or a move's, and
+            // every other time the next turn): so does the floor.
             for (const auto& s : rooms[self->room_]) s->send(event);
+            if (seq % 2 == 0)
+                for (const auto& s : rooms[self->room_]) s->send(event);
             self->read();
         });
     }
 
     void write() {
-        ws_.async_write(asio::buffer(*queue_.front()), [self = shared_from_this()](beast::error_code ec, std::size_t) {
-            if (ec) return;
-            self->queue_.pop_front();
-            if (!self->queue_.empty()) self->write();
-        });
+        ws_.async_write(asio::buffer(*queue_.front()),
+                        [self = shared_from_this()](beast::error_code ec, std::size_t) {
+                            if (ec) return;
+                            self->queue_.pop_front();
+                            if (!self->queue_.empty()) self->write();
+                        });
     }
 
     websocket::stream<beast::tcp_stream> ws_;

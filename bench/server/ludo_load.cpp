@@ -67,13 +67,15 @@ std::mt19937 rng(7);
 struct Room;
 
 class Conn : public std::enable_shared_from_this<Conn> {
-public:
-    Conn(Room& room, int index) : room_(room), index_(index), seat(static_cast<std::uint32_t>(index + 1)) {}
+  public:
+    Conn(Room& room, int index)
+        : room_(room), index_(index), seat(static_cast<std::uint32_t>(index + 1)) {}
 
     void connect(std::string target, std::vector<std::string> first) {
         ws_.emplace(io);
         auto self = shared_from_this();
-        beast::get_lowest_layer(*ws_).async_connect(serverAt, [self, target, first](beast::error_code ec) {
+        beast::get_lowest_layer(*ws_).async_connect(serverAt, [self, target,
+                                                               first](beast::error_code ec) {
             if (ec) return self->failed("connect", ec);
             beast::get_lowest_layer(*self->ws_).socket().set_option(tcp::no_delay(true));
             self->ws_->async_handshake("127.0.0.1", target, [self, first](beast::error_code ec) {
@@ -116,7 +118,7 @@ public:
     server::bots::BotSeat seat;
     std::uint64_t snapshots = 0;
 
-private:
+  private:
     void failed(const char* what, beast::error_code ec) {
         static int reported = 0;
         if (reported++ < 5) std::fprintf(stderr, "ludo-load: %s: %s\n", what, ec.message().c_str());
@@ -171,7 +173,9 @@ void Conn::read() {
 void Conn::onFrame(const std::string& text) {
     if (!opt.real) {
         if (expect_) {
-            if (stats.recording) stats.rtts.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sentAt_).count());
+            if (stats.recording)
+                stats.rtts.push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - sentAt_).count());
             expect_ = 0;
         }
         return;
@@ -186,7 +190,9 @@ void Conn::onFrame(const std::string& text) {
     const bool hadSeat = seat.seat().has_value();
     seat.onMessage(m);
     if (expect_ && protocol::isEvent(m.body) && m.seq >= expect_) {
-        if (stats.recording) stats.rtts.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sentAt_).count());
+        if (stats.recording)
+            stats.rtts.push_back(
+                std::chrono::duration<double, std::milli>(Clock::now() - sentAt_).count());
         expect_ = 0;
     }
     if (const auto* w = std::get_if<protocol::Welcome>(&m.body)) {
@@ -194,14 +200,19 @@ void Conn::onFrame(const std::string& text) {
             room_.code = w->code;
             for (int i = 1; i < 4; ++i)
                 room_.conns[static_cast<std::size_t>(i)]->connect(
-                    "/ws", {protocol::encode(protocol::ClientMessage{0, protocol::Hello{1, std::nullopt}}),
-                            protocol::encode(protocol::ClientMessage{0, protocol::Join{w->code, "Bot", i}})});
+                    "/ws",
+                    {protocol::encode(protocol::ClientMessage{0, protocol::Hello{1, std::nullopt}}),
+                     protocol::encode(
+                         protocol::ClientMessage{0, protocol::Join{w->code, "Bot", i}})});
         }
         if (!hadSeat && ++room_.seated == 4 && !room_.started) {
             room_.started = true;
             auto host = room_.conns[0];
             // The host starts once every join is in its lobby.
-            asio::post(io, [host] { host->send(protocol::encode(protocol::ClientMessage{host->seat.lastSeq() + 3, protocol::Start{}})); });
+            asio::post(io, [host] {
+                host->send(protocol::encode(
+                    protocol::ClientMessage{host->seat.lastSeq() + 3, protocol::Start{}}));
+            });
         }
     }
     if (index_ == 0 && std::holds_alternative<protocol::Over>(m.body))
@@ -212,14 +223,16 @@ void Conn::onFrame(const std::string& text) {
 }
 
 void Room::think() {
-    timer->expires_after(std::chrono::milliseconds(opt.thinkMs / 2 + static_cast<int>(rng() % static_cast<unsigned>(opt.thinkMs))));
+    timer->expires_after(std::chrono::milliseconds(
+        opt.thinkMs / 2 + static_cast<int>(rng() % static_cast<unsigned>(opt.thinkMs))));
     timer->async_wait([this](beast::error_code ec) {
         if (ec) return;
         if (opt.real) {
             auto& host = *conns[0];
             // A start refused because the lobby had not caught up is tried again.
             if (started && !host.seat.playing() && !host.seat.over() && host.seat.lastError())
-                host.send(protocol::encode(protocol::ClientMessage{host.seat.lastSeq(), protocol::Start{}}));
+                host.send(protocol::encode(
+                    protocol::ClientMessage{host.seat.lastSeq(), protocol::Start{}}));
             for (auto& c : conns)
                 if (auto action = c->seat.next()) {
                     c->act(*action);
@@ -260,7 +273,9 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
 }
 
-void runFor(int seconds) { io.run_for(std::chrono::seconds(seconds)); }
+void runFor(int seconds) {
+    io.run_for(std::chrono::seconds(seconds));
+}
 
 }  // namespace
 
@@ -268,15 +283,24 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
-        if (a == "--port") opt.port = static_cast<unsigned short>(std::stoi(next()));
-        else if (a == "--mode") opt.real = next() == "real";
-        else if (a == "--rooms") opt.rooms = std::stoi(next());
-        else if (a == "--server-pid") opt.serverPid = std::stoi(next());
-        else if (a == "--warmup") opt.warmup = std::stoi(next());
-        else if (a == "--measure") opt.measure = std::stoi(next());
-        else if (a == "--think-ms") opt.thinkMs = std::stoi(next());
-        else if (a == "--storm") opt.storm = true;
-        else if (a == "--flood") opt.flood = true;
+        if (a == "--port")
+            opt.port = static_cast<unsigned short>(std::stoi(next()));
+        else if (a == "--mode")
+            opt.real = next() == "real";
+        else if (a == "--rooms")
+            opt.rooms = std::stoi(next());
+        else if (a == "--server-pid")
+            opt.serverPid = std::stoi(next());
+        else if (a == "--warmup")
+            opt.warmup = std::stoi(next());
+        else if (a == "--measure")
+            opt.measure = std::stoi(next());
+        else if (a == "--think-ms")
+            opt.thinkMs = std::stoi(next());
+        else if (a == "--storm")
+            opt.storm = true;
+        else if (a == "--flood")
+            opt.flood = true;
         else {
             std::fprintf(stderr, "ludo-load: unknown argument %s\n", a.c_str());
             return 2;
@@ -305,10 +329,13 @@ int main(int argc, char** argv) {
             Room& room = *rooms[next];
             if (opt.real) {
                 protocol::Create create;
-                create.colours = {protocol::Colour::Red, protocol::Colour::Green, protocol::Colour::Blue, protocol::Colour::Yellow};
+                create.colours = {protocol::Colour::Red, protocol::Colour::Green,
+                                  protocol::Colour::Blue, protocol::Colour::Yellow};
                 create.name = "Bot";
-                room.conns[0]->connect("/ws", {protocol::encode(protocol::ClientMessage{0, protocol::Hello{1, std::nullopt}}),
-                                                protocol::encode(protocol::ClientMessage{0, create})});
+                room.conns[0]->connect(
+                    "/ws",
+                    {protocol::encode(protocol::ClientMessage{0, protocol::Hello{1, std::nullopt}}),
+                     protocol::encode(protocol::ClientMessage{0, create})});
             } else {
                 for (auto& c : room.conns) c->connect("/ws?room=" + std::to_string(room.id), {});
             }
@@ -336,13 +363,17 @@ int main(int argc, char** argv) {
             for (auto& c : r->conns) open += c->isOpen();
         const double cpu = (cpu1.first - cpu0.first) + (cpu1.second - cpu0.second);
         const double rss = serverRssKb();
-        std::printf("%s %s: rooms %d, sockets open %zu, actions %llu (%.0f/s), round trip p50 %.2f ms p99 %.2f ms max %.1f ms, "
-                    "server CPU %.1f %% (%.1f us per action), server RSS %.0f KB (%.2f KB per socket above the idle server's)\n",
-                    opt.real ? "real" : "bare", name, opt.rooms, open, static_cast<unsigned long long>(stats.actions),
-                    static_cast<double>(stats.actions) / wall, percentile(stats.rtts, 0.5), percentile(stats.rtts, 0.99),
-                    percentile(stats.rtts, 1.0), 100 * cpu / wall,
-                    stats.actions ? 1e6 * cpu / static_cast<double>(stats.actions) : 0.0, rss,
-                    open ? (rss - baseRss) / static_cast<double>(open) : 0.0);
+        std::printf(
+            "%s %s: rooms %d, sockets open %zu, actions %llu (%.0f/s), round trip p50 %.2f ms p99 "
+            "%.2f ms max %.1f ms, "
+            "server CPU %.1f %% (%.1f us per action), server RSS %.0f KB (%.2f KB per socket above "
+            "the idle server's)\n",
+            opt.real ? "real" : "bare", name, opt.rooms, open,
+            static_cast<unsigned long long>(stats.actions),
+            static_cast<double>(stats.actions) / wall, percentile(stats.rtts, 0.5),
+            percentile(stats.rtts, 0.99), percentile(stats.rtts, 1.0), 100 * cpu / wall,
+            stats.actions ? 1e6 * cpu / static_cast<double>(stats.actions) : 0.0, rss,
+            open ? (rss - baseRss) / static_cast<double>(open) : 0.0);
         std::fflush(stdout);
     };
     phase("steady", opt.measure);
@@ -355,7 +386,8 @@ int main(int argc, char** argv) {
         for (Conn* c : dropped) c->drop();
         for (Conn* c : dropped) {
             c->seat.linkRenewed();
-            c->connect("/ws", {protocol::encode(protocol::ClientMessage{c->seat.lastSeq(), protocol::Hello{1, c->seat.token()}})});
+            c->connect("/ws", {protocol::encode(protocol::ClientMessage{
+                                  c->seat.lastSeq(), protocol::Hello{1, c->seat.token()}})});
         }
         std::printf("storm: dropped %zu sockets at once and resumed them\n", dropped.size());
         phase("after the storm", 10);
@@ -365,7 +397,8 @@ int main(int argc, char** argv) {
         Room& floodRoom = *rooms.front();
         std::function<void()> floodOnce = [&] {
             flooder = std::make_shared<Conn>(floodRoom, 9);
-            std::vector<std::string> frames{protocol::encode(protocol::ClientMessage{0, protocol::Hello{1, std::nullopt}})};
+            std::vector<std::string> frames{
+                protocol::encode(protocol::ClientMessage{0, protocol::Hello{1, std::nullopt}})};
             for (int i = 0; i < 2000; ++i) frames.push_back("{\"t\":\"ping\",\"seq\":0}");
             flooder->connect("/ws", frames);
         };
@@ -395,11 +428,16 @@ int main(int argc, char** argv) {
                 total.matchesVerified += k.matchesVerified;
                 snapshots += c->snapshots;
             }
-        std::printf("checks: events %llu, gaps %llu, duplicates %llu, snapshots %llu, matches over %llu (seen by the bots), dice verified %llu, failed %llu\n",
-                    static_cast<unsigned long long>(total.events), static_cast<unsigned long long>(total.gaps),
-                    static_cast<unsigned long long>(total.duplicates), static_cast<unsigned long long>(snapshots),
-                    static_cast<unsigned long long>(total.matchesOver), static_cast<unsigned long long>(total.matchesVerified),
-                    static_cast<unsigned long long>(total.diceFailures));
+        std::printf(
+            "checks: events %llu, gaps %llu, duplicates %llu, snapshots %llu, matches over %llu "
+            "(seen by the bots), dice verified %llu, failed %llu\n",
+            static_cast<unsigned long long>(total.events),
+            static_cast<unsigned long long>(total.gaps),
+            static_cast<unsigned long long>(total.duplicates),
+            static_cast<unsigned long long>(snapshots),
+            static_cast<unsigned long long>(total.matchesOver),
+            static_cast<unsigned long long>(total.matchesVerified),
+            static_cast<unsigned long long>(total.diceFailures));
     }
     return 0;
 }

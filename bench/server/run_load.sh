@@ -7,7 +7,7 @@
 #
 # Builds the release preset's ludo-server, ludo-load and bare-ws-server first.
 # LOAD_ARGS adds arguments to ludo-load (e.g. "--measure 60"); SERVER_ARGS to ludo-server
-# (e.g. "--no-sync").
+# (e.g. "--sync-every-commit").
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 rooms=${1:-4000}

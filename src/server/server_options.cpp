@@ -43,8 +43,9 @@ GET /metrics (Prometheus text), and with --site the files of a static site.
   --host ADDRESS               the address to listen on (default :: , every address)
   --data-dir DIR               where the rooms are kept (default ./ludo-server-data)
   --site DIR                   serve the static site in DIR on the same port
-  --no-sync                    do not sync each commit to the disk (a killed server
-                               still loses nothing; a power cut may)
+  --sync-every-commit          sync each commit to the disk before sending it (also a
+                               power cut loses nothing; without it, as the game's
+                               profile is kept, a killed server loses nothing)
   --max-sockets-per-address N  connections from one address (default 32)
   --message-rate N             messages a connection may send a second (default 20)
   --message-burst N            of them at once (default 40)
@@ -84,8 +85,8 @@ ServerOptions parseServerOptions(int argc, char** argv) {
             o.command = ServerOptions::Command::Help;
         } else if (a == "--version") {
             o.command = ServerOptions::Command::Version;
-        } else if (a == "--no-sync") {
-            o.durable = false;
+        } else if (a == "--sync-every-commit") {
+            o.durable = true;
         } else if (a == "--port") {
             if ((v = value(a)) && !number(*v, o.port, 0, 65535))
                 o.error = "--port: a number from 0 to 65535";

@@ -18,7 +18,7 @@ struct ServerOptions {
     int port = 8080;          // 0: any free port (printed at start)
     std::filesystem::path dataDir = "ludo-server-data";
     std::optional<std::filesystem::path> site;  // a static site served on the same port
-    bool durable = true;                        // sync every commit to the disk
+    bool durable = false;                       // sync every commit to the disk
     int maxSocketsPerAddress = 32;
     double messageRate = 20;   // per second, on average
     double messageBurst = 40;  // at once

@@ -32,7 +32,7 @@ class ServerProcess {
         std::filesystem::remove(portFile);
         std::vector<std::string> args{LUDO_SERVER_FOR_TESTS, "--port", "0", "--host", "127.0.0.1",
                                       "--data-dir", dataDir_.string(), "--port-file", portFile,
-                                      "--no-sync", "--computer-delay-ms", "2",
+                                      "--computer-delay-ms", "2",
                                       // Bots act at once, faster than people can.
                                       "--message-rate", "1000", "--message-burst", "1000"};
         args.insert(args.end(), extra_.begin(), extra_.end());

@@ -89,6 +89,10 @@ class SqliteRoomStore final : public RoomStore {
         sqlite3_busy_timeout(db_, 5000);
         exec("PRAGMA journal_mode=WAL");
         exec(durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+        // The rooms' recent pages stay in memory (64 MB), and the log is copied into the
+        // file every 8 MB or so rather than every 4.
+        exec("PRAGMA cache_size=-65536");
+        exec("PRAGMA wal_autocheckpoint=2000");
         exec(kSchema);
         insertEvent_ = std::make_unique<Statement>(
             db_, "INSERT INTO events (code, seq, body) VALUES (?1, ?2, ?3)");

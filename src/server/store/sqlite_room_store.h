@@ -1,8 +1,8 @@
 // The embedded room store: one SQLite file, `rooms.sqlite3` in the data folder, in WAL
 // mode, every statement with bound parameters. One node owns every room in it.
-// `durable` true (the default) syncs each commit to the disk (synchronous=FULL: nothing
-// is lost even on a power cut); false syncs at checkpoints only (synchronous=NORMAL:
-// nothing is lost when the process is killed).
+// `durable` true syncs each commit to the disk (synchronous=FULL: nothing is lost even on
+// a power cut); false, the server's default and the profile store's way, syncs at
+// checkpoints only (synchronous=NORMAL: nothing is lost when the process is killed).
 #pragma once
 
 #include <filesystem>
