@@ -2,25 +2,36 @@
 
 #include <sqlite3.h>
 
+#include <map>
 #include <string>
 #include <utility>
 
 namespace server {
 namespace {
 
+// Both tables only grow at their end (rows in id order), so a commit writes few pages
+// however many rooms it touches: a room's latest snapshot is its last row in
+// `snapshots`, older ones are deleted now and then; `expired` marks rooms that expired.
 constexpr const char* kSchema = R"(
-CREATE TABLE IF NOT EXISTS rooms (
-    code TEXT PRIMARY KEY,
-    snapshot TEXT NOT NULL,
-    expired_at INTEGER
-) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS events (
+    id INTEGER PRIMARY KEY,
     code TEXT NOT NULL,
     seq INTEGER NOT NULL,
-    body TEXT NOT NULL,
-    PRIMARY KEY (code, seq)
+    body TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS snapshots (
+    id INTEGER PRIMARY KEY,
+    code TEXT NOT NULL,
+    body TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS expired (
+    code TEXT PRIMARY KEY,
+    at INTEGER NOT NULL
 ) WITHOUT ROWID;
 )";
+
+// Superseded snapshots are deleted after this many new ones.
+constexpr int kSnapshotsBetweenCleanups = 20000;
 
 class Statement {
   public:
@@ -96,14 +107,13 @@ class SqliteRoomStore final : public RoomStore {
         exec(kSchema);
         insertEvent_ = std::make_unique<Statement>(
             db_, "INSERT INTO events (code, seq, body) VALUES (?1, ?2, ?3)");
-        upsertRoom_ = std::make_unique<Statement>(
-            db_,
-            "INSERT INTO rooms (code, snapshot, expired_at) VALUES (?1, ?2, NULL) "
-            "ON CONFLICT(code) DO UPDATE SET snapshot = excluded.snapshot");
-        expireRoom_ =
-            std::make_unique<Statement>(db_, "UPDATE rooms SET expired_at = ?2 WHERE code = ?1");
-        forgetRoom_ = std::make_unique<Statement>(db_, "DELETE FROM rooms WHERE code = ?1");
+        upsertRoom_ =
+            std::make_unique<Statement>(db_, "INSERT INTO snapshots (code, body) VALUES (?1, ?2)");
+        expireRoom_ = std::make_unique<Statement>(
+            db_, "INSERT OR REPLACE INTO expired (code, at) VALUES (?1, ?2)");
+        forgetRoom_ = std::make_unique<Statement>(db_, "DELETE FROM snapshots WHERE code = ?1");
         forgetEvents_ = std::make_unique<Statement>(db_, "DELETE FROM events WHERE code = ?1");
+        forgetExpired_ = std::make_unique<Statement>(db_, "DELETE FROM expired WHERE code = ?1");
     }
 
     ~SqliteRoomStore() override {
@@ -112,6 +122,7 @@ class SqliteRoomStore final : public RoomStore {
         expireRoom_.reset();
         forgetRoom_.reset();
         forgetEvents_.reset();
+        forgetExpired_.reset();
         sqlite3_close(db_);
     }
 
@@ -124,17 +135,27 @@ class SqliteRoomStore final : public RoomStore {
                         .bind(2, static_cast<std::int64_t>(e.seq))
                         .bind(3, e.text)
                         .run();
-                if (!w.snapshot.empty()) upsertRoom_->bind(1, w.code).bind(2, w.snapshot).run();
+                if (!w.snapshot.empty()) {
+                    upsertRoom_->bind(1, w.code).bind(2, w.snapshot).run();
+                    ++snapshotsSinceCleanup_;
+                }
                 if (w.expiredAt) expireRoom_->bind(1, w.code).bind(2, *w.expiredAt).run();
                 if (w.forget) {
                     forgetRoom_->bind(1, w.code).run();
                     forgetEvents_->bind(1, w.code).run();
+                    forgetExpired_->bind(1, w.code).run();
                 }
+            }
+            if (snapshotsSinceCleanup_ >= kSnapshotsBetweenCleanups) {
+                exec(
+                    "DELETE FROM snapshots WHERE id NOT IN (SELECT MAX(id) FROM snapshots GROUP BY "
+                    "code)");
+                snapshotsSinceCleanup_ = 0;
             }
             exec("COMMIT");
         } catch (...) {
             for (auto* s : {insertEvent_.get(), upsertRoom_.get(), expireRoom_.get(),
-                            forgetRoom_.get(), forgetEvents_.get()})
+                            forgetRoom_.get(), forgetEvents_.get(), forgetExpired_.get()})
                 s->reset();
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
@@ -142,31 +163,39 @@ class SqliteRoomStore final : public RoomStore {
     }
 
     std::vector<StoredRoom> loadRooms(std::size_t recent) override {
-        std::vector<StoredRoom> out;
-        Statement rooms(db_, "SELECT code, snapshot, expired_at FROM rooms ORDER BY code");
-        while (rooms.step()) {
-            StoredRoom r;
-            r.code = rooms.text(0);
-            r.snapshot = rooms.text(1);
-            if (!rooms.isNull(2)) r.expiredAt = rooms.integer(2);
-            out.push_back(std::move(r));
+        std::map<std::string, StoredRoom> rooms;
+        Statement snapshots(db_, "SELECT code, body FROM snapshots ORDER BY id");
+        while (snapshots.step()) {
+            StoredRoom& r = rooms[snapshots.text(0)];
+            r.code = snapshots.text(0);
+            r.snapshot = snapshots.text(1);
         }
-        Statement last(db_,
-                       "SELECT seq, body FROM (SELECT seq, body FROM events WHERE code = ?1 "
-                       "ORDER BY seq DESC LIMIT ?2) ORDER BY seq");
-        for (StoredRoom& r : out) {
-            if (r.expiredAt) continue;
-            last.bind(1, r.code).bind(2, static_cast<std::int64_t>(recent));
-            while (last.step())
-                r.recent.push_back({static_cast<std::uint64_t>(last.integer(0)), last.text(1)});
-            last.reset();
+        Statement expired(db_, "SELECT code, at FROM expired");
+        while (expired.step()) {
+            StoredRoom& r = rooms[expired.text(0)];
+            r.code = expired.text(0);
+            r.expiredAt = expired.integer(1);
+        }
+        const auto keep = static_cast<std::ptrdiff_t>(recent);
+        Statement events(db_, "SELECT code, seq, body FROM events ORDER BY id");
+        while (events.step()) {
+            const auto it = rooms.find(events.text(0));
+            if (it == rooms.end() || it->second.expiredAt) continue;
+            auto& list = it->second.recent;
+            list.push_back({static_cast<std::uint64_t>(events.integer(1)), events.text(2)});
+            if (list.size() > 2 * recent) list.erase(list.begin(), list.end() - keep);
+        }
+        std::vector<StoredRoom> out;
+        for (auto& [code, r] : rooms) {
+            if (r.recent.size() > recent) r.recent.erase(r.recent.begin(), r.recent.end() - keep);
+            if (!r.snapshot.empty() || r.expiredAt) out.push_back(std::move(r));
         }
         return out;
     }
 
     std::vector<StoredEvent> eventsOf(const std::string& code, std::uint64_t fromSeq) override {
         std::vector<StoredEvent> out;
-        Statement q(db_, "SELECT seq, body FROM events WHERE code = ?1 AND seq >= ?2 ORDER BY seq");
+        Statement q(db_, "SELECT seq, body FROM events WHERE code = ?1 AND seq >= ?2 ORDER BY id");
         q.bind(1, code).bind(2, static_cast<std::int64_t>(fromSeq));
         while (q.step()) out.push_back({static_cast<std::uint64_t>(q.integer(0)), q.text(1)});
         return out;
@@ -189,7 +218,9 @@ class SqliteRoomStore final : public RoomStore {
 
     std::string file_;
     sqlite3* db_ = nullptr;
-    std::unique_ptr<Statement> insertEvent_, upsertRoom_, expireRoom_, forgetRoom_, forgetEvents_;
+    std::unique_ptr<Statement> insertEvent_, upsertRoom_, expireRoom_, forgetRoom_, forgetEvents_,
+        forgetExpired_;
+    int snapshotsSinceCleanup_ = 0;
 };
 
 }  // namespace
