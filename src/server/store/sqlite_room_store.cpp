@@ -2,8 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace server {
@@ -100,10 +104,11 @@ class SqliteRoomStore final : public RoomStore {
         sqlite3_busy_timeout(db_, 5000);
         exec("PRAGMA journal_mode=WAL");
         exec(durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
-        // The rooms' recent pages stay in memory (64 MB), and the log is copied into the
-        // file every 8 MB or so rather than every 4.
+        // The rooms' recent pages stay in memory (64 MB). The log is copied into the file by
+        // a thread of its own (checkpoint()), not by the commit that fills it: a copy syncs
+        // the file, which may take long on a busy disk, and commits must not wait for it.
         exec("PRAGMA cache_size=-65536");
-        exec("PRAGMA wal_autocheckpoint=2000");
+        exec("PRAGMA wal_autocheckpoint=0");
         exec(kSchema);
         insertEvent_ = std::make_unique<Statement>(
             db_, "INSERT INTO events (code, seq, body) VALUES (?1, ?2, ?3)");
@@ -114,9 +119,21 @@ class SqliteRoomStore final : public RoomStore {
         forgetRoom_ = std::make_unique<Statement>(db_, "DELETE FROM snapshots WHERE code = ?1");
         forgetEvents_ = std::make_unique<Statement>(db_, "DELETE FROM events WHERE code = ?1");
         forgetExpired_ = std::make_unique<Statement>(db_, "DELETE FROM expired WHERE code = ?1");
+        if (sqlite3_open_v2(file_.c_str(), &checkpointDb_,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK)
+            throw StoreError("room store " + file_ + ": cannot open it for checkpoints");
+        sqlite3_busy_timeout(checkpointDb_, 5000);
+        checkpointer_ = std::thread([this] { checkpoint(); });
     }
 
     ~SqliteRoomStore() override {
+        {
+            std::lock_guard lock(checkpointMutex_);
+            stopping_ = true;
+        }
+        checkpointWake_.notify_one();
+        checkpointer_.join();
+        sqlite3_close(checkpointDb_);
         insertEvent_.reset();
         upsertRoom_.reset();
         expireRoom_.reset();
@@ -207,6 +224,19 @@ class SqliteRoomStore final : public RoomStore {
     bool owns(const std::string&) override { return true; }
 
   private:
+    // Every half second: the log copied into the file as far as no reader needs it
+    // (PASSIVE: commits go on meanwhile).
+    void checkpoint() {
+        std::unique_lock lock(checkpointMutex_);
+        while (!checkpointWake_.wait_for(lock, std::chrono::milliseconds(500),
+                                         [&] { return stopping_; })) {
+            sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                      nullptr);
+        }
+        sqlite3_wal_checkpoint_v2(checkpointDb_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                  nullptr);
+    }
+
     void exec(const char* sql) {
         char* error = nullptr;
         if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
@@ -221,6 +251,11 @@ class SqliteRoomStore final : public RoomStore {
     std::unique_ptr<Statement> insertEvent_, upsertRoom_, expireRoom_, forgetRoom_, forgetEvents_,
         forgetExpired_;
     int snapshotsSinceCleanup_ = 0;
+    sqlite3* checkpointDb_ = nullptr;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool stopping_ = false;
+    std::thread checkpointer_;
 };
 
 }  // namespace
