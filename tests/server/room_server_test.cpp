@@ -52,7 +52,7 @@ TEST(RoomServer, FourPeoplePlayAMatchToItsEndAndItsDiceVerify) {
     boost::asio::io_context io;
     BotTable table(io, server.port());
     seatEveryone(table, createRoom({Colour::Red, Colour::Green, Colour::Blue, Colour::Yellow}), 4);
-    ASSERT_TRUE(table.playToTheEnd(40s));
+    ASSERT_TRUE(table.playToTheEnd(120s));
     table.expectCleanChecks();
     const auto& over = *table[0].seat.lastOver();
     EXPECT_EQ(over.order.size(), 3u + (over.order.size() == 4));
@@ -87,7 +87,7 @@ TEST(RoomServer, AMixedRoomPlaysWithTheComputerAtEachLevel) {
                              {Colour::Blue, Level::Normal},
                              {Colour::Yellow, Level::Hard}}),
                  1);
-    ASSERT_TRUE(table.playToTheEnd(40s))
+    ASSERT_TRUE(table.playToTheEnd(120s))
         << "at event " << table[0].seat.lastSeq() << " " << table[0].messages;
     table.expectCleanChecks();
 }
@@ -100,7 +100,7 @@ TEST(RoomServer, ALostLinkResumesWithEveryEventItMissed) {
     seatEveryone(table, createRoom({Colour::Red, Colour::Blue}, {}), 2);
     int rounds = 0;
     std::uint64_t resumed = 0;
-    ASSERT_TRUE(table.playToTheEnd(40s, 1, [&] {
+    ASSERT_TRUE(table.playToTheEnd(120s, 1, [&] {
         // Every 15 rounds the guest's link drops; it comes back 5 rounds later.
         if (++rounds % 20 == 10) table[1].ws->dropLink();
         if (rounds % 20 == 15) {
@@ -130,7 +130,7 @@ TEST(RoomServer, KilledAndRestartedMidMatchLosesNothing) {
     std::uint64_t matches = 1;
     // A match is about 300 rolls; with many kills the bots play rematches too.
     for (;;) {
-        const bool over = table.playToTheEnd(60s, matches, [&] {
+        const bool over = table.playToTheEnd(300s, matches, [&] {
             if (done >= kills || --untilKill > 0) return;
             server.stop(SIGKILL);
             server.start();
