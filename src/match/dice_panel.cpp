@@ -19,20 +19,18 @@ const platform::Rgba kTabOff{95, 99, 104, 255};
 }  // namespace
 
 const platform::TypeInfo& DicePanel::typeInfo() {
-    static const platform::TypeInfo info =
-        platform::TypeInfo::of<DicePanel>("DicePanel")
-            .op("OpenDice", &DicePanel::OpenDice)
-            .op("CloseDice", &DicePanel::CloseDice)
-            .op("ShowThisMatch", &DicePanel::ShowThisMatch)
-            .op("ShowAllMatches", &DicePanel::ShowAllMatches)
-            .field("panel", &DicePanel::panel)
-            .field("gameManager", &DicePanel::gameManager)
-            .field("matchOverScreen", &DicePanel::matchOverScreen)
-            .field("cells", &DicePanel::cells)
-            .field("fitFigures", &DicePanel::fitFigures)
-            .field("fitSentence", &DicePanel::fitSentence)
-            .field("thisMatchTab", &DicePanel::thisMatchTab)
-            .field("allMatchesTab", &DicePanel::allMatchesTab);
+    static const platform::TypeInfo info = platform::TypeInfo::of<DicePanel>("DicePanel")
+                                               .op("OpenDice", &DicePanel::OpenDice)
+                                               .op("CloseDice", &DicePanel::CloseDice)
+                                               .op("ShowThisMatch", &DicePanel::ShowThisMatch)
+                                               .op("ShowAllMatches", &DicePanel::ShowAllMatches)
+                                               .field("panel", &DicePanel::panel)
+                                               .field("gameManager", &DicePanel::gameManager)
+                                               .field("cells", &DicePanel::cells)
+                                               .field("fitFigures", &DicePanel::fitFigures)
+                                               .field("fitSentence", &DicePanel::fitSentence)
+                                               .field("thisMatchTab", &DicePanel::thisMatchTab)
+                                               .field("allMatchesTab", &DicePanel::allMatchesTab);
     return info;
 }
 
@@ -65,11 +63,6 @@ void DicePanel::ShowAllMatches() {
 }
 
 void DicePanel::update() {
-    if (!matchOverSeen_ && matchOverScreen && matchOverScreen->shown()) {
-        matchOverSeen_ = true;
-        OpenDice();
-        return;
-    }
     if (!panel->activeSelf()) return;
     const GameManager* g = game();
     if (g && pooled(g->rolledThisMatch()).total() != shownRolls_) refresh();

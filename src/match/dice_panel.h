@@ -1,7 +1,7 @@
 // The "Dice" panel of the match: what the die has rolled, for this match or for all
 // matches of the profile, each colour's count of every face and share of sixes, and how
-// well the counts fit a fair die. Opened by the match's Dice button, and by itself when
-// the match-over screen first shows.
+// well the counts fit a fair die. Opened by the match's Dice button and the match-over
+// card's, never by itself.
 #pragma once
 
 #include <vector>
@@ -24,11 +24,10 @@ class DicePanel : public platform::Component {
 
     platform::Handle<platform::GameObject> panel;
     platform::Handle<platform::GameObject> gameManager;
-    platform::Handle<platform::GameObject> matchOverScreen;
     // Seven cells per colour (red, green, blue, yellow): the six faces, then the share
     // of sixes.
     std::vector<platform::Handle<platform::Label>> cells;
-    platform::Handle<platform::Label> fitFigures;   // rolls, chi-square, p-value
+    platform::Handle<platform::Label> fitFigures;   // the rolls and the p-value in words
     platform::Handle<platform::Label> fitSentence;  // the plain sentence
     platform::Handle<platform::Image> thisMatchTab;
     platform::Handle<platform::Image> allMatchesTab;
@@ -40,7 +39,7 @@ class DicePanel : public platform::Component {
 
     // The back key closes the panel while it is open.
     void start() override;
-    // Follows the rolls while the panel is open; opens it when the match is over.
+    // Follows the rolls while the panel is open.
     void update() override;
 
   private:
@@ -48,7 +47,6 @@ class DicePanel : public platform::Component {
     const GameManager* game() const;
 
     bool allMatches_ = false;
-    bool matchOverSeen_ = false;
     int shownRolls_ = -1;  // this match's rolls when the cells were last written
 };
 

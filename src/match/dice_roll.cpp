@@ -58,8 +58,16 @@ platform::Routine GameManager::PlayersNotInitialized() {
         }
     }
     bool anyHighlighted = false;
-    for (auto& p : colour_(c).pieces) anyHighlighted = anyHighlighted || p.border->shown();
+    int highlighted = 0, only = -1;
+    for (int n = 0; n < kPiecesPerColour; ++n) {
+        if (!colour_(c).pieces[n].border->shown()) continue;
+        anyHighlighted = true;
+        ++highlighted;
+        only = n;
+    }
     if (!anyHighlighted) {
+        ++noMoves_;
+        noMoveColour_ = c;
         for (auto& p : colour_(c).pieces) p.button->interactable = false;
         if (const auto next = nextColour(c, matchMode())) {
             playerTurn = colourToken(*next);
@@ -68,6 +76,12 @@ platform::Routine GameManager::PlayersNotInitialized() {
     }
     if (c == Colour::Green && isAi == 1) chooseGreenPlayerMovement();
     if (anyHighlighted && computerSeat(c)) chooseForSeat(c);
+    // A person's lone movable piece moves by itself when the player asked for that.
+    const bool byComputer = (c == Colour::Green && isAi == 1) || computerSeat(c);
+    if (highlighted == 1 && !byComputer && playerTurn == colourToken(c) &&
+        colour_(c).pieces[only].button->interactable &&
+        settings::Settings::read(services().prefs).autoMove)
+        movePiece(c, only);
 }
 
 }  // namespace match

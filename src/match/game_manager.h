@@ -109,6 +109,9 @@ class GameManager : public platform::Component {
     platform::Handle<platform::Button> pieceButton(Colour c, int piece) const {
         return piece_(c, piece).button;
     }
+    // How many rolls of this match gave no move, and the colour of the last one.
+    int noMoveCount() const { return noMoves_; }
+    Colour lastNoMoveColour() const { return noMoveColour_; }
     // Every roll of this match, by the colour that rolled it.
     const ColourFaceCounts& rolledThisMatch() const { return rolled_; }
     // The match mode: the menu's howManyPlayers, read each time.
@@ -199,6 +202,8 @@ class GameManager : public platform::Component {
     int selectDiceNumAnimation = 0;
     std::optional<platform::DieRandom> randNo;  // made at match start
     int rollsMade_ = 0;                         // not a rule's state: counts for the looks
+    int noMoves_ = 0;                           // the same: rolls that gave no move
+    Colour noMoveColour_ = Colour::Red;
     int isAi = 0;
     // Not registered: a custom match's seats and the computer's view of the paths.
     shared::SeatChoice seats_;

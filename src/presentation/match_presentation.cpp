@@ -47,7 +47,7 @@ std::string placesText(const std::vector<Colour>& order) {
     static const char* const kOrdinals[] = {"1st", "2nd", "3rd", "4th"};
     std::string text;
     for (size_t i = 0; i < order.size() && i < 4; ++i) {
-        if (!text.empty()) text += "   ";
+        if (!text.empty()) text += "\n";
         text += std::string(kOrdinals[i]) + " " + match::capitalWord(order[i]);
     }
     return text;
@@ -66,7 +66,10 @@ const platform::TypeInfo& MatchPresentation::typeInfo() {
             .field("dieLock", &MatchPresentation::dieLock)
             .field("matchOver", &MatchPresentation::matchOver)
             .field("places", &MatchPresentation::places)
-            .field("flightSeconds", &MatchPresentation::flightSeconds);
+            .field("celebration", &MatchPresentation::celebration)
+            .field("flightSeconds", &MatchPresentation::flightSeconds)
+            .field("noMoveBadges", &MatchPresentation::noMoveBadges)
+            .field("noMoveSeconds", &MatchPresentation::noMoveSeconds);
     return info;
 }
 
@@ -78,12 +81,14 @@ void MatchPresentation::update() {
     watchPieces(*gm);
     advanceFlights();
     showTurn(*gm);
+    watchNoMoves(*gm);
     watchWins(*gm);
     bobMarks();
 }
 
 bool MatchPresentation::begin(match::GameManager& gm) {
     rolls_ = gm.rollsMade();
+    noMoves_ = gm.noMoveCount();
     for (Colour c : match::kColours) {
         for (int n = 0; n < match::kPiecesPerColour; ++n) {
             Piece& p = pieces_[static_cast<size_t>(pieceIndex(c, n))];
@@ -236,6 +241,20 @@ void MatchPresentation::showTurn(match::GameManager& gm) {
     setShown(dieLock, gm.turnToken() == match::kNoColour);
 }
 
+void MatchPresentation::watchNoMoves(match::GameManager& gm) {
+    if (gm.noMoveCount() != noMoves_) {
+        noMoves_ = gm.noMoveCount();
+        noMoveLeft_ = noMoveSeconds;
+        const size_t shownFor = match::indexOf(gm.lastNoMoveColour());
+        for (size_t i = 0; i < noMoveBadges.size(); ++i) setShown(noMoveBadges[i], i == shownFor);
+        return;
+    }
+    if (noMoveLeft_ <= 0) return;
+    noMoveLeft_ -= static_cast<float>(services().clock.deltaTime);
+    if (noMoveLeft_ > 0) return;
+    for (auto& badge : noMoveBadges) setShown(badge, false);
+}
+
 void MatchPresentation::watchWins(match::GameManager& gm) {
     bool fanfare = false;  // once, however many colours win together
     for (size_t i = 0; i < winScreens.size() && i < won_.size(); ++i) {
@@ -256,7 +275,8 @@ void MatchPresentation::watchWins(match::GameManager& gm) {
         if (celebrateIn_ > 0) return;
         celebrateIn_ = kCelebrationPeriod;
         side_ = -side_;
-        sparks(over->position() + platform::Vec3{170.f * side_, -150, 0}, kMatchOver);
+        sparksFrom(celebration, over->position() + platform::Vec3{290.f * side_, -330, 0},
+                   kMatchOver);
         return;
     }
     matchOverShown_ = true;
@@ -269,7 +289,7 @@ void MatchPresentation::watchWins(match::GameManager& gm) {
                      [&](Colour a, Colour b) { return gm.inHouseCount(a) > gm.inHouseCount(b); });
     order.insert(order.end(), rest.begin(), rest.end());
     if (auto* label = places.get()) label->text = placesText(order);
-    sparks(over->position() + platform::Vec3{0, -120, 0}, kMatchOver);
+    sparksFrom(celebration, over->position() + platform::Vec3{0, -360, 0}, kMatchOver);
 }
 
 void MatchPresentation::bobMarks() {
@@ -289,7 +309,12 @@ void MatchPresentation::sound(const char* effect) {
 }
 
 void MatchPresentation::sparks(platform::Vec3 at, int kind) {
-    auto* pool = componentOf<Bursts>(bursts);
+    sparksFrom(bursts, at, kind);
+}
+
+void MatchPresentation::sparksFrom(const platform::Handle<platform::GameObject>& holder,
+                                   platform::Vec3 at, int kind) {
+    auto* pool = componentOf<Bursts>(holder.get() ? holder : bursts);
     if (!pool) return;
     BurstStyle style;
     switch (kind) {

@@ -45,6 +45,10 @@ class MatchPresentation : public platform::Component {
     platform::Handle<platform::GameObject> dieLock;                  // greys the die once decided
     platform::Handle<platform::GameObject> matchOver;                // the match-over screen
     platform::Handle<platform::Label> places;                        // the places on that screen
+    platform::Handle<platform::GameObject> celebration;  // its confetti's Bursts (unset: bursts)
+    // One per colour: "No move" on the panel of a colour whose roll gave no move.
+    std::vector<platform::Handle<platform::GameObject>> noMoveBadges;
+    float noMoveSeconds = 1.2f;   // how long it shows
     float flightSeconds = 0.65f;  // a captured piece's way back to its yard
 
     void update() override;
@@ -74,10 +78,13 @@ class MatchPresentation : public platform::Component {
     void startFlight(int index, platform::GameObject& piece, platform::Vec3 from);
     void advanceFlights();
     void showTurn(match::GameManager& gm);
+    void watchNoMoves(match::GameManager& gm);
     void watchWins(match::GameManager& gm);
     void bobMarks();
     void sound(const char* effect);
     void sparks(platform::Vec3 at, int kind);
+    void sparksFrom(const platform::Handle<platform::GameObject>& pool, platform::Vec3 at,
+                    int kind);
 
     bool begun_ = false;
     int rolls_ = 0;
@@ -90,9 +97,12 @@ class MatchPresentation : public platform::Component {
     float celebrateIn_ = 0;  // seconds to the next confetti
     float side_ = 1;
     std::vector<float> markBase_;
+    int noMoves_ = 0;
+    float noMoveLeft_ = 0;  // seconds the badge still shows
 };
 
-// "1st Red   2nd Blue   3rd Yellow": the colours of the match in the order given.
+// "1st Red\n2nd Blue\n3rd Yellow": the colours of the match in the order given, one
+// place a line.
 std::string placesText(const std::vector<match::Colour>& order);
 
 }  // namespace presentation

@@ -5,6 +5,7 @@
 #include "presentation/match_presentation.h"
 #include "presentation/radio_display.h"
 #include "presentation/sound_effects.h"
+#include "presentation/stack_badges.h"
 
 namespace presentation {
 
@@ -14,6 +15,7 @@ void registerPresentationTypes(platform::TypeRegistry& registry) {
     registry.add(Bursts::typeInfo());
     registry.add(MatchPresentation::typeInfo());
     registry.add(RadioDisplay::typeInfo());
+    registry.add(StackBadges::typeInfo());
 }
 
 }  // namespace presentation

@@ -2,6 +2,7 @@
 
 #include "platform/core/input.h"
 #include "platform/core/services.h"
+#include "platform/reflect/field_codec.h"
 
 namespace settings {
 
@@ -12,6 +13,16 @@ void closeWithBackKey(platform::Component& owner, platform::Handle<platform::Gam
         s->setActive(false);
         return true;
     });
+}
+
+const platform::TypeInfo& BackKeyCloses::typeInfo() {
+    static const platform::TypeInfo info = platform::TypeInfo::of<BackKeyCloses>("BackKeyCloses")
+                                               .field("screen", &BackKeyCloses::screen);
+    return info;
+}
+
+void BackKeyCloses::start() {
+    closeWithBackKey(*this, screen);
 }
 
 }  // namespace settings

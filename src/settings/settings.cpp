@@ -28,6 +28,7 @@ Settings Settings::read(const platform::PrefsStore& prefs) {
     s.fastAnimations = readFlag(prefs, kFastAnimationsKey, s.fastAnimations);
     s.ads = readFlag(prefs, kAdsKey, s.ads);
     s.colourAid = readFlag(prefs, kColourAidKey, s.colourAid);
+    s.autoMove = readFlag(prefs, kAutoMoveKey, s.autoMove);
     return s;
 }
 
@@ -39,6 +40,7 @@ void Settings::write(platform::PrefsStore& prefs) const {
     prefs.setInt(kFastAnimationsKey, fastAnimations ? 1 : 0);
     prefs.setInt(kAdsKey, ads ? 1 : 0);
     prefs.setInt(kColourAidKey, colourAid ? 1 : 0);
+    prefs.setInt(kAutoMoveKey, autoMove ? 1 : 0);
 }
 
 uint64_t changeCount() {

@@ -1,7 +1,8 @@
-// The player's settings: sound effects, music volume, animation speed, ads and the
-// colour-blind aid, kept in the preferences store under keys of their own. An absent key
-// reads as its default, and the defaults are the game as it plays without settings, so a
-// profile that never opened the settings screen plays exactly as before.
+// The player's settings: sound effects, music volume, animation speed, ads, the
+// colour-blind aid and the automatic move of a lone movable piece, kept in the preferences store
+// under keys of their own. An absent key reads as its default, and the defaults are the game as it
+// plays without settings, so a profile that never opened the settings screen plays exactly as
+// before.
 //
 // Readers (the sound effects, the radio, the match, the ads) call Settings::read each time
 // they need a value, or compare changeCount() with the one they last saw.
@@ -20,6 +21,7 @@ inline const std::string kMusicVolumeKey = "ludo.settings.musicVolume";        /
 inline const std::string kFastAnimationsKey = "ludo.settings.fastAnimations";  // 1 fast
 inline const std::string kAdsKey = "ludo.settings.ads";                        // 1 on, 0 off
 inline const std::string kColourAidKey = "ludo.settings.colourAid";            // 1 on
+inline const std::string kAutoMoveKey = "ludo.settings.autoMove";              // 1 on
 // Every key of ours starts with this (the behaviour comparison leaves them out).
 inline const std::string kOwnKeyPrefix = "ludo.";
 
@@ -33,6 +35,9 @@ struct Settings {
     bool fastAnimations = false;
     bool ads = true;
     bool colourAid = false;
+    // "Move automatically when only one piece can move": a person's only movable piece
+    // moves by itself once the pieces that may move are shown.
+    bool autoMove = false;
 
     // Absent keys give the defaults; a stored value out of range is clamped to it.
     static Settings read(const platform::PrefsStore& prefs);

@@ -40,13 +40,15 @@ const platform::TypeInfo& SettingsPanel::typeInfo() {
             .op("ToggleAnimationSpeed", &P::ToggleAnimationSpeed)
             .op("ToggleAds", &P::ToggleAds)
             .op("ToggleColourAid", &P::ToggleColourAid)
+            .op("ToggleAutoMove", &P::ToggleAutoMove)
             .field("panel", &P::panel)
             .field("soundEffectsValue", &P::soundEffectsValue)
             .field("soundVolumeValue", &P::soundVolumeValue)
             .field("musicVolumeValue", &P::musicVolumeValue)
             .field("animationSpeedValue", &P::animationSpeedValue)
             .field("adsValue", &P::adsValue)
-            .field("colourAidValue", &P::colourAidValue);
+            .field("colourAidValue", &P::colourAidValue)
+            .field("autoMoveValue", &P::autoMoveValue);
     return info;
 }
 
@@ -91,6 +93,9 @@ void SettingsPanel::ToggleAds() {
 void SettingsPanel::ToggleColourAid() {
     changeSettings([](Settings& s) { s.colourAid = !s.colourAid; });
 }
+void SettingsPanel::ToggleAutoMove() {
+    changeSettings([](Settings& s) { s.autoMove = !s.autoMove; });
+}
 
 void SettingsPanel::showValues(const Settings& s) {
     soundEffectsValue->text = onOff(s.soundEffects);
@@ -99,6 +104,7 @@ void SettingsPanel::showValues(const Settings& s) {
     animationSpeedValue->text = s.fastAnimations ? "Fast" : "Normal";
     adsValue->text = onOff(s.ads);
     colourAidValue->text = onOff(s.colourAid);
+    if (platform::Label* l = autoMoveValue.get()) l->text = onOff(s.autoMove);
 }
 
 void SettingsPanel::start() {

@@ -26,6 +26,7 @@ class SettingsPanel : public platform::Component {
     platform::Handle<platform::Label> animationSpeedValue;
     platform::Handle<platform::Label> adsValue;
     platform::Handle<platform::Label> colourAidValue;
+    platform::Handle<platform::Label> autoMoveValue;  // optional: the menu's screen has it too
 
     void OpenSettings();
     void CloseSettings();
@@ -37,6 +38,7 @@ class SettingsPanel : public platform::Component {
     void ToggleAnimationSpeed();
     void ToggleAds();
     void ToggleColourAid();
+    void ToggleAutoMove();
 
     // The back key closes the screen while it is open.
     void start() override;

@@ -13,9 +13,9 @@ using match::Colour;
 
 TEST(PresentationText, PlacesNameEachColourInItsOrder) {
     EXPECT_EQ(placesText({}), "");
-    EXPECT_EQ(placesText({Colour::Green, Colour::Red}), "1st Green   2nd Red");
+    EXPECT_EQ(placesText({Colour::Green, Colour::Red}), "1st Green\n2nd Red");
     EXPECT_EQ(placesText({Colour::Blue, Colour::Yellow, Colour::Red, Colour::Green}),
-              "1st Blue   2nd Yellow   3rd Red   4th Green");
+              "1st Blue\n2nd Yellow\n3rd Red\n4th Green");
 }
 
 TEST(PresentationText, TrackTitlesAreTheWordsOfTheFileName) {

@@ -114,7 +114,7 @@ TEST(PlayerSettings, TheMatchsScreenSetsTheMusicVolumeAndTheColourAid) {
     EXPECT_FALSE(marks.activeSelf());
 }
 
-TEST(PlayerSettings, TheDicePanelShowsThisMatchAndAllMatchesAndOpensAtTheEnd) {
+TEST(PlayerSettings, TheDicePanelShowsThisMatchAndAllMatchesAndOpensFromTheMatchOverCard) {
     MatchScenario s;
     s.engine().prefs().setInt("ludo.dice.BLUE.2", 7);  // from earlier matches
     s.startMatch("2 Players");
@@ -136,7 +136,10 @@ TEST(PlayerSettings, TheDicePanelShowsThisMatchAndAllMatchesAndOpensAtTheEnd) {
     EXPECT_FALSE(s.object("Dice Screen").shown()) << "the back key closes the panel";
     s.decideMatch();
     s.frame();
-    EXPECT_TRUE(s.object("Dice Screen").shown()) << "the match-over screen shows the dice";
+    EXPECT_FALSE(s.object("Dice Screen").shown()) << "the card alone, the dice on request";
+    s.click("Match Over Dice");
+    EXPECT_TRUE(s.object("Dice Screen").shown());
+    s.click("Dice Close");
     EXPECT_TRUE(s.object("Match Over Rematch").shown());
 }
 

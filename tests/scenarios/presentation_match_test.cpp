@@ -160,7 +160,7 @@ TEST(PresentationMatch, AWinIsCelebratedAndTheDieIsGreyedOutButAnswersAsTheRules
     ASSERT_TRUE(s.object("Match Over").shown());
     s.frame();
     EXPECT_EQ(s.object("Match Over Places").getComponent<platform::Label>()->text,
-              "1st Red   2nd Green");
+              "1st Red\n2nd Green");
     EXPECT_EQ(s.played("WinFanfare"), 1);
 }
 

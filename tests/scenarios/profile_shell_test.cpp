@@ -72,6 +72,8 @@ TEST_F(ShellScene, EveryHubControlAnswersItsClick) {
     EXPECT_EQ(text("Money Value"), "10");  // the plain amount, as the hub shows it at start
     frame();
     ASSERT_TRUE(object("Interstitial Ad").shown());
+    wait(
+        0.5);  // an ad takes taps half a second after it shows (before, they were aimed at the hub)
     click("+5 Gems");  // covered: not clicked
     EXPECT_EQ(engine->prefs().getInt("Gems"), 0);
     click("Close Ad");

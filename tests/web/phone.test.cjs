@@ -15,7 +15,7 @@ const shots = shotsFolder();
 const at = {
   hubPlay: [410, 382], hubName: [250, 508], hubSave: [580, 508],
   hubRateUs: [130, 808],
-  menuNotNow: [490, 218], menuTwoPlayers: [360, 763], menuFox: [109, 554],
+  menuTwoPlayers: [360, 763], menuFox: [109, 554],
   redRoll: [300, 189], greenRoll: [420, 1089], share: [637, 56],
   redYard: [[118, 387], [206, 387], [118, 475], [206, 475]],
   greenYard: [[513, 783], [602, 783], [513, 870], [602, 870]],
@@ -70,7 +70,6 @@ test('a phone plays a match by touch: menu, avatar, two players, roll, a piece o
     await game.tap(...at.hubPlay);
     const menu = await game.shot(path.join(shots, 'web-phone-menu.png'));
     assert.ok(colourShare(menu, area.vsComputer, colours.vsComputerRed) > 0.5, 'the menu shows "Play vs Computer"');
-    await game.tap(...at.menuNotNow);  // the first start's offer of the rules
     await game.tap(...at.menuFox);
     await game.tap(...at.menuTwoPlayers);
     await sleep(500);
@@ -89,7 +88,7 @@ test('a phone plays a match by touch: menu, avatar, two players, roll, a piece o
         who = turn(before);
       }
       assert.ok(who, `a player has the die before roll ${roll + 1}`);
-      await game.tap(...at[who + 'Roll']);
+      await game.tap(...at[who + 'Roll']);  // (the first tap also hides the offer of the rules)
       await sleep(1500);
       if (turn(await game.shot()) !== who) continue;  // no six: the turn passed on
       const yard = at[who + 'Yard'];

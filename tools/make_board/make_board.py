@@ -300,21 +300,26 @@ def add_top_bar(scene):
                 [("game-manager", "ExitMethod")], "#546E7A", font_size=26)
 
 
-def add_dialog(scene, oid, name, title, message, buttons):
-    """A dialog over the whole screen: a backdrop that stops clicks, a panel, a title,
-    a message and its buttons, given as (id, caption, operation, fill)."""
+def add_dialog(scene, oid, name, title, message, buttons, panel_size=(560, 340), title_at=(-110, 60),
+               message_y=-40, buttons_y=80, behind_panel=None):
+    """A dialog over the whole screen: a backdrop that stops clicks, a panel (its size),
+    a title (its y and height), a message (its y) and its buttons (their y), given as
+    (id, caption, operation, fill). behind_panel: the id of an empty holder between the
+    backdrop and the panel, for what is drawn behind the panel."""
     scene.add(oid, name, (WIDTH / 2, HEIGHT / 2), (WIDTH, HEIGHT),
               [image("rect", "#000000B3", blocksClicks=True)], active=False)
-    panel = scene.add(oid + "-panel", name + " Panel", (0, 0), (560, 340),
+    if behind_panel:
+        scene.add(behind_panel, name + " Behind", (0, 0), (0, 0), parent=oid)
+    panel = scene.add(oid + "-panel", name + " Panel", (0, 0), panel_size,
                       [image("roundrect", "#FFFFFF", cornerRadius=28, outline="#5D4037",
                              outlineWidth=5)], parent=oid)
-    scene.add(oid + "-title", name + " Title", (0, -110), (500, 60),
+    scene.add(oid + "-title", name + " Title", (0, title_at[0]), (panel_size[0] - 60, title_at[1]),
               [label(title, 40, "#3E2723", bold=True)], parent=panel)
-    scene.add(oid + "-message", name + " Message", (0, -40), (500, 50),
+    scene.add(oid + "-message", name + " Message", (0, message_y), (500, 50),
               [label(message, 26, "#5D4037")], parent=panel)
     for n, (bid, caption, op, fill) in enumerate(buttons):
         x = -130 + 260 * n
-        text_button(scene, bid, name + " " + caption, (x, 80), (220, 80), caption,
+        text_button(scene, bid, name + " " + caption, (x, buttons_y), (220, 80), caption,
                     [("game-manager", op)], fill, parent=panel)
 
 
@@ -355,13 +360,21 @@ def build():
     # Controls other parts of the game add to this scene (drop-in files) hang under this
     # root, so they draw above the board and below the dialogs, which then stop their clicks.
     scene.add("hud", "HUD", (0, 0), (0, 0))
+    # First under it: the buttons, so that a picker or a card opened from the HUD later
+    # covers them too.
+    scene.add("hud-controls", "HUD Controls", (0, 0), (0, 0), parent="hud")
     add_dialog(scene, "leave-dialog", "Leave Dialog", "Leave the match?",
                "The match will be lost.",
                [("leave-yes", "Leave", "YesMethod", "#C62828"),
                 ("leave-no", "Stay", "NoMethod", "#2E7D32")])
+    # The match-over card: the winners, the places (made by the presentation's drop-in),
+    # the two ways on, and room below them for the extras' Dice button; what celebrates
+    # the end is drawn behind the card.
     add_dialog(scene, "match-over", "Match Over", "Match over", "Play again, or back to the menu?",
                [("match-over-again", "Rematch", "YesGameCompleted", "#2E7D32"),
-                ("match-over-menu", "Menu", "NoGameCompleted", "#1565C0")])
+                ("match-over-menu", "Menu", "NoGameCompleted", "#1565C0")],
+               panel_size=(640, 700), title_at=(-270, 110), message_y=90, buttons_y=180,
+               behind_panel="match-over-behind")
     # The match-over title names the winners when the screen shows.
     scene.add("match-over-winners", "Match Over Winners", (0, 0), (0, 0),
               [component("WinnerCaption", caption="match-over-title",

@@ -6,8 +6,9 @@
   turn frame, so that it reads on every colour; a bobbing mark over every piece that
   may move (a child of its highlight border, so shown exactly while the piece may
   move); the tumbling die over the die and the grey cover over it once the match is
-  decided; four pawns that show captured pieces flying home; a pool of sparks drawn
-  over everything; the places on the match-over screen; the radio's track title; and
+  decided; a count on the top piece of every stack; "No move" on a panel whose roll
+  gave no move; four pawns that show captured pieces flying home; a pool of sparks drawn
+  over everything, and one behind the match-over card; the places on that card; the radio's track title; and
   the MatchPresentation and RadioDisplay components that drive them.
 - Assets/Scenes/<scene>.d/sounds.json for the menu, the shell and the track scene: the
   sound effects (every button tap is heard).
@@ -62,6 +63,37 @@ def turn_lights(scene):
                   [label("YOUR TURN", 20, shade(fill, 0.45), bold=True)], parent=badge)
 
 
+def no_move_badges(scene):
+    """"No move" where the turn badge sits, shown a moment when a roll gives no move."""
+    badges = []
+    for key in ORDER:
+        token, word, fill = BY_KEY[key]
+        outwards = 35 if PANEL_X[key] > WIDTH / 2 else -35
+        badge = scene.add(key + "-no-move", word + " No Move", (outwards, 62), (150, 34),
+                          [image("roundrect", "#37474F", cornerRadius=17, outline="#FFFFFF",
+                                 outlineWidth=3)], parent=key + "-profile", active=False)
+        scene.add(key + "-no-move-text", word + " No Move Text", (0, 0), (150, 34),
+                  [label("No move", 20, "#FFFFFF", bold=True)], parent=badge)
+        badges.append(badge)
+    return badges
+
+
+def stack_badges(scene):
+    """A count on the top piece of every stack, in the order the pieces are drawn
+    (make_board.COLOURS), on the piece's upper right."""
+    badges = []
+    for key, *_ in COLOURS:
+        for n in range(1, 5):
+            badge = scene.add("%s-%d-stack" % (key, n), "Stack Count", (15, -17), (24, 24),
+                              [image("circle", "#212121", outline="#FFFFFF", outlineWidth=2)],
+                              parent="%s-%d" % (key, n), active=False)
+            scene.add(badge + "-text", "Stack Count Text", (0, 0), (24, 24),
+                      [label("", 16, "#FFFFFF", bold=True)], parent=badge)
+            badges.append(badge)
+    scene.add("stack-badges", "Stack Badges", (0, 0), (0, 0),
+              [component("StackBadges", badges=badges)])
+
+
 def frame_edges(scene):
     """A dark edge outside and a white line inside the gold turn frame."""
     for key in ORDER:
@@ -111,23 +143,27 @@ def ghosts(scene):
             for n in range(GHOSTS)]
 
 
-def sparks(scene):
-    scene.add("sparks", "Sparks", (0, 0), (0, 0), [
-        component("Bursts", sparks=["spark-%d" % n for n in range(SPARKS)])])
-    for n in range(SPARKS):
+def sparks(scene, oid="sparks", parent=None, count=SPARKS):
+    """A pool of sparks; drawn where its holder is in the scene (by default over everything)."""
+    scene.add(oid, "Sparks", (0, 0), (0, 0), [
+        component("Bursts", sparks=["%s-%d" % (oid[:-1], n) for n in range(count)])], parent=parent)
+    for n in range(count):
         shape = "star" if n % 3 == 0 else "circle"
         size = 22 if shape == "star" else 14
-        scene.add("spark-%d" % n, "Spark", (0, 0), (size, size), [image(shape, "#FFFFFF")],
-                  parent="sparks", active=False)
+        scene.add("%s-%d" % (oid[:-1], n), "Spark", (0, 0), (size, size), [image(shape, "#FFFFFF")],
+                  parent=oid, active=False)
+    return oid
 
 
 def match_over_places(scene):
-    for side, x in (("left", -236), ("right", 236)):
-        scene.add("match-over-star-" + side, "Match Over Star", (x, -110), (46, 46),
+    """The stars beside the winners and the places, one line each, on the match-over card
+    (its panel is 640 x 700, make_board.py)."""
+    for side, x in (("left", -268), ("right", 268)):
+        scene.add("match-over-star-" + side, "Match Over Star", (x, -270), (46, 46),
                   [image("star", "#FFD54F", outline="#FF8F00", outlineWidth=2)],
                   parent="match-over-panel")
-    return scene.add("match-over-places", "Match Over Places", (0, 6), (520, 36),
-                     [label("", 26, "#3E2723", bold=True)], parent="match-over-panel")
+    return scene.add("match-over-places", "Match Over Places", (0, -80), (520, 230),
+                     [label("", 34, "#3E2723", bold=True)], parent="match-over-panel")
 
 
 def radio_title(scene):
@@ -142,6 +178,8 @@ def match_presentation():
     scene = Scene()
     sound_effects(scene)
     turn_lights(scene)
+    no_moves = no_move_badges(scene)
+    stack_badges(scene)
     frame_edges(scene)
     marks = move_marks(scene)
     tumble = die_tumble(scene)
@@ -149,11 +187,14 @@ def match_presentation():
     places = match_over_places(scene)
     radio_title(scene)
     sparks(scene)
+    # The match-over confetti, behind the card so that it never covers its words.
+    celebration = sparks(scene, "match-over-sparks", parent="match-over-behind", count=24)
     scene.add("match-presentation", "Match Presentation", (0, 0), (0, 0), [
         component("MatchPresentation", gameManager="game-manager", tumble=tumble, bursts="sparks",
                   ghosts=pawns, turnLights=[key + "-turn-light" for key in ORDER],
                   winScreens=[key + "-screen" for key in ORDER], moveMarks=marks,
-                  dieLock="dice-lock", matchOver="match-over", places=places)])
+                  dieLock="dice-lock", matchOver="match-over", places=places,
+                  celebration=celebration, noMoveBadges=no_moves)])
     return scene
 
 

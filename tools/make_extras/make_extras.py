@@ -55,12 +55,18 @@ def attach(scene, oid, comp):
 
 
 class ExtraScene(Scene):
-    """A drop-in whose objects all carry the tag "Extra"."""
+    """A drop-in whose objects all carry the tag "Extra"; its roots hang under root_parent
+    when one is given."""
+
+    def __init__(self, root_parent=None):
+        super().__init__()
+        self.root_parent = root_parent
 
     def add(self, oid, name, position, size, components=(), parent=None, tag=TAG, active=True,
             survive=False):
-        return super().add(oid, name, position, size, components, parent=parent, tag=tag,
-                           active=active, survive=survive)
+        return super().add(oid, name, position, size, components,
+                           parent=parent or self.root_parent, tag=tag, active=active,
+                           survive=survive)
 
 
 def caption_button(scene, oid, name, position, size, caption, bindings, fill=CONTROL,
@@ -94,6 +100,8 @@ SETTING_ROWS = [
     ("animationSpeedValue", "Animations", [("Switch", "ToggleAnimationSpeed")]),
     ("adsValue", "Ads", [("Switch", "ToggleAds")]),
     ("colourAidValue", "Colour-blind aid", [("Switch", "ToggleColourAid")]),
+    ("autoMoveValue", "Move automatically when only one piece can move",
+     [("Switch", "ToggleAutoMove")]),
 ]
 
 
@@ -102,17 +110,19 @@ def add_settings(controls, scene, opener_position, opener_size):
     sid = scene.add("settings", "Settings", (0, 0), (0, 0), [])
     caption_button(controls, "settings-open", "Settings Button", opener_position, opener_size,
                    "Settings", [(sid, "OpenSettings")], font_size=24 if opener_size[1] < 56 else 26)
-    panel = modal(scene, "settings-screen", "Settings Screen", (640, 860))
-    scene.add("settings-title", "Settings Title", (0, -370), (560, 60),
+    panel = modal(scene, "settings-screen", "Settings Screen", (640, 960))
+    scene.add("settings-title", "Settings Title", (0, -420), (560, 60),
               [label("Settings", 40, INK, bold=True)], parent=panel)
     fields = {"panel": "settings-screen"}
     for n, (field, caption, controls) in enumerate(SETTING_ROWS):
-        y = -270 + n * 100
+        y = -330 + n * 96
         row = "settings-row-%d" % n
         scene.add(row, "Settings Row " + caption, (0, y), (580, 84),
                   [image("roundrect", "#ECEFF1", cornerRadius=18)], parent=panel)
-        scene.add(row + "-caption", caption, (-150, 0), (270, 40),
-                  [label(caption, 26, INK, bold=True, align="left")], parent=row)
+        long_caption = len(caption) > 20  # in smaller type, over up to three lines
+        scene.add(row + "-caption", caption, (-150, 0), (270, 76 if long_caption else 40),
+                  [label(caption, 19 if long_caption else 26, INK, bold=True, align="left")],
+                  parent=row)
         scene.add(row + "-value", caption + " Value", (50, 0), (110, 40),
                   [label("", 26, ACCENT, bold=True)], parent=row)
         fields[field] = row + "-value"
@@ -124,9 +134,9 @@ def add_settings(controls, scene, opener_position, opener_size):
             caption_button(scene, row + "-b%d" % k, caption + " " + (text if text != "-" and
                            text != "+" else ("Down" if text == "-" else "Up")),
                            (x, 0), (w, 60), text, [(sid, op)], font_size=26, parent=row)
-    scene.add("settings-note", "Settings Note", (0, 330), (560, 50),
+    scene.add("settings-note", "Settings Note", (0, 338), (560, 50),
               [label("Ads change from the next screen on.", 21, SUBTLE)], parent=panel)
-    caption_button(scene, "settings-close", "Settings Close", (0, 385), (240, 64), "Done",
+    caption_button(scene, "settings-close", "Settings Close", (0, 400), (240, 64), "Done",
                    [(sid, "CloseSettings")], fill=ACCENT, parent=panel)
     attach(scene, sid, component("SettingsPanel", **fields))
 
@@ -186,37 +196,43 @@ def add_rules(controls, scene, opener=True, offer_at=None, dismissed_by=None):
 
 # ---- dice -------------------------------------------------------------------------
 
-DICE_PANEL_TOP = 812  # under the match-over dialog, which ends at 805
+DICE_PANEL_HEIGHT = 420
 
 
 def add_dice(controls, scene):
     did = scene.add("dice-panel-manager", "Dice Panel", (0, 0), (0, 0), [])
     caption_button(controls, "dice-open", "Dice Button", (135, 1000), (190, 46), "Dice",
                    [(did, "OpenDice")], font_size=24)
-    height = HEIGHT - 6 - DICE_PANEL_TOP
-    scene.add("dice-screen", "Dice Screen", (WIDTH / 2, DICE_PANEL_TOP + height / 2),
-              (704, height),
+    # On the match-over card too, under its two ways on (make_board.py lays the card out).
+    caption_button(controls, "match-over-dice", "Match Over Dice", (0, 282), (300, 64),
+                   "See the dice", [(did, "OpenDice")], fill=CONTROL,
+                   parent="match-over-panel")
+    height = DICE_PANEL_HEIGHT
+    # A dialog of its own: what lies under it is dimmed and takes no tap.
+    scene.add("dice-screen", "Dice Screen", (WIDTH / 2, HEIGHT / 2), (WIDTH, HEIGHT),
+              [image("rect", "#000000C0", blocksClicks=True)], active=False)
+    scene.add("dice-box", "Dice Box", (0, 0), (704, height),
               [image("roundrect", "#FFFFFF", cornerRadius=24, outline="#455A64",
-                     outlineWidth=4, blocksClicks=True)], active=False)
+                     outlineWidth=4, blocksClicks=True)], parent="dice-screen")
     top = -height / 2
     scene.add("dice-title", "Dice Title", (-250, top + 34), (180, 46),
-              [label("Dice", 32, INK, bold=True, align="left")], parent="dice-screen")
+              [label("Dice", 32, INK, bold=True, align="left")], parent="dice-box")
     caption_button(scene, "dice-close", "Dice Close", (270, top + 36), (130, 50), "Close",
-                   [(did, "CloseDice")], fill=ACCENT, font_size=24, parent="dice-screen")
+                   [(did, "CloseDice")], fill=ACCENT, font_size=24, parent="dice-box")
     scene.add("dice-statement", "Dice Statement", (0, top + 80), (660, 34),
               [label("Every roll is an independent, even draw from 1 to 6.", 21, SUBTLE)],
-              parent="dice-screen")
+              parent="dice-box")
     for k, (tid, caption, op) in enumerate([("dice-tab-match", "This match", "ShowThisMatch"),
                                             ("dice-tab-all", "All matches", "ShowAllMatches")]):
         caption_button(scene, tid, "Dice " + caption, (-115 + 230 * k, top + 128), (210, 48),
                        caption, [(did, op)], fill="#212121" if k == 0 else "#5F6368",
-                       font_size=22, parent="dice-screen")
+                       font_size=22, parent="dice-box")
     columns = [-150 + 58 * k for k in range(6)] + [245]
     header_y = top + 180
     for k, x in enumerate(columns):
         text = str(k + 1) if k < 6 else "Sixes"
         scene.add("dice-head-%d" % k, "Dice Column " + text, (x, header_y), (84 if k == 6 else 56, 30),
-                  [label(text, 21, INK, bold=True)], parent="dice-screen")
+                  [label(text, 21, INK, bold=True)], parent="dice-box")
     cells = []
     for r, (key, token, fill) in enumerate(COLOURS):
         y = header_y + 32 + r * 31
@@ -224,21 +240,20 @@ def add_dice(controls, scene):
                   [image(AID_SHAPES[key][0], fill, outline=INK, outlineWidth=2,
                          **({"points": polygon(AID_SHAPES[key][1], 29)}
                             if AID_SHAPES[key][1] else {}))],
-                  parent="dice-screen")
+                  parent="dice-box")
         scene.add("dice-row-%s-name" % key, "Dice Row " + token + " Name", (-245, y), (100, 30),
-                  [label(token, 20, INK, bold=True, align="left")], parent="dice-screen")
+                  [label(token, 20, INK, bold=True, align="left")], parent="dice-box")
         for k, x in enumerate(columns):
             cid = "dice-cell-%s-%d" % (key, k)
             scene.add(cid, "Dice Count", (x, y), (56 if k < 6 else 84, 30),
-                      [label("-", 21, INK)], parent="dice-screen")
+                      [label("-", 21, INK)], parent="dice-box")
             cells.append(cid)
     scene.add("dice-fit-figures", "Dice Fit Figures", (0, header_y + 32 + 4 * 31 + 6),
-              (660, 30), [label("", 21, SUBTLE)], parent="dice-screen")
+              (660, 30), [label("", 21, SUBTLE)], parent="dice-box")
     scene.add("dice-fit-sentence", "Dice Fit Sentence", (0, header_y + 32 + 4 * 31 + 40),
-              (660, 34), [label("", 22, ACCENT, bold=True)], parent="dice-screen")
+              (660, 34), [label("", 22, ACCENT, bold=True)], parent="dice-box")
     attach(scene, did, component(
-        "DicePanel", panel="dice-screen", gameManager="game-manager",
-        matchOverScreen="match-over", cells=cells, fitFigures="dice-fit-figures",
+        "DicePanel", panel="dice-screen", gameManager="game-manager", cells=cells, fitFigures="dice-fit-figures",
         fitSentence="dice-fit-sentence", thisMatchTab="dice-tab-match",
         allMatchesTab="dice-tab-all"))
 
@@ -295,8 +310,12 @@ def main():
     add_settings(controls, screens, (475, 62), (210, 60))
     write(controls, "Main Menu", "player_extras.json")
     write(screens, "Main Menu", "top_layer.json")
-    controls, screens = ExtraScene(), ExtraScene()
+    # The match's controls hang under the HUD's first holder (make_board.py), so that its
+    # dialogs and pickers cover them.
+    controls, screens = ExtraScene(root_parent="hud-controls"), ExtraScene()
     add_colour_aid(controls, board)
+    controls.add("leave-dialog-back-key", "Leave Dialog Back Key", (0, 0), (0, 0),
+                 [component("BackKeyCloses", screen="leave-dialog")])
     # The rules are offered once, at the first match: where every new player arrives.
     # The first tap on the die starts the play it explains, and hides the card.
     add_rules(controls, screens, opener=False, offer_at=(WIDTH / 2, 630), dismissed_by="dice")

@@ -57,8 +57,8 @@ RULES = [
      "picture": [part("star", (0, -6), (60, 60), GOLD, outline=INK, outlineWidth=2),
                  part("rect", (0, 34), (60, 10), INK)]},
     {"title": "Four colours",
-     "text": "With four colours there is no winner's screen: race home for the glory "
-             "and leave the match when you are done.",
+     "text": "Each colour that brings all four pieces home takes the next place; the "
+             "match ends when only one colour is left to finish.",
      "picture": [part("pawn", (-22, -20), (28, 34), RED, outline=INK, outlineWidth=1),
                  part("pawn", (22, -20), (28, 34), BLUE, outline=INK, outlineWidth=1),
                  part("pawn", (-22, 22), (28, 34), YELLOW, outline=INK, outlineWidth=1),

@@ -9,12 +9,13 @@ bool FramePainter::paint(bool whole) {
     const Rect screen{0, 0, static_cast<float>(box.outputWidth),
                       static_cast<float>(box.outputHeight)};
 
+    const DrawCall* first = recorder_.calls().empty() ? nullptr : &recorder_.calls().front();
     // The changed areas, in lists kept from frame to frame: finding them allocates nothing.
+    // A new background colour repaints the margins too, which only a whole frame does.
     const bool partial =
-        !whole && !wholeNext_ &&
+        !whole && !wholeNext_ && !canvas_.marginsChange(first) &&
         findChangedAreas(recorder_.previous(), recorder_.calls(), screen, areas_, scratch_);
     wholeNext_ = false;
-    const DrawCall* first = recorder_.calls().empty() ? nullptr : &recorder_.calls().front();
     bool drew = true;
     lastPartial_ = false;
     if (partial && areas_.empty()) {

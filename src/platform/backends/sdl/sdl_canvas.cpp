@@ -57,21 +57,43 @@ void SdlCanvas::beginFrame(double gameTime, const DrawCall* first) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_Rect content = contentRect();
     // The margins, when there are any: a software renderer pays for every pixel filled.
+    marginsPainted_ = marginColourFor(first);
     if (content.x > 0 || content.y > 0 || content.w < box_.outputWidth ||
         content.h < box_.outputHeight) {
-        fillOpaque({0, 0, box_.outputWidth, box_.outputHeight}, kMarginColour);
+        fillOpaque({0, 0, box_.outputWidth, box_.outputHeight}, marginsPainted_);
     }
     if (content.w > 0 && content.h > 0) SDL_RenderSetClipRect(renderer_, &content);
     if (!first || !paintsAllOf(*first, content)) clear(kBackdropColour);
 }
 
+bool SdlCanvas::plainOpaqueRect(const Image& image) {
+    return image.shape == "rect" && !image.pulse && !image.texture && image.picture.empty() &&
+           image.color.a == 255 && upright(image);
+}
+
+Rgba SdlCanvas::marginColourFor(const DrawCall* first) const {
+    if (!first) return kMarginColour;
+    if (first->kind == DrawCall::Kind::Clear)
+        return first->colour.a == 255 ? first->colour : kMarginColour;
+    if (first->kind != DrawCall::Kind::Image || !first->widget) return kMarginColour;
+    const Image& image = *static_cast<const Image*>(first->widget);
+    const Rect& r = first->rect;  // design units: no rounding to pixels to fall short by
+    const bool whole =
+        r.x <= 0 && r.y <= 0 && r.x + r.w >= kDesignWidth && r.y + r.h >= kDesignHeight;
+    if (!whole || !plainOpaqueRect(image)) return kMarginColour;
+    return image.color;
+}
+
+bool SdlCanvas::marginsChange(const DrawCall* first) const {
+    const Rgba now = marginColourFor(first);
+    return now.r != marginsPainted_.r || now.g != marginsPainted_.g || now.b != marginsPainted_.b ||
+           now.a != marginsPainted_.a;
+}
+
 bool SdlCanvas::paintsAllOf(const DrawCall& call, const SDL_Rect& area) const {
     if (call.kind == DrawCall::Kind::Clear) return call.colour.a == 255;
     if (call.kind != DrawCall::Kind::Image || !call.widget || box_.scale <= 0) return false;
-    const Image& image = *static_cast<const Image*>(call.widget);
-    if (image.shape != "rect" || image.pulse || image.texture || !image.picture.empty() ||
-        image.color.a != 255 || !upright(image))
-        return false;
+    if (!plainOpaqueRect(*static_cast<const Image*>(call.widget))) return false;
     const Rect px = toPixels(call.rect);
     return px.x <= area.x && px.y <= area.y && px.x + px.w >= area.x + area.w &&
            px.y + px.h >= area.y + area.h;

@@ -89,7 +89,16 @@ const TypeInfo& AdOverlay::typeInfo() {
 void AdOverlay::update() {
     keepOnTop();
     if (onFrame) onFrame();
+    takeTapsOnceDue();
     runCountdown();
+}
+
+void AdOverlay::takeTapsOnceDue() {
+    if (takesTapsFrom < 0 || services().clock.time < takesTapsFrom) return;
+    takesTapsFrom = -1;
+    if (Image* b = backdrop.get()) b->blocksClicks = true;
+    if (GameObject* c = closeControl.get())
+        if (auto* button = c->getComponent<Button>()) button->interactable = true;
 }
 
 void AdOverlay::runCountdown() {
@@ -178,7 +187,8 @@ GameObject& makeFullScreenAd(Engine& engine, const std::string& adName, const Ho
     GameObject& root =
         newRoot(engine, video ? "Rewarded Video Ad" : "Interstitial Ad",
                 {kScreenWidth / 2, kScreenHeight / 2, 0}, {kScreenWidth, kScreenHeight});
-    addShape(root, "rect", {12, 18, 28, 255}).blocksClicks = true;
+    // Taps reach the game through it until it has been there for kTapGuardSeconds.
+    addShape(root, "rect", {12, 18, 28, 255});
 
     GameObject& picture = child(engine, root, "Ad Picture", {0, 10, 0}, {558, 992});
     auto& image = addShape(picture, "roundrect", {40, 52, 70, 255}, 24);
@@ -192,6 +202,7 @@ GameObject& makeFullScreenAd(Engine& engine, const std::string& adName, const Ho
     GameObject& close = child(engine, root, "Close Ad", {262, -595, 0}, {150, 60});
     addShape(close, "roundrect", {236, 239, 241, 255}, 30);
     auto& button = close.addComponent<Button>();
+    button.interactable = false;
     button.onClick.push_back({root.handle(), "Close", Arg{}});
     GameObject& closeText = child(engine, close, "Close Ad Caption", {0, 0, 0}, {150, 60});
     addLabel(closeText, "Close", 28, {30, 30, 30, 255}, true);
@@ -207,6 +218,8 @@ GameObject& makeFullScreenAd(Engine& engine, const std::string& adName, const Ho
     overlay.level = AdOverlay::Level::FullScreen;
     overlay.adName = adName;
     overlay.closeControl = close.handle();
+    overlay.backdrop = root.componentHandle<Image>();
+    overlay.takesTapsFrom = engine.clock().time + kTapGuardSeconds;
     overlay.onClosed = std::move(onClosed);
     if (video) {
         close.setActive(false);

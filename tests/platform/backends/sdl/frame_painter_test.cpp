@@ -1,6 +1,7 @@
 // The frame painter on a software renderer that keeps its pixels: a frame whose first
 // widget paints the whole design area opaquely needs no clearing, and any other frame,
-// whole or redrawn in part, still starts from the backdrop where its widgets leave gaps.
+// whole or redrawn in part, still starts from the backdrop where its widgets leave gaps;
+// the letterbox margins show the scene's background.
 #include "platform/backends/sdl/internal/frame_painter.h"
 #include "platform/engine/engine_types.h"
 
@@ -130,15 +131,36 @@ TEST_F(FramePainterTest, AChangeWhollyInAMarginDrawsNothingThere) {
     image.shape = "roundrect";
     image.color = {30, 200, 60, 255};
     paint(true);
-    EXPECT_EQ(at(70, 640), kMarginColour);
+    EXPECT_EQ(at(70, 640), kRed) << "the margin shows the background, not the widget";
     EXPECT_EQ(at(500, 640), kRed);
 
     image.color = {240, 220, 20, 255};
     const long long partBefore = painter_->partialFrames();
     paint(false);
     EXPECT_EQ(painter_->partialFrames(), partBefore + 1);
-    EXPECT_EQ(at(70, 640), kMarginColour);
+    EXPECT_EQ(at(70, 640), kRed);
     EXPECT_EQ(at(500, 640), kRed);
+}
+
+// On a tall phone's screen the bands above and below the design area show the scene's
+// own background, and follow it when it changes; a first widget that is no plain opaque
+// background of the whole area leaves them the margin colour.
+TEST_F(FramePainterTest, TheMarginsShowTheScenesBackground) {
+    useSurface(780, 1688);  // 390 x 844 at two pixels a point: bands of 151 pixels
+    ASSERT_TRUE(painter_);
+    paint(true);
+    EXPECT_EQ(at(390, 20), kRed);
+    EXPECT_EQ(at(390, 1670), kRed);
+    const Rgba green{20, 160, 60, 255};
+    background_->color = green;
+    const long long wholeBefore = painter_->wholeFrames();
+    paint(false);
+    EXPECT_EQ(painter_->wholeFrames(), wholeBefore + 1) << "a new background repaints the bands";
+    EXPECT_EQ(at(390, 20), green);
+    EXPECT_EQ(at(390, 1670), green);
+    object_->setSize({720, 640});  // no longer the whole design area
+    paint(true);
+    EXPECT_EQ(at(390, 20), kMarginColour);
 }
 
 }  // namespace

@@ -101,6 +101,7 @@ TEST_F(AdsSdkTest, InterstitialShowsOnlyWhenLoadedCoversTheGameAndClosesOnItsCon
     frame();
     GameObject* shown = overlay("Interstitial Ad");
     ASSERT_NE(shown, nullptr);
+    runFor(platform::kTapGuardSeconds);
     EXPECT_EQ(engine.hitTest({360, 640}), nullptr);  // the game's button is covered
     GameObject* close = overlay("Close Ad");
     ASSERT_NE(close, nullptr);
@@ -115,6 +116,47 @@ TEST_F(AdsSdkTest, InterstitialShowsOnlyWhenLoadedCoversTheGameAndClosesOnItsCon
     EXPECT_EQ(overlay("Interstitial Ad"), nullptr);
     EXPECT_EQ(sdk->record().count("closed", "interstitial"), 1);
     EXPECT_EQ(engine.hitTest({360, 640}), below.getComponent<platform::Button>());
+}
+
+TEST_F(AdsSdkTest, AnAdTakesNoTapInItsFirstHalfSecondTheTapGoesWhereItWasAimed) {
+    auto& below = engine.graph().createObject("Game Button");
+    below.setLocalPosition({262 + 360, 45, 0});  // under the ad's Close, say the Share button
+    below.setSize({150, 60});
+    below.addComponent<platform::Button>();
+    engine.adopt(below);
+    auto ad = sdk->createInterstitial("unit/inter");
+    ad->loadAd(sdk->buildRequest());
+    runFor(1.1);
+    ad->show();
+    frame();
+    ASSERT_NE(overlay("Interstitial Ad"), nullptr);
+    // Within the guard both a tap on the middle and one where the Close lies reach the
+    // game; the ad stays.
+    EXPECT_EQ(engine.hitTest({360, 640}), nullptr) << "nothing of the game there";
+    EXPECT_EQ(engine.hitTest({below.position().x, below.position().y}),
+              below.getComponent<platform::Button>());
+    runFor(platform::kTapGuardSeconds);
+    GameObject* close = overlay("Close Ad");
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(engine.hitTest({close->position().x, close->position().y}),
+              close->getComponent<platform::Button>());
+}
+
+TEST_F(AdsSdkTest, TheRewardedVideosCloseShowsTheFrameTheVideoMayBeClosed) {
+    auto video = sdk->rewardedVideo();
+    video->loadAd(sdk->buildRequest(), "unit/video");
+    runFor(1.1);
+    video->show();
+    frame();
+    GameObject* close = engine.graph().findAny("Close Ad").get();
+    ASSERT_NE(close, nullptr);
+    const double shownAt = engine.clock().time;
+    while (!close->shown() && engine.clock().time < shownAt + 10) frame();
+    ASSERT_TRUE(close->shown());
+    // Shown within one frame of the countdown's end, and it takes the tap at once.
+    EXPECT_LT(engine.clock().time - shownAt, 5 + 1.5 / 30);
+    clickAt(*close);
+    EXPECT_EQ(overlay("Rewarded Video Ad"), nullptr);
 }
 
 TEST_F(AdsSdkTest, TheBackKeyClosesAnOpenInterstitialBeforeTheGameSeesIt) {

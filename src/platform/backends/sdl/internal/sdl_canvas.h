@@ -24,7 +24,9 @@
 
 namespace platform::sdl {
 
-// The colour of the letterbox margins and of the design area before anything is drawn.
+// The colour of the letterbox margins when the scene's first drawing is no plain,
+// opaque background over the whole design area (see marginColourFor), and of the
+// design area before anything is drawn.
 inline constexpr Rgba kMarginColour{14, 17, 22, 255};
 inline constexpr Rgba kBackdropColour{28, 40, 56, 255};
 
@@ -44,8 +46,9 @@ class SdlCanvas : public Canvas {
     // through SDL.
     void drawShapesInto(std::function<SDL_Surface*()> surface);
 
-    // Starts a frame: fits the letterbox to the renderer's output, clears the margins
-    // and the design area, and clips drawing to the design area. `first` is the frame's
+    // Starts a frame: fits the letterbox to the renderer's output, fills the margins with
+    // marginColourFor(first) and clears the design area, and clips drawing to the design
+    // area. `first` is the frame's
     // first call: when it paints the whole design area opaquely, the area is not cleared
     // before it (the same for beginArea).
     void beginFrame(double gameTime, const DrawCall* first = nullptr);
@@ -59,6 +62,13 @@ class SdlCanvas : public Canvas {
     // Ends a frame: drops cached text and uploads that are no longer used.
     void endFrame();
     const Letterbox& letterbox() const { return box_; }
+    // What the margins show: the colour of the frame's first call when it is a plain
+    // opaque rectangle over the whole design area (the scene's background, so a tall
+    // phone shows no bands), else kMarginColour.
+    Rgba marginColourFor(const DrawCall* first) const;
+    // Whether a frame whose first call is `first` paints its margins in another colour
+    // than the last whole frame did (after fitTo).
+    bool marginsChange(const DrawCall* first) const;
     SDL_Rect contentRect() const { return contentRectOf(box_); }
 
     void clear(Rgba colour) override;
@@ -77,6 +87,8 @@ class SdlCanvas : public Canvas {
     };
     std::optional<Placed> placeLabel(const Label& label, const Rect& rect);
     Rect toPixels(const Rect& design) const;
+    // Whether the image is a plain rectangle of one opaque colour, upright.
+    static bool plainOpaqueRect(const Image& image);
     // Whether the call fills every pixel of `area` with an opaque colour.
     bool paintsAllOf(const DrawCall& call, const SDL_Rect& area) const;
     void flush();
@@ -97,6 +109,7 @@ class SdlCanvas : public Canvas {
     SDL_Renderer* renderer_;
     std::function<SDL_Surface*()> surface_;
     Letterbox box_;
+    Rgba marginsPainted_{0, 0, 0, 0};  // the margins' colour since the last whole frame
     Mesh mesh_;
     ScratchMemory scratch_;  // what building meshes works in (outlines, triangle lists)
     std::vector<SDL_Vertex> vertices_;

@@ -2,7 +2,9 @@
 // full-screen overlay of an interstitial or a rewarded video with its close control.
 // They are roots among the surviving objects and keep themselves drawn above every
 // other surviving root (full-screen ads above banners), so a scene object carried over
-// later never covers them. A full-screen overlay stops clicks from reaching the game.
+// later never covers them. A full-screen overlay stops clicks from reaching the game,
+// but not in its first kTapGuardSeconds: a tap made then was aimed at the game before
+// the ad appeared, and goes where it was aimed.
 #pragma once
 
 #include <functional>
@@ -15,7 +17,11 @@
 namespace platform {
 
 class Engine;
+class Image;
 class Label;
+
+// How long a full-screen ad lets taps through to the game after it appears.
+inline constexpr double kTapGuardSeconds = 0.5;
 
 class AdOverlay : public Component {
   public:
@@ -38,12 +44,17 @@ class AdOverlay : public Component {
     std::function<void()> onClosed;
     Handle<GameObject> closeControl;
     Handle<Label> countdownLabel;
+    // Full-screen: the backdrop that stops taps, and the game time from which it does
+    // (and the close control takes them); < 0 once it does.
+    Handle<Image> backdrop;
+    double takesTapsFrom = -1;
 
     bool countdownDone() const { return countdownDone_; }
 
   private:
     void keepOnTop();
     void runCountdown();
+    void takeTapsOnceDue();
     bool countdownDone_ = false;
 };
 
