@@ -10,6 +10,7 @@
 #include "platform/backends/linux_desktop/share_desktop.h"
 #include "platform/backends/linux_desktop/xdg_data_folder.h"
 #include "platform/backends/sdl/desktop_runner.h"
+#include "platform/backends/sdl/error_window.h"
 
 namespace app {
 
@@ -18,7 +19,7 @@ namespace {
 // The desktop from the start: loads the game (as loadGame) while the window opens, then
 // runs it as runDesktopApp does. Not for a screenshot script, which runs before the window.
 int runDesktopWhileLoading(const Options& options, const std::string& contentRoot,
-                           std::ostream& err) {
+                           std::ostream& err, const FailureWindow& failureWindow) {
     auto config = desktopConfigFor(options, contentRoot);
     if (!config) return 2;
     // A start that keeps its profile keeps the first screen's texts beside it too, and
@@ -42,22 +43,31 @@ int runDesktopWhileLoading(const Options& options, const std::string& contentRoo
     });
     LoadedGame game = loading.get();
     if (!game.engine) {
-        err << game.error;
-        return 1;
+        window.reset();  // the game's window goes before the message's comes
+        return reportStartFailure(game.error, err, failureWindow);
     }
     return platform::sdl::runDesktop(*game.engine, *config, std::move(window));
 }
 
 }  // namespace
 
-int startWindowed(const Options& options, const std::string& contentRoot, std::ostream& err) {
-    if (options.screenshotScript.empty()) return runDesktopWhileLoading(options, contentRoot, err);
+int startWindowed(const Options& options, const std::string& contentRoot, std::ostream& err,
+                  const FailureWindow& failureWindow) {
+    if (options.screenshotScript.empty())
+        return runDesktopWhileLoading(options, contentRoot, err, failureWindow);
     LoadedGame game = loadGame(options, contentRoot);
-    if (!game.engine) {
-        err << game.error;
-        return 1;
-    }
+    if (!game.engine) return reportStartFailure(game.error, err, failureWindow);
     return runDesktopApp(options, *game.engine);
+}
+
+FailureWindow platformFailureWindow() {
+    return [](const std::string& message) {
+        platform::sdl::showErrorWindow("Ludo cannot start", message);
+    };
+}
+
+std::unique_ptr<platform::ProfileLock> lockProfileFolder(const std::string& folder) {
+    return std::make_unique<platform::ProfileLock>(folder);
 }
 
 std::string platformDataFolder() {

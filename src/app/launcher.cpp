@@ -12,6 +12,7 @@
 #include "app/version.h"
 #include "platform/core/files.h"
 #include "platform/core/random.h"
+#include "platform/prefs/profile_lock.h"
 
 namespace app {
 
@@ -70,7 +71,24 @@ std::unique_ptr<platform::Engine> makeEngine(const Options& options,
     return engine;
 }
 
+int reportStartFailure(const std::string& error, std::ostream& err,
+                       const FailureWindow& failureWindow) {
+    err << error << std::flush;
+    if (failureWindow) {
+        std::string message = error;
+        if (message.rfind("ludo: ", 0) == 0) message.erase(0, 6);
+        while (!message.empty() && message.back() == '\n') message.pop_back();
+        failureWindow(message);
+    }
+    return 1;
+}
+
 int launch(int argc, char** argv, std::ostream& out, std::ostream& err) {
+    return launch(argc, argv, out, err, platformFailureWindow());
+}
+
+int launch(int argc, char** argv, std::ostream& out, std::ostream& err,
+           const FailureWindow& windowedFailureWindow) {
     std::string error;
     auto options = parseOptions(argc, argv, error);
     if (!options) {
@@ -91,12 +109,20 @@ int launch(int argc, char** argv, std::ostream& out, std::ostream& err) {
             ? platform::findContentRoot(platform::runningExecutable(argc > 0 ? argv[0] : ""))
             : options->contentRoot;
 
-    if (!options->headless) return startWindowed(*options, root, err);
-    LoadedGame game = loadGame(*options, root);
-    if (!game.engine) {
-        err << game.error;
-        return 1;
+    const FailureWindow failureWindow = options->headless ? nullptr : windowedFailureWindow;
+    // One game per profile folder, taken before anything of the game starts: a second
+    // start changes nothing and opens no window. Held until the program ends.
+    std::unique_ptr<platform::ProfileLock> profileLock;
+    if (keepsProfile(*options)) {
+        try {
+            profileLock = lockProfileFolder(dataFolderFor(*options));
+        } catch (const platform::PrefsError& e) {
+            return reportStartFailure(std::string("ludo: ") + e.what() + "\n", err, failureWindow);
+        }
     }
+    if (!options->headless) return startWindowed(*options, root, err, failureWindow);
+    LoadedGame game = loadGame(*options, root);
+    if (!game.engine) return reportStartFailure(game.error, err, failureWindow);
     auto& engine = game.engine;
 
     if (options->script == "-") return runScript(*engine, std::cin, out, err);

@@ -4,13 +4,16 @@
 // such file, defining each function here (see platform/backends/README.md).
 #pragma once
 
+#include <memory>
 #include <ostream>
 #include <string>
 
+#include "app/launcher.h"
 #include "app/options.h"
 #include "platform/backends/sdl/audio_output.h"
 #include "platform/backends/sdl/desktop_runner.h"
 #include "platform/core/app_services.h"
+#include "platform/prefs/profile_lock.h"
 #include "platform/standins/share/share_layer.h"
 
 namespace app {
@@ -18,7 +21,18 @@ namespace app {
 // Runs the game in its window (a run that is not headless), from loading it on. Returns
 // the process exit status: on the desktop when the window has closed, in the browser at
 // once (the page then runs the frames, and hears of a game that could not start).
-int startWindowed(const Options& options, const std::string& contentRoot, std::ostream& err);
+// A game that cannot load goes to `err` and `failureWindow` (reportStartFailure).
+int startWindowed(const Options& options, const std::string& contentRoot, std::ostream& err,
+                  const FailureWindow& failureWindow);
+
+// Where a windowed start's failure is shown besides stderr: SDL's message box on the
+// desktop; nowhere in the browser, whose page shows it itself.
+FailureWindow platformFailureWindow();
+
+// The profile folder's lock for the run (one game per folder, platform/prefs/profile_lock.h),
+// or none where the platform keeps one game by itself (the browser's page: one tab).
+// Throws PrefsError as ProfileLock does.
+std::unique_ptr<platform::ProfileLock> lockProfileFolder(const std::string& folder);
 
 // The folder of the saved profile when --data-dir names none.
 std::string platformDataFolder();

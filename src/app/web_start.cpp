@@ -18,7 +18,8 @@ namespace app {
 // the game (as loadGame; from memory when the browser keeps nothing), opens the window
 // and hands its frames to the page. Returns at once; a game that cannot load is reported
 // to the page.
-int startWindowed(const Options& options, const std::string& contentRoot, std::ostream&) {
+int startWindowed(const Options& options, const std::string& contentRoot, std::ostream&,
+                  const FailureWindow&) {
     // What the start keeps between main() and the page's answer; the game stays with the
     // page for as long as it lives, so this is never freed.
     struct PageStart {
@@ -43,6 +44,14 @@ int startWindowed(const Options& options, const std::string& contentRoot, std::o
             platform::web::startFailed("the game window could not be opened");
     });
     return 0;
+}
+
+FailureWindow platformFailureWindow() {
+    return nullptr;  // the page shows a start that failed (startFailed)
+}
+
+std::unique_ptr<platform::ProfileLock> lockProfileFolder(const std::string&) {
+    return nullptr;  // the page opens the game in one tab at a time (a Web Lock)
 }
 
 // The folder page.js keeps in the browser's storage (it names it with --data-dir too).

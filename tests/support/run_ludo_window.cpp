@@ -93,6 +93,8 @@ LudoRun runLudo(Display display, const std::vector<std::string>& args, const std
         {"SDL_RENDER_DRIVER", "software"},
         {"SDL_AUDIODRIVER", "dummy"},
         {"LUDO_TEST_TIMELINE", timeline},
+        // A start that fails says so on stderr; no error box waits for a click nobody makes.
+        {"LUDO_NO_ERROR_WINDOW", "1"},
     };
     if (display == Display::Offscreen) {
         env["SDL_VIDEODRIVER"] = "offscreen";
