@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/audio/audio_length.h"
+#include "platform/audio/ogg_vorbis.h"
 #include "platform/reflect/json.h"
 
 namespace platform::headless {
@@ -35,12 +36,20 @@ bool HeadlessAudioDevice::load(const std::string& path, const char* kind, double
         return false;
     }
     const auto length = audioLengthSeconds(r.bytes);
-    // The desktop's decoder refuses an Ogg file that is not a whole Ogg Vorbis stream
-    // (random bytes, a cut file); so does this device, in the same words.
-    if (!length && (namedOgg(path) || startsAsOgg(r.bytes))) {
-        error_ = std::string("cannot read the ") + kind + " " + path +
-                 ": Not an Ogg Vorbis audio stream";
-        return false;
+    // An Ogg file is read by the desktop's own decoder, as the desktop reads it: one that
+    // it refuses (random bytes, a file cut within its headers) is refused here too, in
+    // the same words, and so is one whose length cannot be read.
+    if (namedOgg(path) || startsAsOgg(r.bytes)) {
+        std::string why;
+        if (!OggVorbisDecoder::open(r.bytes, why)) {
+            error_ = std::string("cannot read the ") + kind + " " + path + ": " + why;
+            return false;
+        }
+        if (!length) {
+            error_ = std::string("cannot read the ") + kind + " " + path +
+                     ": an Ogg Vorbis stream without a length";
+            return false;
+        }
     }
     seconds = length.value_or(kDefaultTrackSeconds);
     lengths_[path] = seconds;

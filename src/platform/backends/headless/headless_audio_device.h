@@ -1,9 +1,10 @@
 // The headless back end's audio output: nothing sounds, but a track takes its length on
 // the game clock (the engine advances it every frame), so it ends, and reports its end,
 // as it would on a speaker. A track's length comes from its file's headers (WAV or Ogg
-// Vorbis), or is kDefaultTrackSeconds for a file of another kind; an .ogg file that is
-// not a readable Ogg Vorbis stream is refused as the desktop refuses it. Everything asked
-// of it is recorded for the runner's dump under "audio".
+// Vorbis), or is kDefaultTrackSeconds for a file of another kind; an Ogg file is opened by
+// the desktop's decoder (audio/ogg_vorbis.h), so one that the desktop refuses is refused
+// here, in its words. Everything asked of it is recorded for the runner's dump under
+// "audio".
 #pragma once
 
 #include <map>

@@ -3,8 +3,8 @@
 #include <climits>
 #include <cstring>
 
+#include "platform/audio/ogg_vorbis.h"
 #include "platform/backends/sdl/internal/mapped_file.h"
-#include "platform/backends/sdl/vorbis_api.h"
 
 namespace platform::sdl {
 
@@ -13,24 +13,20 @@ namespace {
 // Ogg Vorbis, decoded from the mapped file as it is read.
 class VorbisSource : public SoundSource {
   public:
-    VorbisSource(std::unique_ptr<MappedFile> file, stb_vorbis* decoder)
-        : file_(std::move(file)), decoder_(decoder), info_(stb_vorbis_get_info(decoder)) {}
-    ~VorbisSource() override { stb_vorbis_close(decoder_); }
+    VorbisSource(std::unique_ptr<MappedFile> file, std::unique_ptr<OggVorbisDecoder> decoder)
+        : file_(std::move(file)), decoder_(std::move(decoder)) {}
 
     SDL_AudioFormat format() const override { return AUDIO_S16SYS; }
-    int channels() const override { return info_.channels; }
-    int rate() const override { return static_cast<int>(info_.sample_rate); }
+    int channels() const override { return decoder_->channels(); }
+    int rate() const override { return decoder_->rate(); }
     int read(Uint8* out, int bytes) override {
-        const int shorts = bytes / 2 / info_.channels * info_.channels;
-        const int frames = stb_vorbis_get_samples_short_interleaved(
-            decoder_, info_.channels, reinterpret_cast<short*>(out), shorts);
-        return frames * info_.channels * 2;
+        const int frameBytes = 2 * decoder_->channels();
+        return decoder_->read(reinterpret_cast<int16_t*>(out), bytes / frameBytes) * frameBytes;
     }
 
   private:
     std::unique_ptr<MappedFile> file_;  // the decoder reads from it
-    stb_vorbis* decoder_;
-    stb_vorbis_info info_;
+    std::unique_ptr<OggVorbisDecoder> decoder_;
 };
 
 // RIFF WAVE, read whole by SDL.
@@ -76,21 +72,14 @@ std::unique_ptr<SoundSource> SoundSource::open(const std::string& path, std::str
         return nullptr;
     }
     if (startsWith(*file, "OggS")) {
-        int code = 0;
-        stb_vorbis* decoder =
-            stb_vorbis_open_memory(static_cast<const unsigned char*>(file->data()),
-                                   static_cast<int>(file->size()), &code, nullptr);
+        std::string why;
+        auto decoder =
+            OggVorbisDecoder::open({static_cast<const uint8_t*>(file->data()), file->size()}, why);
         if (!decoder) {
-            error = path + ": not a readable Ogg Vorbis stream (decoder error " +
-                    std::to_string(code) + ")";
+            error = path + ": " + why;
             return nullptr;
         }
-        if (stb_vorbis_get_info(decoder).channels <= 0) {
-            stb_vorbis_close(decoder);
-            error = path + ": an Ogg Vorbis stream without channels";
-            return nullptr;
-        }
-        return std::make_unique<VorbisSource>(std::move(file), decoder);
+        return std::make_unique<VorbisSource>(std::move(file), std::move(decoder));
     }
     if (startsWith(*file, "RIFF") && startsWith(*file, "WAVE", 8)) {
         SDL_RWops* in = SDL_RWFromConstMem(file->data(), static_cast<int>(file->size()));

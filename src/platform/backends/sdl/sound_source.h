@@ -1,5 +1,6 @@
-// A sound file read as it plays. Ogg Vorbis is decoded by stb_vorbis straight from the
-// file mapped into memory, a block at a time, into 16-bit samples; a RIFF WAVE file is
+// A sound file read as it plays. Ogg Vorbis is decoded by the game's decoder
+// (audio/ogg_vorbis.h) straight from the file mapped into memory, a block at a time, into
+// 16-bit samples; a RIFF WAVE file is
 // read whole by SDL, since its samples are stored as they play. Either way the samples
 // come out interleaved, in the source's own format, channel count and rate; the mixer
 // converts them to the output's.
