@@ -24,4 +24,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # see it; the text needs the DejaVu fonts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-image-2.0-0, fonts-dejavu-core")
+# A start that fails also shows its message in SDL's box, which on X11 draws with the X
+# server's core fonts and on Wayland asks zenity; without either the message goes to
+# stderr only.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xfonts-base | zenity")
 include(CPack)
