@@ -33,7 +33,7 @@ measure rules "$scripts/rules.script" "${menu[@]}" || status=1
 measure settings "$scripts/settings.script" "${menu[@]}" || status=1
 measure keyboard-focus "$scripts/keyboard.script" "${menu[@]}" || status=1
 measure dice "$scripts/dice.script" "${match[@]}" || status=1
-measure dice-match-over tools/make_pictures/match_over.script "${match[@]}" || status=1
+measure dice-match-over "$scripts/dice_match_over.script" "${match[@]}" || status=1
 measure colour-aid "$scripts/colour_aid.script" "${match[@]}" || status=1
 python3 "$check" simulate "$shots/colour-aid.png"
 exit $status

@@ -22,6 +22,6 @@ shot match-first-start "$scripts/first_match.script"
 shot rules "$scripts/rules.script"
 shot settings "$scripts/settings.script"
 shot dice "$scripts/dice.script"
-shot dice-match-over tools/make_pictures/match_over.script
+shot dice-match-over "$scripts/dice_match_over.script"
 shot colour-aid "$scripts/colour_aid.script"
 shot keyboard-focus "$scripts/keyboard.script"
