@@ -166,6 +166,13 @@ void WsSession::closeNow() {
     websocket::close_reason why(static_cast<std::uint16_t>(closeCode_));
     why.reason = closeReason_;
     ws_.async_close(why, [self = shared_from_this()](const boost::system::error_code&) {});
+    // A client closed for what it sent (a flood, a frame too big, a wrong protocol) is not
+    // read any further: whatever it still sends is dropped by the system, not parsed here.
+    if (closeCode_ == 1002 || closeCode_ == 1003 || closeCode_ == 1008 || closeCode_ == 1009) {
+        boost::system::error_code ignored;
+        beast::get_lowest_layer(ws_).socket().shutdown(
+            boost::asio::ip::tcp::socket::shutdown_receive, ignored);
+    }
 }
 
 void WsSession::finish() {
