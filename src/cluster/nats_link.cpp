@@ -75,13 +75,20 @@ NatsLink::NatsLink(LinkOptions options, Post post)
     }
 }
 
-NatsLink::~NatsLink() {
+void NatsLink::stopWorkers() {
     {
         std::lock_guard lock(jobsMutex_);
         stopping_ = true;
+        jobs_.clear();
     }
     jobsReady_.notify_all();
-    for (std::thread& worker : workers_) worker.join();
+    for (std::thread& worker : workers_) {
+        if (worker.joinable()) worker.join();
+    }
+}
+
+NatsLink::~NatsLink() {
+    stopWorkers();
     jsPubOptions wait;
     jsPubOptions_Init(&wait);
     wait.MaxWait = options_.ackWait.count();
@@ -182,6 +189,7 @@ void NatsLink::publishCore(std::string_view subject, std::string_view data) {
 void NatsLink::runBlocking(std::function<void()> job) {
     {
         std::lock_guard lock(jobsMutex_);
+        if (stopping_) return;
         jobs_.push_back(std::move(job));
     }
     jobsReady_.notify_one();

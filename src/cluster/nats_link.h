@@ -91,6 +91,10 @@ class NatsLink {
     /// start in order; with several workers they may overlap. Any thread.
     void runBlocking(std::function<void()> job);
 
+    /// Lets the jobs under way run to their end and drops those not started (the
+    /// destructor does it too). For an owner whose jobs use what it destroys before the link.
+    void stopWorkers();
+
     /// Hands a task to the loop. Any thread.
     void post(std::function<void()> task) const { post_(std::move(task)); }
 

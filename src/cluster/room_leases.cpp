@@ -173,8 +173,11 @@ std::optional<Owner> RoomLeases::owner(const std::string& code) const {
             return Owner{node_, url_, it->second.epoch, it->second.revision};
         }
     }
-    if (auto it = seen_.find(code); it != seen_.end()) return it->second.owner;
-    return std::nullopt;
+    auto it = seen_.find(code);
+    if (it == seen_.end()) return std::nullopt;
+    Owner seen = it->second.owner;
+    seen.quiet = Clock::now() - it->second.changedAt > times_.lease / 2;
+    return seen;
 }
 
 void RoomLeases::renew(const std::string& code, Held& held, Clock::time_point now) {

@@ -34,6 +34,7 @@ struct Owner {
     std::string url;  ///< where clients reach the owner (for a redirect)
     std::uint64_t epoch = 0;
     std::uint64_t revision = 0;  ///< the key's revision this was read at
+    bool quiet = false;  ///< not renewed for half a lease, as seen here: its node may be gone
 };
 
 struct LeaseTimes {

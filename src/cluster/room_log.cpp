@@ -163,7 +163,21 @@ void RoomLog::openNew(const std::string& code, std::uint64_t epoch) {
     setRoom(code, Room{epoch, 0, 0});
 }
 
-std::vector<std::string> RoomLog::commit(const std::vector<RoomCommit>& commits) {
+std::vector<std::string> RoomLog::commit(const std::vector<RoomCommit>& given) {
+    // A room named twice (batches gone together) commits once: its events in order, its
+    // last snapshot.
+    std::vector<RoomCommit> commits;
+    std::unordered_map<std::string, std::size_t> at;
+    for (const RoomCommit& c : given) {
+        auto [it, added] = at.emplace(c.code, commits.size());
+        if (added) {
+            commits.push_back(c);
+            continue;
+        }
+        RoomCommit& merged = commits[it->second];
+        merged.events.insert(merged.events.end(), c.events.begin(), c.events.end());
+        merged.snapshot = c.snapshot;
+    }
     std::vector<std::string> refused;
     std::vector<const RoomCommit*> going;
     std::vector<Room> rooms;

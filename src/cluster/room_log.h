@@ -73,7 +73,8 @@ class RoomLog {
     /// Starts writing a new room (its code was just claimed) at `epoch`.
     void openNew(const std::string& code, std::uint64_t epoch);
 
-    /// Keeps each room's commit (above), the rooms' writes in parallel. Returns the codes
+    /// Keeps each room's commit (above), the rooms' writes in parallel; a room named
+    /// more than once commits once, its events in order and its last snapshot. Returns the codes
     /// whose commit was refused: not open here, no fresh lease, or another writer; such a
     /// room is closed here and kept nothing of this commit. Throws NatsError when NATS
     /// failed (away past the retries): then what was kept is unknown to the caller, and

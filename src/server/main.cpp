@@ -12,6 +12,7 @@
 #include "protocol/decode.h"
 #include "server/dice_record_file.h"
 #include "server/rooms/room_host.h"
+#include "server/serve_on_nats.h"
 #include "server/server.h"
 #include "server/server_options.h"
 #include "server/store/sqlite_room_store.h"
@@ -56,6 +57,7 @@ int printRecord(const ServerOptions& o) {
 }
 
 int serve(const ServerOptions& o) {
+    if (!o.nats.empty()) return server::serveOnNats(o);
     std::error_code ec;
     std::filesystem::create_directories(o.dataDir, ec);
     if (ec) {

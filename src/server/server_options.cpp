@@ -1,5 +1,7 @@
 #include "server/server_options.h"
 
+#include <unistd.h>
+
 #include <charconv>
 #include <string_view>
 
@@ -52,6 +54,16 @@ GET /metrics (Prometheus text), and with --site the files of a static site.
   --max-rooms N                rooms at once (default 50000)
   --computer-delay-ms N        the computer's think time per roll and move (default 700)
   --port-file FILE             write the port listened on to FILE once listening
+  --nats URL[,URL...]          one node of several: rooms kept in NATS JetStream, shared
+                               with the other nodes (docs/deploy.md); without it, one
+                               server alone on SQLite
+  --node NAME                  this node's name among them (default: the host's name)
+  --public-url URL             where clients reach this node (ws://HOST:PORT/ws), for
+                               the other nodes' redirects; needed with --nats
+  --nats-replicas N            copies of the rooms' record (default 3 with 3 NATS
+                               servers or more, else 1)
+  --lease-ms N                 a room moves to another node this long after its node
+                               went silent (default 9000)
   --help                       this text
   --version                    the version
 
@@ -113,6 +125,18 @@ ServerOptions parseServerOptions(int argc, char** argv) {
         } else if (a == "--computer-delay-ms") {
             if ((v = value(a)) && !number<std::int64_t>(*v, o.computerDelayMs, 0, 60000))
                 o.error = std::string(a) + ": a number from 0 to 60000";
+        } else if (a == "--nats") {
+            if ((v = value(a))) o.nats = std::string(*v);
+        } else if (a == "--node") {
+            if ((v = value(a))) o.node = std::string(*v);
+        } else if (a == "--public-url") {
+            if ((v = value(a))) o.publicUrl = std::string(*v);
+        } else if (a == "--nats-replicas") {
+            if ((v = value(a)) && !number(*v, o.natsReplicas, 1, 5))
+                o.error = std::string(a) + ": a number from 1 to 5";
+        } else if (a == "--lease-ms") {
+            if ((v = value(a)) && !number<std::int64_t>(*v, o.leaseMs, 1000, 60000))
+                o.error = std::string(a) + ": a number from 1000 to 60000";
         } else if (!a.empty() && a[0] == '-') {
             o.error = "unknown option " + std::string(a);
         } else if (o.command == ServerOptions::Command::Serve) {
@@ -120,6 +144,22 @@ ServerOptions parseServerOptions(int argc, char** argv) {
         } else {
             o.arguments.emplace_back(a);
         }
+    }
+    if (o.error.empty() && !o.nats.empty()) {
+        if (o.node.empty()) {
+            char name[256] = {};
+            if (::gethostname(name, sizeof name - 1) == 0) o.node = name;
+        }
+        const bool nodeOk =
+            !o.node.empty() && o.node.size() <= 64 &&
+            o.node.find_first_not_of(
+                "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-_") ==
+                std::string::npos;
+        if (!nodeOk)
+            o.error = "--node: letters, digits, - and _ (up to 64)";
+        else if (o.publicUrl.empty() || o.publicUrl.find(' ') != std::string::npos)
+            o.error =
+                "--nats needs --public-url, where clients reach this server (ws://host:port/ws)";
     }
     if (o.error.empty() && o.command == ServerOptions::Command::VerifyDice &&
         o.arguments.size() != 1)

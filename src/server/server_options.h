@@ -26,6 +26,12 @@ struct ServerOptions {
     std::int64_t computerDelayMs = 700;
     std::size_t outboundCap = 256 * 1024;  // bytes queued for one connection
     std::filesystem::path portFile;        // when set, the bound port is written there
+    // Several servers on NATS (server/cluster/): empty nats, one server alone on SQLite.
+    std::string nats;             // NATS URLs, comma-separated
+    std::string node;             // this server's name among them (default: the host's name)
+    std::string publicUrl;        // where clients reach this server (redirects)
+    int natsReplicas = 0;         // copies of the rooms' record (0: 3 with 3 NATS servers, else 1)
+    std::int64_t leaseMs = 9000;  // a room's lease lapses this long after its last renewal
 
     std::vector<std::string> arguments;  // the tool's (verify-dice RECORD, record CODE)
     std::string error;                   // non-empty: the command line is wrong

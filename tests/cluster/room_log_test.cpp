@@ -28,12 +28,22 @@ TEST_F(RoomLogTest, CommitsKeepEachRoomsEventsInOrderAndItsLatestSnapshot) {
         }
         ASSERT_TRUE(a.log->commit(commits).empty());
     }
+    // A room twice in one commit (two batches gone together): both parts, in order.
+    ASSERT_TRUE(a.log
+                    ->commit({{"ABCDEF", {{next[0], "x"}}, "x"},
+                              {"ABCDEF", {{next[0] + 1, "y"}}, "after y"}})
+                    .empty());
+    EXPECT_EQ(a.log->peek("ABCDEF")->snapshot, "after y");
+    EXPECT_EQ(textsOf(a.log->eventsOf("ABCDEF", next[0])),
+              (Texts{std::to_string(next[0]) + ":x", std::to_string(next[0] + 1) + ":y"}));
     Texts first, second;
     for (int round = 0; round < 10; ++round) {
         first.push_back(std::to_string(round + 1) + ":e" + std::to_string(round));
         second.push_back(std::to_string(2 * round + 1) + ":e" + std::to_string(round));
         second.push_back(std::to_string(2 * round + 2) + ":e" + std::to_string(round));
     }
+    first.push_back("11:x");
+    first.push_back("12:y");
     EXPECT_EQ(textsOf(a.log->eventsOf("ABCDEF", 1)), first);
     EXPECT_EQ(textsOf(a.log->eventsOf("GHJKMN", 1)), second);
     EXPECT_EQ(textsOf(a.log->eventsOf("GHJKMN", 19)), (Texts{"19:e9", "20:e9"}));

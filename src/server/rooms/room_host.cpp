@@ -37,10 +37,14 @@ const Room* RoomHost::room(const std::string& code) const {
 }
 
 void RoomHost::restore(RoomStore& store, std::int64_t now) {
-    for (StoredRoom& stored : store.loadRooms(Room::kHistory)) {
+    for (StoredRoom& stored : store.loadRooms(Room::kHistory)) adopt(std::move(stored), now);
+}
+
+void RoomHost::adopt(StoredRoom stored, std::int64_t now) {
+    {
         if (stored.expiredAt) {
             expired_[stored.code] = *stored.expiredAt;
-            continue;
+            return;
         }
         RoomState state = roomFromJson(stored.snapshot);
         std::vector<RoomEvent> history;
@@ -55,6 +59,39 @@ void RoomHost::restore(RoomStore& store, std::int64_t now) {
             Hosted{Room::restore(std::move(state), std::move(history), now, timing_), {}, {}, now});
         if (added) schedule(it->second);
     }
+}
+
+void RoomHost::drop(const std::string& code) {
+    const auto it = rooms_.find(code);
+    if (it == rooms_.end()) return;
+    Hosted& h = it->second;
+    std::vector<Peer*> peers(h.spectators.begin(), h.spectators.end());
+    for (const auto& [seat, peer] : h.seats) peers.push_back(peer);
+    for (Peer* peer : peers) {
+        closePeer(*peer, 4002, "the room moved: connect again");
+        if (const auto l = links_.find(peer); l != links_.end()) {
+            l->second.room.clear();
+            l->second.seat.reset();
+            l->second.spectator = false;
+        }
+    }
+    for (const SeatRecord& s : h.room.state().seats)
+        if (!s.tokenHash.empty()) tokens_.erase(s.tokenHash);
+    if (h.wake != kNever) wakes_.erase({h.wake, code});
+    rooms_.erase(it);
+}
+
+bool RoomHost::sendElsewhere(Peer& peer, const std::string& code, const std::string& kind) {
+    if (!router_) return false;
+    const std::optional<Route> route = router_->route(code);
+    if (!route) return false;
+    if (route->moving || route->url.empty()) {
+        refuse(peer, ErrorCode::ServerError, "the room is moving to another server", kind, 0);
+        return true;
+    }
+    send(peer, protocol::Redirect{route->url}, 0);
+    closePeer(peer, 1000, "redirected");
+    return true;
 }
 
 // ---- links ----
@@ -164,6 +201,11 @@ void RoomHost::hello(Peer& peer, Link& link, const protocol::Hello& m, std::uint
             seat = h->room.seatOfToken(hash);
         }
     }
+    if ((!h || !seat) && router_) {
+        if (const std::optional<std::string> code = router_->roomOfToken(hash);
+            code && !rooms_.count(*code) && sendElsewhere(peer, *code, "hello"))
+            return;
+    }
     if (!h || !seat) {
         refuse(peer, ErrorCode::BadToken, "", "hello", 0);
         countFailedJoin(peer, now);
@@ -220,6 +262,7 @@ RoomHost::Hosted* RoomHost::findForJoin(Peer& peer, const std::string& code,
     }
     const auto it = rooms_.find(code);
     if (it != rooms_.end()) return &it->second;
+    if (!expired_.count(code) && sendElsewhere(peer, code, kind)) return nullptr;
     refuse(peer, expired_.count(code) ? ErrorCode::Expired : ErrorCode::UnknownRoom, "", kind, 0);
     countFailedJoin(peer, now);
     return nullptr;

@@ -23,6 +23,7 @@
 #include "server/rooms/os_random.h"
 #include "server/rooms/peer.h"
 #include "server/rooms/room.h"
+#include "server/rooms/room_router.h"
 #include "server/store/room_store.h"
 
 namespace server {
@@ -62,6 +63,13 @@ class RoomHost {
     void restore(RoomStore& store, std::int64_t now);
     // Lets `store` take new codes (claimCode); without one, codes are checked here only.
     void setStore(RoomStore* store) { store_ = store; }
+    // Several servers: asks `router` about codes and tokens of rooms held elsewhere and
+    // redirects their clients there (docs/protocol.md); without one, they are unknown.
+    void setRouter(RoomRouter* router) { router_ = router; }
+    // A room taken over from another server, restored as at start. Throws as restore().
+    void adopt(StoredRoom stored, std::int64_t now);
+    // A room this server lost to another: its links are closed with 4002 (connect again).
+    void drop(const std::string& code);
 
     void connected(const std::shared_ptr<Peer>& peer);
     void received(Peer& peer, const protocol::ClientMessage& message, std::int64_t now);
@@ -134,6 +142,9 @@ class RoomHost {
     RoomTiming timing_;
     HostLimits limits_;
     RoomStore* store_ = nullptr;
+    RoomRouter* router_ = nullptr;
+    // Answers a client asking for a room held elsewhere; false when none is.
+    bool sendElsewhere(Peer& peer, const std::string& code, const std::string& kind);
     std::unordered_map<std::string, Hosted> rooms_;
     std::unordered_map<std::string, std::string> tokens_;    // token hash -> room code
     std::unordered_map<std::string, std::int64_t> expired_;  // code -> when it expired
