@@ -6,6 +6,7 @@
 //
 //   cluster_load [--rooms 10000] [--nodes 4] [--rate 10000] [--seconds 20]
 //                [--snapshot-bytes 1200] [--event-bytes 150] [--replicas 1]
+//   cluster_load --takeover [ROOMS]   one node's rooms taken over by another
 
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -186,6 +187,49 @@ double sqliteSeconds(const Settings& s, std::uint64_t actions, const std::string
     return after - before;
 }
 
+// One node's rooms (each with one commit) taken over by another node at once, as after
+// the first node died: the time from the lapse to the last room read back and fenced.
+void takeoverRun(const std::string& url, int rooms, int workers) {
+    cluster_test::TestLoop loop;
+    cluster::NatsLink deadLink({url, "dead", 5000ms, 2}, loop.poster());
+    cluster::RoomLeases dead(deadLink, "bench_owners", "dead", "ws://dead/ws",
+                             cluster::LeaseTimes{9000ms, 3000ms}, 1, {});
+    cluster::RoomLog deadLog(deadLink, cluster::LogNames{}, 1,
+                             [&](const std::string& c) { return dead.mayWrite(c); });
+    std::vector<cluster::RoomCommit> commits;
+    for (int i = 0; i < rooms; ++i) {
+        std::string c = code(i);
+        c[0] = 'T';  // codes of their own, apart from the load run's
+        if (!dead.claim(c)) continue;
+        deadLog.openNew(c, 1);
+        commits.push_back({c, {{1, std::string(150, 'e')}}, std::string(1200, 's')});
+    }
+    deadLog.commit(commits);
+    cluster::NatsLink link({url, "taker", 5000ms, workers}, loop.poster());
+    cluster::RoomLeases leases(link, "bench_owners", "taker", "ws://taker/ws",
+                               cluster::LeaseTimes{9000ms, 3000ms}, 1, {});
+    cluster::RoomLog log(link, cluster::LogNames{}, 1,
+                         [&](const std::string& c) { return leases.mayWrite(c); });
+    loop.runUntil([&] { return leases.owner(commits.back().code).has_value(); }, 10s);
+    const auto start = Clock::now();
+    std::atomic<int> done{0}, taken{0};
+    for (const cluster::RoomCommit& c : commits) {
+        link.runBlocking([&, c] {
+            if (auto from = leases.owner(c.code)) {
+                if (auto epoch = leases.takeOver(c.code, *from)) {
+                    if (log.recover(c.code, *epoch)) ++taken;
+                }
+            }
+            ++done;
+        });
+    }
+    loop.runUntil([&] { return done.load() == static_cast<int>(commits.size()); }, 300s);
+    std::printf(
+        "take-over of %zu rooms by one node (%d workers): %.2f s after the lapse, %d taken\n",
+        commits.size(), workers, std::chrono::duration<double>(Clock::now() - start).count(),
+        taken.load());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -209,7 +253,13 @@ int main(int argc, char** argv) {
             number(s.eventBytes);
         else if (a == "--replicas")
             number(s.replicas);
-        else {
+        else if (a == "--takeover") {
+            int rooms = 2500;
+            number(rooms);
+            cluster_test::NatsServerProcess nats;
+            takeoverRun(nats.url(), rooms, 8);
+            return 0;
+        } else {
             std::printf(
                 "usage: cluster_load [--rooms N] [--nodes N] [--rate ACTIONS_PER_S]\n"
                 "  [--seconds S] [--snapshot-bytes B] [--event-bytes B] [--replicas R]\n");
