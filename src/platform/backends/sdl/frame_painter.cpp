@@ -13,7 +13,7 @@ bool FramePainter::paint(bool whole) {
     // The changed areas, in lists kept from frame to frame: finding them allocates nothing.
     // A new background colour repaints the margins too, which only a whole frame does.
     const bool partial =
-        !whole && !wholeNext_ && !canvas_.marginsChange(first) &&
+        !whole && !wholeNext_ && !canvas_.marginsChange(recorder_.calls()) &&
         findChangedAreas(recorder_.previous(), recorder_.calls(), screen, areas_, scratch_);
     wholeNext_ = false;
     bool drew = true;
@@ -29,7 +29,7 @@ bool FramePainter::paint(bool whole) {
         lastPartial_ = true;
         ++partialFrames_;
     } else {
-        canvas_.beginFrame(recorder_.time, first);
+        canvas_.beginFrame(recorder_.time, first, recorder_.calls());
         recorder_.replay(canvas_);
         ++wholeFrames_;
     }

@@ -52,12 +52,15 @@ void SdlCanvas::drawShapesInto(std::function<SDL_Surface*()> surface) {
     text_->keepSurfaces(static_cast<bool>(surface_));
 }
 
-void SdlCanvas::beginFrame(double gameTime, const DrawCall* first) {
+void SdlCanvas::beginFrame(double gameTime, const DrawCall* first,
+                           std::span<const DrawCall> calls) {
     fitTo(gameTime);
     SDL_RenderSetClipRect(renderer_, nullptr);
     const SDL_Rect content = contentRect();
     // The margins, when there are any: a software renderer pays for every pixel filled.
-    marginsPainted_ = marginColourFor(first);
+    marginsPainted_ = calls.empty()
+                          ? marginColourFor(std::span<const DrawCall>(first, first ? 1 : 0))
+                          : marginColourFor(calls);
     if (content.x > 0 || content.y > 0 || content.w < box_.outputWidth ||
         content.h < box_.outputHeight) {
         fillOpaque({0, 0, box_.outputWidth, box_.outputHeight}, marginsPainted_);
@@ -66,26 +69,55 @@ void SdlCanvas::beginFrame(double gameTime, const DrawCall* first) {
     if (!first || !paintsAllOf(*first, content)) clear(kBackdropColour);
 }
 
-bool SdlCanvas::plainOpaqueRect(const Image& image) {
+bool SdlCanvas::plainRect(const Image& image) {
     return image.shape == "rect" && !image.pulse && !image.texture && image.picture.empty() &&
-           image.color.a == 255 && upright(image);
+           upright(image);
 }
 
-Rgba SdlCanvas::marginColourFor(const DrawCall* first) const {
-    if (!first) return kMarginColour;
-    if (first->kind == DrawCall::Kind::Clear)
-        return first->colour.a == 255 ? first->colour : kMarginColour;
-    if (first->kind != DrawCall::Kind::Image || !first->widget) return kMarginColour;
-    const Image& image = *static_cast<const Image*>(first->widget);
-    const Rect& r = first->rect;  // design units: no rounding to pixels to fall short by
-    const bool whole =
-        r.x <= 0 && r.y <= 0 && r.x + r.w >= kDesignWidth && r.y + r.h >= kDesignHeight;
-    if (!whole || !plainOpaqueRect(image)) return kMarginColour;
-    return image.color;
+bool SdlCanvas::plainOpaqueRect(const Image& image) {
+    return plainRect(image) && image.color.a == 255;
 }
 
-bool SdlCanvas::marginsChange(const DrawCall* first) const {
-    const Rgba now = marginColourFor(first);
+namespace {
+
+bool coversTheDesign(const Rect& r) {  // design units: no rounding to pixels to fall short by
+    return r.x <= 0 && r.y <= 0 && r.x + r.w >= kDesignWidth && r.y + r.h >= kDesignHeight;
+}
+
+}  // namespace
+
+Rgba SdlCanvas::marginColourFor(std::span<const DrawCall> calls) const {
+    if (calls.empty()) return kMarginColour;
+    const DrawCall& first = calls.front();
+    Rgba colour = kMarginColour;
+    if (first.kind == DrawCall::Kind::Clear) {
+        if (first.colour.a != 255) return kMarginColour;
+        colour = first.colour;
+    } else {
+        if (first.kind != DrawCall::Kind::Image || !first.widget) return kMarginColour;
+        const Image& image = *static_cast<const Image*>(first.widget);
+        if (!coversTheDesign(first.rect) || !plainOpaqueRect(image)) return kMarginColour;
+        colour = image.color;
+    }
+    // A veil over the whole design area (a dialog's backdrop, a full-screen ad) covers
+    // the margins too.
+    for (const DrawCall& call : calls.subspan(1)) {
+        if (call.kind != DrawCall::Kind::Image || !call.widget || !coversTheDesign(call.rect))
+            continue;
+        const Image& veil = *static_cast<const Image*>(call.widget);
+        if (!plainRect(veil)) continue;
+        const int a = veil.color.a;
+        auto over = [a](int src, int dst) {
+            return static_cast<uint8_t>((src * a + dst * (255 - a) + 127) / 255);
+        };
+        colour = {over(veil.color.r, colour.r), over(veil.color.g, colour.g),
+                  over(veil.color.b, colour.b), 255};
+    }
+    return colour;
+}
+
+bool SdlCanvas::marginsChange(std::span<const DrawCall> calls) const {
+    const Rgba now = marginColourFor(calls);
     return now.r != marginsPainted_.r || now.g != marginsPainted_.g || now.b != marginsPainted_.b ||
            now.a != marginsPainted_.a;
 }

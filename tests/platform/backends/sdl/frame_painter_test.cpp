@@ -158,6 +158,18 @@ TEST_F(FramePainterTest, TheMarginsShowTheScenesBackground) {
     EXPECT_EQ(painter_->wholeFrames(), wholeBefore + 1) << "a new background repaints the bands";
     EXPECT_EQ(at(390, 20), green);
     EXPECT_EQ(at(390, 1670), green);
+    // A dialog's backdrop over the whole area dims the bands with it.
+    GameObject& veil = engine_->graph().createObject("Backdrop");
+    veil.setPosition({360, 640, 0});
+    veil.setSize({720, 1280});
+    veil.addComponent<Image>().color = {0, 0, 0, 128};
+    paint(false);
+    const Rgba dimmed = at(390, 20);
+    EXPECT_NEAR(dimmed.g, mix(0, green.g, 128), 1);
+    EXPECT_EQ(at(390, 1670), dimmed);
+    EXPECT_EQ(at(390, 844), dimmed) << "the bands as dim as the design area";
+    engine_->graph().destroy(veil);
+    paint(true);
     object_->setSize({720, 640});  // no longer the whole design area
     paint(true);
     EXPECT_EQ(at(390, 20), kMarginColour);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/backends/sdl/internal/image_cache.h"
@@ -51,7 +52,10 @@ class SdlCanvas : public Canvas {
     // area. `first` is the frame's
     // first call: when it paints the whole design area opaquely, the area is not cleared
     // before it (the same for beginArea).
-    void beginFrame(double gameTime, const DrawCall* first = nullptr);
+    // `calls`, when given, are all of the frame's calls (first among them): the margins
+    // then also take the veils drawn over the whole design area.
+    void beginFrame(double gameTime, const DrawCall* first = nullptr,
+                    std::span<const DrawCall> calls = {});
     // Fits the letterbox to the renderer's output without drawing anything.
     void fitTo(double gameTime);
     // Starts redrawing only `pixels` (after fitTo): clips to it and clears it.
@@ -64,11 +68,12 @@ class SdlCanvas : public Canvas {
     const Letterbox& letterbox() const { return box_; }
     // What the margins show: the colour of the frame's first call when it is a plain
     // opaque rectangle over the whole design area (the scene's background, so a tall
-    // phone shows no bands), else kMarginColour.
-    Rgba marginColourFor(const DrawCall* first) const;
-    // Whether a frame whose first call is `first` paints its margins in another colour
-    // than the last whole frame did (after fitTo).
-    bool marginsChange(const DrawCall* first) const;
+    // phone shows no bands), under every plain rectangle over the whole area drawn after
+    // it (a dialog's dimming backdrop); else kMarginColour.
+    Rgba marginColourFor(std::span<const DrawCall> calls) const;
+    // Whether a frame of these calls paints its margins in another colour than the last
+    // whole frame did (after fitTo).
+    bool marginsChange(std::span<const DrawCall> calls) const;
     SDL_Rect contentRect() const { return contentRectOf(box_); }
 
     void clear(Rgba colour) override;
@@ -89,6 +94,7 @@ class SdlCanvas : public Canvas {
     Rect toPixels(const Rect& design) const;
     // Whether the image is a plain rectangle of one opaque colour, upright.
     static bool plainOpaqueRect(const Image& image);
+    static bool plainRect(const Image& image);  // the same, of any opacity
     // Whether the call fills every pixel of `area` with an opaque colour.
     bool paintsAllOf(const DrawCall& call, const SDL_Rect& area) const;
     void flush();
