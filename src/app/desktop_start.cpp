@@ -9,6 +9,7 @@
 #include "platform/backends/linux_desktop/desktop_opener.h"
 #include "platform/backends/linux_desktop/share_desktop.h"
 #include "platform/backends/linux_desktop/xdg_data_folder.h"
+#include "platform/backends/sockets/socket_network.h"
 #include "platform/backends/sdl/desktop_runner.h"
 #include "platform/backends/sdl/error_window.h"
 
@@ -76,6 +77,10 @@ std::string platformDataFolder() {
 
 platform::AppServices::Opener platformOpener() {
     return platform::openWithDesktopOpener;
+}
+
+std::shared_ptr<platform::Network> platformNetwork() {
+    return platform::sockets::makeSocketNetwork();
 }
 
 platform::ShareLayer::Handler platformShareHandler() {

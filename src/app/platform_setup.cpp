@@ -6,6 +6,7 @@
 #include "platform/backends/sdl/offscreen_capture.h"
 #include "platform/capture/frame_capture.h"
 #include "platform/capture/screen_capture.h"
+#include "platform/core/facilities.h"
 #include "platform/core/app_services.h"
 #include "platform/standins/ads/ads_sdk.h"
 #include "platform/standins/share/share_layer.h"
@@ -68,6 +69,7 @@ void installPlatformFacilities(platform::Engine& engine, const Options& options)
         platform::headless::installHeadlessAudio(engine);
     }
     installScreenshotSharing(engine, options.headless);
+    engine.facilities().install<platform::Network>(platformNetwork());
 }
 
 }  // namespace app

@@ -13,6 +13,7 @@
 #include "platform/backends/sdl/audio_output.h"
 #include "platform/backends/sdl/desktop_runner.h"
 #include "platform/core/app_services.h"
+#include "platform/net/web_socket.h"
 #include "platform/prefs/profile_lock.h"
 #include "platform/standins/share/share_layer.h"
 
@@ -42,6 +43,10 @@ platform::AppServices::Opener platformOpener();
 
 // What the share layer hands a share to in a windowed run.
 platform::ShareLayer::Handler platformShareHandler();
+
+// The WebSocket links of every run, headless ones included (tests play against a room
+// server on loopback).
+std::shared_ptr<platform::Network> platformNetwork();
 
 // Whether the platform's sound is looked for before SDL is asked (audio_output.h).
 platform::sdl::SoundPresence platformSoundPresence();

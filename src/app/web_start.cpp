@@ -9,6 +9,7 @@
 #include "app/platform_start.h"
 #include "platform/backends/web/browser_keyboard.h"
 #include "platform/backends/web/browser_links.h"
+#include "platform/backends/web/browser_network.h"
 #include "platform/backends/web/browser_page.h"
 #include "platform/backends/web/browser_share.h"
 
@@ -61,6 +62,10 @@ std::string platformDataFolder() {
 
 platform::AppServices::Opener platformOpener() {
     return platform::web::openInBrowser;  // a new tab, https store links
+}
+
+std::shared_ptr<platform::Network> platformNetwork() {
+    return platform::web::browserNetwork();  // the page's own WebSocket objects
 }
 
 platform::ShareLayer::Handler platformShareHandler() {
