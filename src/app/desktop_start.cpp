@@ -83,6 +83,9 @@ std::shared_ptr<platform::Network> platformNetwork() {
     return platform::sockets::makeSocketNetwork();
 }
 
+std::string platformServerUrl() { return ""; }
+std::string platformRoomLink() { return ""; }
+
 platform::ShareLayer::Handler platformShareHandler() {
     return platform::desktopShareHandler(platform::defaultDesktopShareSettings());
 }

@@ -10,6 +10,7 @@
 #include "app/autoplay.h"
 #include "app/match_seating.h"
 #include "app/object_lookup.h"
+#include "app/online_commands.h"
 #include "app/scene_dump.h"
 #include "app/script_line.h"
 #include "match/resume_offer.h"
@@ -110,7 +111,7 @@ class Runner {
             {"set", &Runner::set},        {"die", &Runner::die},
             {"random", &Runner::random},  {"scene", &Runner::scene},
             {"match", &Runner::matchCmd}, {"resume", &Runner::resumeCmd},
-            {"report", &Runner::report},
+            {"report", &Runner::report},  {"online", &Runner::onlineCmd},
         };
         return table;
     }
@@ -297,6 +298,13 @@ class Runner {
         match::savedMatchObserver() = [this](const std::string& record) {
             out_ << "saved " << record << std::endl;
         };
+    }
+    void onlineCmd(const Words& w) {
+        try {
+            runOnlineCommand(engine_, w, out_, [this] { frame(); });
+        } catch (const std::runtime_error& e) {
+            throw ScriptError(e.what());
+        }
     }
     // The match start needs the menu's manager carried along, as from the menu.
     void menuManagerPresent() {

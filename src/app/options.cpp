@@ -28,6 +28,8 @@ Options:
   --screenshot FILE      desktop: save one frame to FILE (PNG) and quit
   --screenshot-after S   seconds of game time before that frame (default 2)
   --screenshot-script F  desktop: run the headless script F first, then take the frame
+  --server URL           the room server for "Play with friends" (ws://HOST:PORT/ws;
+                         default: the one in Settings, else ws://127.0.0.1:8080/ws)
 )";
 }
 
@@ -65,7 +67,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         } else if (a == "--verbose") {
             o.verbose = true;
         } else if (a == "--script" || a == "--data-dir" || a == "--content-root" ||
-                   a == "--scene" || a == "--screenshot" || a == "--screenshot-script") {
+                   a == "--scene" || a == "--screenshot" || a == "--screenshot-script" ||
+                   a == "--server") {
             const char* v = value();
             if (!v) return std::nullopt;
             if (a == "--script") o.script = v;
@@ -74,6 +77,7 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
             if (a == "--scene") o.scene = v;
             if (a == "--screenshot") o.screenshot = v;
             if (a == "--screenshot-script") o.screenshotScript = v;
+            if (a == "--server") o.server = v;
         } else if (a == "--seed") {
             const char* v = value();
             long long n = 0;

@@ -23,6 +23,7 @@ struct Options {
     std::string screenshot;                 // desktop: save a frame to this PNG and quit
     double screenshotAfter = 2.0;           // seconds of game time before that frame
     std::string screenshotScript;           // desktop: a script run before the screenshot
+    std::string server;                     // "" : the room server of the settings
 };
 
 // Parses argv. On a bad option, returns nullopt and writes why into `error`.

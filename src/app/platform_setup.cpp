@@ -5,6 +5,7 @@
 #include "platform/backends/headless/headless_audio_device.h"
 #include "platform/backends/sdl/offscreen_capture.h"
 #include "platform/capture/frame_capture.h"
+#include "online/online_defaults.h"
 #include "platform/capture/screen_capture.h"
 #include "platform/core/facilities.h"
 #include "platform/core/app_services.h"
@@ -70,6 +71,19 @@ void installPlatformFacilities(platform::Engine& engine, const Options& options)
     }
     installScreenshotSharing(engine, options.headless);
     engine.facilities().install<platform::Network>(platformNetwork());
+    // The room server: --server, else (in a windowed run) the one the page came from,
+    // else the setting; a room the page's address names opens the join.
+    auto defaults = std::make_shared<online::OnlineDefaults>();
+    if (!options.headless) {
+        defaults->serverUrl = platformServerUrl();
+        defaults->serverFixed = !defaults->serverUrl.empty();
+        defaults->roomFromLink = platformRoomLink();
+    }
+    if (!options.server.empty()) {
+        defaults->serverUrl = options.server;
+        defaults->serverFixed = true;
+    }
+    engine.facilities().install<online::OnlineDefaults>(defaults);
 }
 
 }  // namespace app

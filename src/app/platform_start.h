@@ -47,6 +47,10 @@ platform::ShareLayer::Handler platformShareHandler();
 // The WebSocket links of every run, headless ones included (tests play against a room
 // server on loopback).
 std::shared_ptr<platform::Network> platformNetwork();
+// The room server of a windowed run's own ("": none, the setting decides) and a room's
+// code the run was opened with ("": none): the web page's server and its ?room=CODE.
+std::string platformServerUrl();
+std::string platformRoomLink();
 
 // Whether the platform's sound is looked for before SDL is asked (audio_output.h).
 platform::sdl::SoundPresence platformSoundPresence();

@@ -4,6 +4,7 @@
 #include "emotes/register_emotes_types.h"
 #include "match/register_match_types.h"
 #include "menu/register_menu_types.h"
+#include "online/register_online_types.h"
 #include "platform/engine/engine_types.h"
 #include "presentation/register_presentation_types.h"
 #include "profile/register_profile_types.h"
@@ -24,6 +25,7 @@ void registerAllTypes(platform::TypeRegistry& registry) {
     profile::registerProfileTypes(registry);
     share::registerShareTypes(registry);
     settings::registerSettingsTypes(registry);
+    online::registerOnlineTypes(registry);
 }
 
 }  // namespace app

@@ -1,0 +1,12 @@
+#include "online/register_online_types.h"
+
+#include "online/online_play.h"
+#include "platform/reflect/type_registry.h"
+
+namespace online {
+
+void registerOnlineTypes(platform::TypeRegistry& registry) {
+    registry.add(OnlinePlay::typeInfo());
+}
+
+}  // namespace online
