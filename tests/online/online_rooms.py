@@ -41,11 +41,13 @@ class Server:
             os.remove(port_file)
         self.proc = subprocess.Popen(
             [SERVER, "--port", str(self.port), "--host", "127.0.0.1", "--data-dir",
-             os.path.join(self.folder, "data"), "--port-file", port_file, "--no-sync",
+             os.path.join(self.folder, "data"), "--port-file", port_file,
              "--computer-delay-ms", "30"],
             stdout=subprocess.DEVNULL, stderr=open(os.path.join(self.folder, "server.log"), "a"))
         end = time.time() + 20
         while time.time() < end and not os.path.exists(port_file):
+            if self.proc.poll() is not None:
+                raise RuntimeError("ludo-server did not start: see " + self.folder + "/server.log")
             time.sleep(0.05)
         with open(port_file) as f:
             self.port = int(f.read().strip())
