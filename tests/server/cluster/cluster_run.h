@@ -154,6 +154,15 @@ class ClusterRun {
         }
     }
     ~ClusterRun() {
+        // Every link closed first, and the reads they had pending run to their end on the
+        // shared io context, before any client is destroyed.
+        for (auto& p : players_) retire(*p);
+        const auto until = Clock::now() + 5s;
+        while (Clock::now() < until && !retired_.empty()) {
+            io_.restart();
+            io_.run_for(20ms);
+            std::erase_if(retired_, [](const auto& ws) { return ws->closed(); });
+        }
         players_.clear();
         retired_.clear();
         nodes_.clear();
