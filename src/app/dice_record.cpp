@@ -15,7 +15,7 @@ void installDiceRecord(platform::Engine& engine) {
         });
         if (!game) return counts;
         for (match::Colour c : match::turnOrder(match::GameManager::matchMode()))
-            counts[match::colourToken(c)] = game->rolledThisMatch()[match::indexOf(c)].faces;
+            counts[std::string(match::colourToken(c))] = game->rolledThisMatch()[match::indexOf(c)].faces;
         return counts;
     });
 }

@@ -2,41 +2,33 @@
 
 #include <algorithm>
 
-#include "shared/seats.h"
-
 namespace match {
 
 namespace {
 
-const std::array<std::string, 4> kTokens{"RED", "GREEN", "BLUE", "YELLOW"};
 const std::array<std::string, 4> kLower{"red", "green", "blue", "yellow"};
 const std::array<std::string, 4> kCapital{"Red", "Green", "Blue", "Yellow"};
 
 }  // namespace
 
-const std::string& colourToken(Colour c) {
-    return kTokens[indexOf(c)];
-}
 const std::string& lowerWord(Colour c) {
-    return kLower[indexOf(c)];
+    return kLower[static_cast<size_t>(indexOf(c))];
 }
 const std::string& capitalWord(Colour c) {
-    return kCapital[indexOf(c)];
+    return kCapital[static_cast<size_t>(indexOf(c))];
 }
 
 std::optional<Colour> colourOfToken(const std::string& token) {
-    for (Colour c : kColours)
-        if (colourToken(c) == token) return c;
-    return std::nullopt;
+    return rules::colourOfToken(token);
 }
 
 std::string pieceName(Colour c, int piece) {
-    return colourToken(c) + " PLAYER " + std::to_string(piece + 1);
+    return std::string(colourToken(c)) + " PLAYER " + std::to_string(piece + 1);
 }
 
 std::optional<Colour> colourOfPieceName(const std::string& name) {
     for (Colour c : kColours)
-        if (name.find(colourToken(c) + " PLAYER") != std::string::npos) return c;
+        if (name.find(std::string(colourToken(c)) + " PLAYER") != std::string::npos) return c;
     return std::nullopt;
 }
 
@@ -52,8 +44,7 @@ const std::vector<Colour>& turnOrder(int mode) {
     static const auto orders = [] {
         std::array<std::vector<Colour>, 5> out;
         for (int m = 2; m <= 4; ++m)
-            for (int c : shared::coloursOfMode(m))
-                out[static_cast<size_t>(m)].push_back(static_cast<Colour>(c));
+            for (Colour c : rules::coloursOfMode(m)) out[static_cast<size_t>(m)].push_back(c);
         return out;
     }();
     static const std::vector<Colour> none;

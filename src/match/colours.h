@@ -1,31 +1,28 @@
-// The vocabulary every part of the match shares: the four colours, their tokens
-// ("RED" ...), piece names ("RED PLAYER 1" ...), the turn order of each match mode and
-// the opponents a move is tested against. Modes are 2, 3 or 4 (the menu's choice); any
-// other value has no colours in play.
+// The vocabulary every part of the match shares: the rules' colours and pieces, the
+// colour tokens ("RED" ...) and piece names ("RED PLAYER 1" ...) of the fields, the turn
+// order of each match mode and the opponents a move is tested against. Modes are 2, 3
+// or 4 (the menu's choice); any other value has no colours in play.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "rules/colours.h"
+
 namespace match {
 
-enum class Colour { Red = 0, Green = 1, Blue = 2, Yellow = 3 };
+// The rules' colours, numbered red, green, blue, yellow.
+using Colour = rules::Colour;
+using rules::colourToken;  // "RED", "GREEN", "BLUE", "YELLOW"
+using rules::indexOf;
+using rules::kColours;
+using rules::kPiecesPerColour;
 
-inline constexpr std::array<Colour, 4> kColours{Colour::Red, Colour::Green, Colour::Blue,
-                                                Colour::Yellow};
-inline constexpr int kPiecesPerColour = 4;
 // The token of a decided match: no colour may act.
 inline const std::string kNoColour = "none";
 
-inline int indexOf(Colour c) {
-    return static_cast<int>(c);
-}
-
-// "RED", "GREEN", "BLUE", "YELLOW".
-const std::string& colourToken(Colour c);
 // The colour a token names; nullopt for "none" and anything else.
 std::optional<Colour> colourOfToken(const std::string& token);
 // "red" (field names), "Red" (class names and announcements).

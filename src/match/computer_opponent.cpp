@@ -17,11 +17,9 @@ void GameManager::chooseByEasyRule(Colour c) {
     // The pieces offered are those whose buttons the move options switched on.
     rules::PieceSet offered;
     for (int p = 0; p < kPiecesPerColour; ++p)
-        if (piece_(c, p).button->interactable)
-            offered.add(rules::pieceOf(static_cast<rules::Colour>(c), p));
-    const auto piece =
-        levels::chooseEasy(static_cast<rules::Colour>(c), selectDiceNumAnimation, offered,
-                           [this](int lo, int hi) { return services().random.range(lo, hi); });
+        if (piece_(c, p).button->interactable) offered.add(rules::pieceOf(c, p));
+    const auto piece = levels::chooseEasy(
+        c, dieValue_, offered, [this](int lo, int hi) { return services().random.range(lo, hi); });
     if (piece) movePiece(c, rules::numberOf(*piece));
 }
 

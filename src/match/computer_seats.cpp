@@ -2,21 +2,17 @@
 // turn is shown and chooses as soon as its move options are, the pace of the
 // computer-played green: easy by green's rule (on a six a piece drawn at random, else
 // the first movable one), normal and hard by the levels' choices.
+#include <algorithm>
 #include <map>
 #include <utility>
 
 #include "match/game_manager.h"
 #include "match/levels/levels.h"
 #include "match/saved_match.h"
+#include "match/square_sensor.h"
 #include "platform/core/errors.h"
 
 namespace match {
-
-namespace {
-
-constexpr std::string_view kSafeSquare = "Star";
-
-}  // namespace
 
 bool GameManager::computerSeat(Colour c) const {
     return seats_.custom &&
@@ -47,7 +43,7 @@ const rules::Board& GameManager::rulesBoard() {
         for (const auto& square : colour_(c).movementBlock) {
             const platform::GameObject* o = square.get();
             auto [it, added] = cellOfSquare.emplace(o, static_cast<int>(cellOfSquare.size()));
-            if (added) safe.push_back(o && o->name() == kSafeSquare ? 1 : 0);
+            if (added) safe.push_back(o && o->name() == kSafeSquareName ? 1 : 0);
             cells.push_back(it->second);
         }
     }
@@ -56,16 +52,15 @@ const rules::Board& GameManager::rulesBoard() {
     return board_.emplace(std::move(*made.board));
 }
 
-rules::Position GameManager::snapshotFor(Colour c) {
-    std::vector<rules::Colour> colours;
-    for (Colour colour : turnOrder(matchMode()))
-        colours.push_back(static_cast<rules::Colour>(colour));
-    rules::Position pos = rules::startMatch(colours).position.value_or(rules::Position{});
+rules::Position GameManager::snapshotFor(std::optional<Colour> c) const {
+    rules::Position pos;
+    for (Colour colour : turnOrder(matchMode())) pos.order[pos.colourCount++] = colour;
     for (Colour colour : kColours)
         for (int p = 0; p < kPiecesPerColour; ++p)
-            pos.steps[static_cast<size_t>(indexOf(colour) * kPiecesPerColour + p)] =
-                static_cast<uint8_t>(stepsOf(colour, p));
-    pos.toRoll = static_cast<rules::Colour>(c);
+            pos.steps[static_cast<size_t>(indexOf(rules::pieceOf(colour, p)))] =
+                static_cast<uint8_t>(std::clamp(stepsOf(colour, p), 0, rules::kMaxPathLength));
+    pos.toRoll = c;
+    pos.lastMoved = lastMoved_;
     return pos;
 }
 
@@ -77,9 +72,8 @@ void GameManager::chooseForSeat(Colour c) {
     }
     const auto& board = rulesBoard();
     const auto pos = snapshotFor(c);
-    const auto piece = kind == shared::SeatKind::Hard
-                           ? levels::chooseHard(board, pos, selectDiceNumAnimation)
-                           : levels::chooseNormal(board, pos, selectDiceNumAnimation);
+    const auto piece = kind == shared::SeatKind::Hard ? levels::chooseHard(board, pos, dieValue_)
+                                                      : levels::chooseNormal(board, pos, dieValue_);
     if (piece) movePiece(c, rules::numberOf(*piece));
 }
 

@@ -15,15 +15,15 @@ void GameManager::showDieFace(int value) {
 void GameManager::DiceRoll() {
     diceRollButton->interactable = false;
     if (!randNo) throw platform::MissingReference("the die is used before the match started");
-    selectDiceNumAnimation = randNo->next(1, 7);
+    dieValue_ = randNo->next(1, 7);
     ++rollsMade_;
-    showDieFace(selectDiceNumAnimation);
+    showDieFace(dieValue_);
     startRoutine(PlayersNotInitialized());
-    countRoll(selectDiceNumAnimation);
+    countRoll(dieValue_);
 }
 
 void GameManager::countRoll(int value) {
-    const auto c = colourOfToken(playerTurn);
+    const auto c = turn_;
     if (!c || value < 1 || value > 6) return;  // a decided match's roll is no colour's
     rolled_[indexOf(*c)].faces[value - 1] += 1;
     // The profile's counts are kept beside the match: a store that cannot take them
@@ -39,28 +39,19 @@ platform::Routine GameManager::PlayersNotInitialized() {
     // Fast animations halve the wait before the movable pieces are highlighted.
     co_await platform::WaitForSeconds{
         kDieSettleSeconds * settings::Settings::read(services().prefs).animationTimeFactor()};
-    const auto rolled = colourOfToken(playerTurn);
-    if (!rolled) co_return;  // a decided match: nobody may move
-    const Colour c = *rolled;
-    const int r = selectDiceNumAnimation;
+    if (!turn_) co_return;  // a decided match: nobody may move
+    const Colour c = *turn_;
+    const int r = dieValue_;
     const int length = static_cast<int>(colour_(c).movementBlock.size());
     for (auto& p : colour_(c).pieces) {
-        // On the board, with at least r squares ahead.
-        const bool movable = p.steps >= 1 && p.steps + r <= length;
+        const bool movable = rules::mayMove(p.steps, r, length);
         p.border->setActive(movable);
         p.button->interactable = movable;
-    }
-    if (r == 6) {
-        for (auto& p : colour_(c).pieces) {
-            if (p.steps != 0) continue;
-            p.border->setActive(true);
-            p.button->interactable = true;
-        }
     }
     bool anyHighlighted = false;
     int highlighted = 0, only = -1;
     for (int n = 0; n < kPiecesPerColour; ++n) {
-        if (!colour_(c).pieces[n].border->shown()) continue;
+        if (!colour_(c).pieces[static_cast<size_t>(n)].border->shown()) continue;
         anyHighlighted = true;
         ++highlighted;
         only = n;
@@ -69,8 +60,10 @@ platform::Routine GameManager::PlayersNotInitialized() {
         ++noMoves_;
         noMoveColour_ = c;
         for (auto& p : colour_(c).pieces) p.button->interactable = false;
+        // No piece may move: the turn passes on, finished colours are passed over by
+        // turn resolution.
         if (const auto next = nextColour(c, matchMode())) {
-            playerTurn = colourToken(*next);
+            turn_ = *next;
             InitializeDice();
         }
     }
@@ -78,7 +71,7 @@ platform::Routine GameManager::PlayersNotInitialized() {
     if (anyHighlighted && computerSeat(c)) chooseForSeat(c);
     // A person's lone movable piece moves by itself when the player asked for that.
     const bool byComputer = (c == Colour::Green && isAi == 1) || computerSeat(c);
-    if (highlighted == 1 && !byComputer && playerTurn == colourToken(c) &&
+    if (highlighted == 1 && !byComputer && turn_ == c &&
         colour_(c).pieces[only].button->interactable &&
         settings::Settings::read(services().prefs).autoMove)
         movePiece(c, only);

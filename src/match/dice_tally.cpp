@@ -63,7 +63,7 @@ std::string fairDieChanceText(const FairDieFit& fit) {
 }
 
 std::string lifetimeKey(Colour c, int face) {
-    return "ludo.dice." + colourToken(c) + "." + std::to_string(face);
+    return "ludo.dice." + std::string(colourToken(c)) + "." + std::to_string(face);
 }
 
 ColourFaceCounts readLifetimeCounts(const platform::PrefsStore& prefs) {

@@ -92,10 +92,12 @@ class GameManager : public platform::Component {
     void chooseGreenPlayerMovement();
 
     // Read-only views for other components and tests.
-    const std::string& turnToken() const { return playerTurn; }
+    // "RED" ... of the colour to play, or "none" once the match is decided.
+    std::string turnToken() const { return turn_ ? std::string(colourToken(*turn_)) : kNoColour; }
+    std::optional<Colour> turn() const { return turn_; }
     // The last value rolled (0 before the first roll) and how many rolls this match has
     // had, so that what shows a roll knows a new one from the same value again.
-    int dieValue() const { return selectDiceNumAnimation; }
+    int dieValue() const { return dieValue_; }
     int rollsMade() const { return rollsMade_; }
     int stepsOf(Colour c, int piece) const { return piece_(c, piece).steps; }
     int inHouseCount(Colour c) const { return colour_(c).totalInHouse; }
@@ -112,6 +114,12 @@ class GameManager : public platform::Component {
     // How many rolls of this match gave no move, and the colour of the last one.
     int noMoveCount() const { return noMoves_; }
     Colour lastNoMoveColour() const { return noMoveColour_; }
+    // What the rules decided, in order, for what shows it: each move as it starts (its
+    // kind, piece, steps from and to, whether it reaches the house and gives another
+    // roll), and each capture as turn resolution makes it (`captured`, the mover's
+    // piece). The list only grows during a match; a reader keeps its own count. Valid
+    // until the GameManager is destroyed.
+    const std::vector<rules::Outcome>& outcomes() const { return outcomes_; }
     // Every roll of this match, by the colour that rolled it.
     const ColourFaceCounts& rolledThisMatch() const { return rolled_; }
     // The match mode: the menu's howManyPlayers, read each time.
@@ -119,8 +127,9 @@ class GameManager : public platform::Component {
     // Whether the computer plays colour c by a seat of a custom match (the computer-played
     // green of "Play vs Computer" is not a seat).
     bool computerSeat(Colour c) const;
-    // The position as the rules and the computer levels see it, with `c` to roll.
-    rules::Position snapshotFor(Colour c);
+    // The position as the rules and the computer levels see it, with `c` to roll: the
+    // mode's colours, every piece's steps (held within 0..255), the last mover.
+    rules::Position snapshotFor(std::optional<Colour> c) const;
     // The rules' board made from the scene's movement paths (squares told apart by
     // object, "Star" squares safe); made at its first use, kept for the match. Throws
     // platform::InvalidArgument naming the path when the rules cannot take it.
@@ -160,8 +169,6 @@ class GameManager : public platform::Component {
     std::vector<platform::Vec3> routeAlong(Colour c, int from, int count) const;
     // Turn resolution's steps.
     void resolveWins(int mode);
-    void resolveWinsInTurnOrder(int mode);
-    void resolveTwoColourWins();
     void resolveCaptures(int mode);
     void showTurn(int mode);
     void announceWinner(Colour c);
@@ -196,10 +203,10 @@ class GameManager : public platform::Component {
     std::array<platform::Handle<platform::GameObject>, 6> diceFaces_;  // dice1RollAnimation..
     platform::Handle<platform::GameObject> confirmScreen;
     platform::Handle<platform::GameObject> gameCompletedScreen;
-    std::string playerTurn = "RED";
-    std::string currentPlayer = "none";
-    std::string currentPlayerName = "none";
-    int selectDiceNumAnimation = 0;
+    std::optional<Colour> turn_ = Colour::Red;  // playerTurn; nullopt: "none", decided
+    std::string currentPlayer = "none";         // the square record of the last mover
+    std::optional<rules::Piece> lastMoved_;     // currentPlayerName; nullopt: "none"
+    int dieValue_ = 0;                          // selectDiceNumAnimation, 0 before a roll
     std::optional<platform::DieRandom> randNo;  // made at match start
     int rollsMade_ = 0;                         // not a rule's state: counts for the looks
     int noMoves_ = 0;                           // the same: rolls that gave no move
@@ -208,6 +215,7 @@ class GameManager : public platform::Component {
     // Not registered: a custom match's seats and the computer's view of the paths.
     shared::SeatChoice seats_;
     std::optional<rules::Board> board_;
+    std::vector<rules::Outcome> outcomes_;
     ColourFaceCounts rolled_{};
 };
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "match/game_manager.h"
+#include "platform/core/errors.h"
 #include "platform/reflect/field_codec.h"
 #include "platform/reflect/json.h"
 #include "platform/reflect/rgba_codec.h"
@@ -40,6 +41,27 @@ const std::array<Colour, 4> kRGYB{Colour::Red, Colour::Green, Colour::Yellow, Co
 const std::array<Colour, 4> kRBYG{Colour::Red, Colour::Blue, Colour::Yellow, Colour::Green};
 const std::array<Colour, 4> kRBGY{Colour::Red, Colour::Blue, Colour::Green, Colour::Yellow};
 const std::array<Colour, 4> kBGYR{Colour::Blue, Colour::Green, Colour::Yellow, Colour::Red};
+
+// The colour a "playerTurn" value names: a colour token, or "none" for a decided match.
+std::optional<Colour> turnOfToken(const json& j) {
+    if (!j.is_string()) throw platform::InvalidArgument("playerTurn: a colour token is a text");
+    const std::string token = j.get<std::string>();
+    if (token == kNoColour) return std::nullopt;
+    const auto c = colourOfToken(token);
+    if (!c) throw platform::InvalidArgument("playerTurn: \"" + token + "\" is no colour token");
+    return c;
+}
+
+// The piece a "currentPlayerName" value names: a piece name, or "none".
+std::optional<rules::Piece> pieceOfField(const json& j) {
+    if (!j.is_string())
+        throw platform::InvalidArgument("currentPlayerName: a piece name is a text");
+    const std::string name = j.get<std::string>();
+    if (name == kNoColour) return std::nullopt;
+    const auto p = rules::pieceOfName(name);
+    if (!p) throw platform::InvalidArgument("currentPlayerName: \"" + name + "\" is no piece name");
+    return p;
+}
 
 std::string pieceField(Colour c, int p, const std::string& suffix) {
     return lowerWord(c) + "Player" + std::to_string(p + 1) + suffix;
@@ -81,16 +103,31 @@ const TypeInfo& GameManager::typeInfo() {
         perPiece(kRGBY, "Button", &PieceSlot::button);
         perColour(
             kBGYR, [](Colour c) { return lowerWord(c) + "Screen"; }, &ColourSlot::screen);
-        addField(
-            t, "playerTurn", [](auto& g) -> auto& { return g.playerTurn; });
+        // The turn and the last mover are typed; their fields hold the token ("RED" ...,
+        // "none") and the piece name ("RED PLAYER 1" ..., "none") as ever.
+        std::move(t).property(
+            "playerTurn",
+            [](const Component& c) -> json {
+                return static_cast<const GameManager&>(c).turnToken();
+            },
+            [](Component& c, const json& j, const RefResolver&) {
+                static_cast<GameManager&>(c).turn_ = turnOfToken(j);
+            });
         addField(
             t, "currentPlayer", [](auto& g) -> auto& { return g.currentPlayer; });
-        addField(
-            t, "currentPlayerName", [](auto& g) -> auto& { return g.currentPlayerName; });
+        std::move(t).property(
+            "currentPlayerName",
+            [](const Component& c) -> json {
+                const auto& last = static_cast<const GameManager&>(c).lastMoved_;
+                return last ? rules::pieceName(*last) : kNoColour;
+            },
+            [](Component& c, const json& j, const RefResolver&) {
+                static_cast<GameManager&>(c).lastMoved_ = pieceOfField(j);
+            });
         perPiece(kRBYG, "", &PieceSlot::piece);
         perPiece(kRBGY, "Steps", &PieceSlot::steps);
         addField(
-            t, "selectDiceNumAnimation", [](auto& g) -> auto& { return g.selectDiceNumAnimation; });
+            t, "selectDiceNumAnimation", [](auto& g) -> auto& { return g.dieValue_; });
         for (int n = 0; n < 6; ++n)
             addField(
                 t, "dice" + std::to_string(n + 1) + "RollAnimation", [n](auto& g) -> auto& {

@@ -13,7 +13,7 @@ namespace match {
 
 void GameManager::saveMatch() {
     const int mode = matchMode();
-    const auto turn = colourOfToken(playerTurn);
+    const auto turn = turn_;
     if (!turn || !inPlay(*turn, mode)) {
         clearSavedMatch();
         return;
@@ -31,8 +31,8 @@ void GameManager::saveMatch() {
         m.announced[i] = colour_(c).screen->activeSelf();
         m.pathLengths[i] = static_cast<int>(colour_(c).movementBlock.size());
     }
-    m.lastMoved = currentPlayerName;
-    m.die = selectDiceNumAnimation;
+    m.lastMoved = lastMoved_ ? rules::pieceName(*lastMoved_) : kNoColour;
+    m.die = dieValue_;
     const std::string record = encodeSavedMatch(m);
     // A store that cannot take the record (a full disk) must not stop the match: the
     // turn is still shown and played; the match is only not resumable from here.
@@ -82,11 +82,11 @@ bool GameManager::restoreSaved(const SavedMatch& m) {
         slot.totalInHouse = m.inHouse[i];
         if (m.announced[i]) slot.screen->setActive(true);
     }
-    playerTurn = colourToken(m.turn);
-    currentPlayerName = m.lastMoved;
-    if (const auto moved = pieceOfName(currentPlayerName))
-        currentPlayer = squareRecord(moved->first, moved->second);
-    selectDiceNumAnimation = m.die;
+    turn_ = m.turn;
+    lastMoved_ = rules::pieceOfName(m.lastMoved);
+    if (lastMoved_)
+        currentPlayer = squareRecord(rules::colourOf(*lastMoved_), rules::numberOf(*lastMoved_));
+    dieValue_ = m.die;
     diceRollButton->interactable = true;
     showTurn(matchMode());
     return true;

@@ -38,12 +38,12 @@ void GameManager::start() {
 
     switch (mode) {
         case 4:
-            playerTurn = colourToken(Colour::Red);
+            turn_ = Colour::Red;
             moveDieTo(Colour::Red);
             for (Colour c : kColours) colour_(c).frame->setActive(c == Colour::Red);
             break;
         case 3:
-            playerTurn = colourToken(Colour::Red);
+            turn_ = Colour::Red;
             colour_(Colour::Yellow).frame->setActive(false);
             colour_(Colour::Red).frame->setActive(true);
             colour_(Colour::Blue).frame->setActive(false);
@@ -51,7 +51,7 @@ void GameManager::start() {
             for (auto& p : colour_(Colour::Green).pieces) p.piece->setActive(false);
             break;
         case 2:
-            playerTurn = colourToken(Colour::Red);
+            turn_ = Colour::Red;
             colour_(Colour::Red).frame->setActive(true);
             colour_(Colour::Green).frame->setActive(false);
             for (Colour c : {Colour::Blue, Colour::Yellow})

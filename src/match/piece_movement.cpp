@@ -34,52 +34,64 @@ void GameManager::startMoveAnimation(const PieceSlot& p, std::vector<platform::V
 void GameManager::movePiece(Colour c, int piece) {
     ColourSlot& own = colour_(c);
     PieceSlot& p = piece_(c, piece);
-    const std::string& token = colourToken(c);
-    const int r = selectDiceNumAnimation;
+    const rules::Piece moving = rules::pieceOf(c, piece);
+    const int r = dieValue_;
     const int s = p.steps;
     const int length = static_cast<int>(own.movementBlock.size());
-    const int ahead = length - s;
 
     clearHighlights(c);
-    const bool ourTurn = playerTurn == token;
-    if (ourTurn && r < ahead) {
-        if (s >= 1) {
-            auto route = routeAlong(c, s, r);
-            p.steps += r;
-            if (r == 6) {
-                playerTurn = token;
+    // Another colour's piece, or any piece of a decided match, is refused.
+    const rules::MovePlan plan =
+        turn_ == c ? rules::planMove(s, r, length) : rules::MovePlan{rules::MoveKind::Refused, s};
+    rules::Outcome news;
+    news.kind = plan.kind;
+    news.piece = moving;
+    news.from = s;
+    news.to = plan.to;
+    switch (plan.kind) {
+        case rules::MoveKind::Advance:
+        case rules::MoveKind::LeaveYard: {
+            auto route =
+                routeAlong(c, plan.kind == rules::MoveKind::LeaveYard ? 0 : s, plan.to - s);
+            p.steps = plan.to;
+            // The next turn is decided as the move starts; a capture may still give the
+            // mover another roll when the move ends.
+            news.rollAgain = rules::rollsAgain(plan.kind, r, false);
+            if (news.rollAgain) {
+                turn_ = c;
             } else if (const auto next = nextColour(c, matchMode())) {
-                playerTurn = colourToken(*next);
+                turn_ = *next;
             }
+            news.nextToRoll = turn_;
+            outcomes_.push_back(news);
+            if (plan.kind == rules::MoveKind::LeaveYard) lastMoved_ = moving;
             startMoveAnimation(p, std::move(route));
-            currentPlayerName = pieceName(c, piece);
-        } else if (r == 6) {
-            auto route = routeAlong(c, 0, 1);
-            p.steps = 1;
-            playerTurn = token;
-            currentPlayerName = pieceName(c, piece);
-            startMoveAnimation(p, std::move(route));
+            lastMoved_ = moving;
+            return;
         }
-        // A piece in the yard without a six stays; nothing else happens.
-        return;
+        case rules::MoveKind::EnterHouse:
+            // Into the house: the colour plays again, and this piece is done for the match.
+            startMoveAnimation(p, routeAlong(c, s, plan.to - s));
+            p.steps = plan.to;
+            turn_ = c;
+            own.totalInHouse += 1;
+            news.reachedHouse = true;
+            news.rollAgain = rules::rollsAgain(plan.kind, r, false);
+            news.nextToRoll = turn_;
+            outcomes_.push_back(news);
+            services().log.info("Great job....");
+            p.button->setEnabled(false);
+            return;
+        case rules::MoveKind::Stay:
+            return;  // a piece in the yard without a six stays; nothing else happens
+        default:
+            break;
     }
-    if (ourTurn && r == ahead) {
-        // Into the house: the colour plays again, and this piece is done for the match.
-        startMoveAnimation(p, routeAlong(c, s, r));
-        p.steps += r;
-        playerTurn = token;
-        own.totalInHouse += 1;
-        services().log.info("Great job....");
-        p.button->setEnabled(false);
-        return;
-    }
-    services().log.info("You need " + std::to_string(ahead) + "steps to enter into the house");
-    bool othersInYard = true;
-    for (int other = 0; other < kPiecesPerColour; ++other)
-        if (other != piece && own.pieces[static_cast<size_t>(other)].steps != 0)
-            othersInYard = false;
-    if (othersInYard && r != 6) {
-        if (const auto next = nextColour(c, matchMode())) playerTurn = colourToken(*next);
+    services().log.info("You need " + std::to_string(length - s) + "steps to enter into the house");
+    // A decided match stays decided: a refusal hands no turn to anyone then.
+    if (turn_) {
+        if (const auto next = rules::refusalHandsTurnTo(snapshotFor(turn_), moving, r))
+            turn_ = *next;
     }
     InitializeDice();
 }

@@ -72,8 +72,8 @@ std::string encodeSavedMatch(const SavedMatch& m) {
     }
     return "version=" + std::to_string(kSavedMatchVersion) + ";mode=" + std::to_string(m.mode) +
            ";custom=" + (m.seats.custom ? "1" : "0") + ";seats=" + seats +
-           ";isAi=" + std::to_string(m.isAi) + ";turn=" + colourToken(m.turn) + ";steps=" + steps +
-           ";home=" + joined(m.inHouse, ',') + ";announced=" + announced +
+           ";isAi=" + std::to_string(m.isAi) + ";turn=" + std::string(colourToken(m.turn)) +
+           ";steps=" + steps + ";home=" + joined(m.inHouse, ',') + ";announced=" + announced +
            ";paths=" + joined(m.pathLengths, ',') + ";lastMoved=" + m.lastMoved +
            ";die=" + std::to_string(m.die);
 }

@@ -13,6 +13,8 @@
 namespace match {
 
 inline const std::string kNoSquare = "none";
+// The name every safe square bears: no capture happens on it.
+inline const std::string kSafeSquareName = "Star";
 // The tag every board square carries.
 inline const std::string kSquareTag = "Blocks";
 

@@ -1,6 +1,7 @@
 // Turn resolution, after every move, refusal and passed turn: the die is made ready,
 // wins are decided, the last moved piece captures what it landed on, and the colour to
-// play is shown.
+// play is shown. The rules decide (rules::resolveTurn, rules::capturesBy); this file
+// shows what they decided.
 #include <algorithm>
 
 #include "match/game_manager.h"
@@ -15,25 +16,11 @@ void GameManager::InitializeDice() {
     diceRollButton->interactable = true;
     for (auto& face : diceFaces_) face->setActive(false);
     resolveWins(mode);
-    if (const auto moved = pieceOfName(currentPlayerName))
-        currentPlayer = squareRecord(moved->first, moved->second);
+    if (lastMoved_)
+        currentPlayer = squareRecord(rules::colourOf(*lastMoved_), rules::numberOf(*lastMoved_));
     resolveCaptures(mode);
     saveMatch();
     showTurn(mode);
-}
-
-void GameManager::resolveWins(int mode) {
-    if (mode == 2) resolveTwoColourWins();
-    if (mode == 3 || mode == 4) resolveWinsInTurnOrder(mode);
-}
-
-void GameManager::resolveTwoColourWins() {
-    for (Colour c : {Colour::Red, Colour::Green}) {
-        if (colour_(c).totalInHouse <= 3) continue;
-        colour_(c).screen->setActive(true);
-        invoke("GameCompleted", kTwoColourMatchOverDelaySeconds);
-        playerTurn = kNoColour;
-    }
 }
 
 void GameManager::announceWinner(Colour c) {
@@ -41,57 +28,74 @@ void GameManager::announceWinner(Colour c) {
     services().log.info(capitalWord(c) + " Player has won the game");
 }
 
-// Three and four colours: a finished colour is announced and passed over whenever the
-// turn reaches it; the match is decided when a single colour is left unfinished.
-void GameManager::resolveWinsInTurnOrder(int mode) {
+// A colour has finished when its in-house counter has all its pieces. With two colours
+// the first to finish decides the match; with three or four, a finished colour is
+// announced and passed over whenever the turn reaches it, and the match is decided when
+// a single colour is left unfinished.
+void GameManager::resolveWins(int mode) {
     const auto& order = turnOrder(mode);
-    std::vector<Colour> finished;
+    rules::ColourSet finished;
     for (Colour c : order)
-        if (colour_(c).totalInHouse > 3) finished.push_back(c);
-    auto isFinished = [&](Colour c) {
-        return std::find(finished.begin(), finished.end(), c) != finished.end();
-    };
-    if (finished.size() + 1 == order.size()) {
-        for (Colour c : finished) colour_(c).screen->setActive(true);
-        startRoutine(GameCompletedCoroutine());
-        services().log.info("Game is completed");
-        playerTurn = kNoColour;
+        if (colour_(c).totalInHouse >= kPiecesPerColour) finished.add(c);
+    const rules::TurnResolution res = rules::resolveTurn(order, finished, turn_);
+    if (res.decided) {
+        for (Colour c : order) {
+            if (!finished.has(c)) continue;
+            colour_(c).screen->setActive(true);
+            if (order.size() == 2) invoke("GameCompleted", kTwoColourMatchOverDelaySeconds);
+        }
+        if (order.size() > 2) {
+            startRoutine(GameCompletedCoroutine());
+            services().log.info("Game is completed");
+        }
+        turn_.reset();
         return;
     }
-    if (finished.size() >= order.size()) return;
-    for (auto turn = colourOfToken(playerTurn); turn && isFinished(*turn);
-         turn = colourOfToken(playerTurn)) {
-        announceWinner(*turn);
-        playerTurn = colourToken(*nextColour(*turn, mode));
-    }
+    for (int i = 0; i < res.passedOverCount; ++i)
+        announceWinner(res.passedOver[static_cast<size_t>(i)]);
+    turn_ = res.toRoll;
 }
 
 void GameManager::resolveCaptures(int mode) {
-    if (currentPlayerName == kNoColour) return;
-    const auto mover = colourOfPieceName(currentPlayerName);
+    if (!lastMoved_) return;
+    const Colour mover = rules::colourOf(*lastMoved_);
     // A safe square protects everyone on it; a mover that stands on no square (its
     // record "none") must not take the pieces waiting in their yards.
-    if (!mover || currentPlayer == "Star" || currentPlayer == kNoSquare) return;
-    for (Colour c : opponentsOf(*mover, mode)) {
+    const bool protectedSquare = currentPlayer == kSafeSquareName || currentPlayer == kNoSquare;
+    const rules::PieceSet captured =
+        rules::capturesBy(snapshotFor(turn_), mover, protectedSquare, [&](rules::Piece p) {
+            return squareRecord(rules::colourOf(p), rules::numberOf(p)) == currentPlayer;
+        });
+    if (captured.empty()) return;
+    rules::Outcome news;
+    news.kind = rules::MoveKind::Advance;
+    news.piece = lastMoved_;
+    news.captured = captured;
+    news.rollAgain = true;
+    for (Colour c : opponentsOf(mover, mode)) {
         for (int p = 0; p < kPiecesPerColour; ++p) {
-            if (squareRecord(c, p) != currentPlayer) continue;
+            if (!captured.has(rules::pieceOf(c, p))) continue;
             PieceSlot& victim = piece_(c, p);
             victim.piece->setPosition(victim.home);
             squareRecord(c, p) = kNoSquare;
             victim.steps = 0;
-            playerTurn = colourToken(*mover);
         }
     }
+    // A capture gives the mover another roll.
+    turn_ = mover;
+    news.nextToRoll = turn_;
+    outcomes_.push_back(news);
 }
 
 void GameManager::showTurn(int mode) {
     const auto& order = turnOrder(mode);
-    if (const auto c = colourOfToken(playerTurn); c && inPlay(*c, mode)) {
-        moveDieTo(*c);
-        for (Colour other : order) colour_(other).frame->setActive(other == *c);
-        if (computerSeat(*c)) {
+    if (turn_ && inPlay(*turn_, mode)) {
+        const Colour c = *turn_;
+        moveDieTo(c);
+        for (Colour other : order) colour_(other).frame->setActive(other == c);
+        if (computerSeat(c)) {
             DiceRoll();
-        } else if (mode == 2 && *c == Colour::Green) {
+        } else if (mode == 2 && c == Colour::Green) {
             if (isAi == 1)
                 DiceRoll();
             else

@@ -74,7 +74,7 @@ TEST_P(NoCapture, LeavesThePieceAndTheTurn) {
     MatchFixture f(c.mode);
     standOn(f, c.mover, 0, c.square);
     putOn(f, c.other, 1, c.square);
-    const std::string next = match::colourToken(*match::nextColour(c.mover, c.mode));
+    const std::string next(match::colourToken(*match::nextColour(c.mover, c.mode)));
     f.set("playerTurn", next);
     f.call("InitializeDice");
     EXPECT_EQ(f.get(MatchFixture::pieceField(c.other, 1, "Steps")), 5);
