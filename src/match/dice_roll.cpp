@@ -17,6 +17,7 @@ void GameManager::DiceRoll() {
     if (!randNo) throw platform::MissingReference("the die is used before the match started");
     dieValue_ = randNo->next(1, 7);
     ++rollsMade_;
+    roller_ = turn_;
     showDieFace(dieValue_);
     startRoutine(PlayersNotInitialized());
     countRoll(dieValue_);
@@ -62,9 +63,16 @@ platform::Routine GameManager::PlayersNotInitialized() {
         for (auto& p : colour_(c).pieces) p.button->interactable = false;
         // No piece may move: the turn passes on, finished colours are passed over by
         // turn resolution.
+        rules::Outcome pass;
+        pass.kind = rules::MoveKind::Pass;
         if (const auto next = nextColour(c, matchMode())) {
             turn_ = *next;
+            pass.nextToRoll = turn_;
+            record(pass);
             InitializeDice();
+        } else {
+            pass.nextToRoll = turn_;
+            record(pass);
         }
     }
     if (c == Colour::Green && isAi == 1) chooseGreenPlayerMovement();

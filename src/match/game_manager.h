@@ -5,9 +5,11 @@
 // (RedPlayer1Movement ... YellowPlayer4Movement), the end of a move animation
 // InitializeDice, the dialogs' buttons ExitMethod ... NoGameCompleted.
 //
-// The rules live in one file each: match_setup.cpp (creation and match start),
-// dice_roll.cpp (roll and move options), turn_resolution.cpp (wins, captures, whose
-// turn), piece_movement.cpp (the sixteen moves), computer_opponent.cpp,
+// The rules themselves are the rules core's (src/rules/, docs/architecture.md lists
+// which function holds which); the match asks it and shows what it decided, one file
+// each: match_setup.cpp (creation and match start), dice_roll.cpp (roll and move
+// options), turn_resolution.cpp (wins, captures, whose turn), piece_movement.cpp (the
+// sixteen moves), computer_opponent.cpp,
 // match_end.cpp (the leave dialog and the match-over screen), computer_seats.cpp (the
 // seats of a custom match that the computer plays, with the levels in levels/) and
 // match_saving.cpp (the saved match, written after every move, and its restoring).
@@ -114,12 +116,21 @@ class GameManager : public platform::Component {
     // How many rolls of this match gave no move, and the colour of the last one.
     int noMoveCount() const { return noMoves_; }
     Colour lastNoMoveColour() const { return noMoveColour_; }
-    // What the rules decided, in order, for what shows it: each move as it starts (its
-    // kind, piece, steps from and to, whether it reaches the house and gives another
-    // roll), and each capture as turn resolution makes it (`captured`, the mover's
-    // piece). The list only grows during a match; a reader keeps its own count. Valid
-    // until the GameManager is destroyed.
-    const std::vector<rules::Outcome>& outcomes() const { return outcomes_; }
+    // One roll's play as the rules decided it: the move, refusal or pass the roll led
+    // to, or (`capture`) the pieces the move sent home when it ended.
+    struct Play {
+        int rollIndex = 0;             // rollsMade() of the roll
+        int roll = 0;                  // its value
+        std::optional<Colour> roller;  // the colour to play when it was rolled
+        bool capture = false;          // the captures of the move before, made as it ended
+        rules::Outcome outcome;        // kind, piece, steps from and to, captured, house,
+                                       // another roll; nextToRoll as decided at the move's
+                                       // start (turn resolution may change it)
+    };
+    // Every play of this match, in order, for what shows the match and for checks. The
+    // list only grows during a match; a reader keeps its own count. Valid until the
+    // GameManager is destroyed.
+    const std::vector<Play>& plays() const { return plays_; }
     // Every roll of this match, by the colour that rolled it.
     const ColourFaceCounts& rolledThisMatch() const { return rolled_; }
     // The match mode: the menu's howManyPlayers, read each time.
@@ -166,6 +177,8 @@ class GameManager : public platform::Component {
     // One move of one piece, shared by the sixteen movement operations.
     void movePiece(Colour c, int piece);
     void startMoveAnimation(const PieceSlot& p, std::vector<platform::Vec3> route);
+    // Keeps a play of the current roll.
+    void record(const rules::Outcome& outcome, bool capture = false);
     std::vector<platform::Vec3> routeAlong(Colour c, int from, int count) const;
     // Turn resolution's steps.
     void resolveWins(int mode);
@@ -215,7 +228,8 @@ class GameManager : public platform::Component {
     // Not registered: a custom match's seats and the computer's view of the paths.
     shared::SeatChoice seats_;
     std::optional<rules::Board> board_;
-    std::vector<rules::Outcome> outcomes_;
+    std::vector<Play> plays_;
+    std::optional<Colour> roller_;  // the colour to play at the last roll
     ColourFaceCounts rolled_{};
 };
 

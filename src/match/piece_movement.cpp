@@ -31,6 +31,10 @@ void GameManager::startMoveAnimation(const PieceSlot& p, std::vector<platform::V
                                  objectHandle(), "InitializeDice"});
 }
 
+void GameManager::record(const rules::Outcome& outcome, bool capture) {
+    plays_.push_back({rollsMade_, dieValue_, roller_, capture, outcome});
+}
+
 void GameManager::movePiece(Colour c, int piece) {
     ColourSlot& own = colour_(c);
     PieceSlot& p = piece_(c, piece);
@@ -63,7 +67,7 @@ void GameManager::movePiece(Colour c, int piece) {
                 turn_ = *next;
             }
             news.nextToRoll = turn_;
-            outcomes_.push_back(news);
+            record(news);
             if (plan.kind == rules::MoveKind::LeaveYard) lastMoved_ = moving;
             startMoveAnimation(p, std::move(route));
             lastMoved_ = moving;
@@ -78,11 +82,12 @@ void GameManager::movePiece(Colour c, int piece) {
             news.reachedHouse = true;
             news.rollAgain = rules::rollsAgain(plan.kind, r, false);
             news.nextToRoll = turn_;
-            outcomes_.push_back(news);
+            record(news);
             services().log.info("Great job....");
             p.button->setEnabled(false);
             return;
         case rules::MoveKind::Stay:
+            record(news);
             return;  // a piece in the yard without a six stays; nothing else happens
         default:
             break;
@@ -93,6 +98,8 @@ void GameManager::movePiece(Colour c, int piece) {
         if (const auto next = rules::refusalHandsTurnTo(snapshotFor(turn_), moving, r))
             turn_ = *next;
     }
+    news.nextToRoll = turn_;
+    record(news);
     InitializeDice();
 }
 

@@ -71,7 +71,7 @@ void GameManager::resolveCaptures(int mode) {
     news.kind = rules::MoveKind::Advance;
     news.piece = lastMoved_;
     news.captured = captured;
-    news.rollAgain = true;
+    news.rollAgain = rules::rollsAgain(news.kind, dieValue_, true);
     for (Colour c : opponentsOf(mover, mode)) {
         for (int p = 0; p < kPiecesPerColour; ++p) {
             if (!captured.has(rules::pieceOf(c, p))) continue;
@@ -81,10 +81,9 @@ void GameManager::resolveCaptures(int mode) {
             victim.steps = 0;
         }
     }
-    // A capture gives the mover another roll.
-    turn_ = mover;
+    if (rules::rollsAgain(news.kind, dieValue_, true)) turn_ = mover;
     news.nextToRoll = turn_;
-    outcomes_.push_back(news);
+    record(news, true);
 }
 
 void GameManager::showTurn(int mode) {

@@ -89,10 +89,10 @@ void MatchPresentation::update() {
 bool MatchPresentation::begin(match::GameManager& gm) {
     rolls_ = gm.rollsMade();
     noMoves_ = gm.noMoveCount();
+    playsSeen_ = gm.plays().size();
     for (Colour c : match::kColours) {
         for (int n = 0; n < match::kPiecesPerColour; ++n) {
             Piece& p = pieces_[static_cast<size_t>(pieceIndex(c, n))];
-            p.steps = gm.stepsOf(c, n);
             if (auto* o = gm.pieceObject(c, n).get()) p.lastPosition = o->position();
         }
     }
@@ -110,23 +110,39 @@ void MatchPresentation::watchRoll(match::GameManager& gm) {
 }
 
 void MatchPresentation::watchPieces(match::GameManager& gm) {
-    for (Colour c : match::kColours) {
-        for (int n = 0; n < match::kPiecesPerColour; ++n) {
-            const int index = pieceIndex(c, n);
-            Piece& p = pieces_[static_cast<size_t>(index)];
-            platform::GameObject* piece = gm.pieceObject(c, n).get();
-            if (!piece) continue;
-            const int steps = gm.stepsOf(c, n);
-            if (steps == 0 && p.steps > 0) {
+    const auto& plays = gm.plays();
+    for (; playsSeen_ < plays.size(); ++playsSeen_) {
+        const rules::Outcome& out = plays[playsSeen_].outcome;
+        if (plays[playsSeen_].capture) {
+            for (int index = 0; index < kPieces; ++index) {
+                if (!out.captured.has(static_cast<rules::Piece>(index))) continue;
+                const Colour c = rules::colourOf(static_cast<rules::Piece>(index));
+                platform::GameObject* piece =
+                    gm.pieceObject(c, rules::numberOf(static_cast<rules::Piece>(index))).get();
+                if (!piece) continue;
                 // Sent home: the rules put it there at once; its flight shows the way.
+                Piece& p = pieces_[static_cast<size_t>(index)];
                 p.route.clear();
                 sound("capture");
                 sparks(p.lastPosition, kCapture);
                 startFlight(index, *piece, p.lastPosition);
-            } else if (steps > p.steps) {
-                startMove(gm, c, n, p.steps, steps);
             }
-            p.steps = steps;
+            continue;
+        }
+        const bool moved = out.kind == rules::MoveKind::Advance ||
+                           out.kind == rules::MoveKind::LeaveYard ||
+                           out.kind == rules::MoveKind::EnterHouse;
+        if (!moved || !out.piece ||
+            !gm.pieceObject(rules::colourOf(*out.piece), rules::numberOf(*out.piece)).get())
+            continue;
+        startMove(gm, rules::colourOf(*out.piece), rules::numberOf(*out.piece), out.from, out.to,
+                  out.reachedHouse);
+    }
+    for (Colour c : match::kColours) {
+        for (int n = 0; n < match::kPiecesPerColour; ++n) {
+            Piece& p = pieces_[static_cast<size_t>(pieceIndex(c, n))];
+            platform::GameObject* piece = gm.pieceObject(c, n).get();
+            if (!piece) continue;
             followMove(p, *piece);
             p.lastPosition = piece->position();
         }
@@ -136,13 +152,14 @@ void MatchPresentation::watchPieces(match::GameManager& gm) {
         if (!pieces_[i].route.empty()) mover_ = static_cast<int>(i) / match::kPiecesPerColour;
 }
 
-void MatchPresentation::startMove(match::GameManager& gm, Colour c, int n, int from, int to) {
+void MatchPresentation::startMove(match::GameManager& gm, Colour c, int n, int from, int to,
+                                  bool toHouse) {
     Piece& p = pieces_[static_cast<size_t>(pieceIndex(c, n))];
     const auto& path = gm.movementPath(c);
     p.route.clear();
     p.routeAt.clear();
     p.travelled = 0;
-    p.toHouse = to == static_cast<int>(path.size());
+    p.toHouse = toHouse;
     if (from == 0) {
         sound("bringOut");
         if (!path.empty() && path[0].get()) sparks(path[0].get()->position(), kBringOut);
@@ -281,13 +298,13 @@ void MatchPresentation::watchWins(match::GameManager& gm) {
     }
     matchOverShown_ = true;
     celebrateIn_ = kCelebrationPeriod;
-    std::vector<Colour> order = finished_;
-    std::vector<Colour> rest;
-    for (Colour c : match::turnOrder(match::GameManager::matchMode()))
-        if (std::find(order.begin(), order.end(), c) == order.end()) rest.push_back(c);
-    std::stable_sort(rest.begin(), rest.end(),
-                     [&](Colour a, Colour b) { return gm.inHouseCount(a) > gm.inHouseCount(b); });
-    order.insert(order.end(), rest.begin(), rest.end());
+    // The places: the colours in the order their win screens came, then the rest by
+    // pieces home.
+    rules::Position pos = gm.snapshotFor(std::nullopt);
+    for (Colour c : finished_)
+        if (pos.inPlay(c) && !pos.hasFinished(c)) pos.finished[pos.finishedCount++] = c;
+    const auto ranked = rules::places(gm.rulesBoard(), pos);
+    const std::vector<Colour> order(ranked.begin(), ranked.begin() + pos.colourCount);
     if (auto* label = places.get()) label->text = placesText(order);
     sparksFrom(celebration, over->position() + platform::Vec3{0, -360, 0}, kMatchOver);
 }

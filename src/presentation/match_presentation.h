@@ -1,8 +1,9 @@
 // MatchPresentation: how a match looks and sounds beyond its rules. Every frame it
-// compares the match's state with the frame before and answers what changed: a roll
-// (the die's sound and tumble), a piece leaving its yard, stepping along its path,
-// reaching its house (sounds and sparks), a capture (the captured piece seen flying
-// back to its yard, sparks, a sound), whose turn it is (the lit panel), a win (fanfare,
+// answers what the rules decided since the frame before (the match's plays: each move
+// and capture as the rules' outcome) and what the match shows: a roll (the die's sound
+// and tumble), a piece leaving its yard, stepping along its path, reaching its house
+// (sounds and sparks), a capture (the captured piece seen flying back to its yard,
+// sparks, a sound), whose turn it is (the lit panel), a win (fanfare,
 // confetti, the places on the match-over screen) and a decided match (the die greyed
 // out). It only reads the match: no field of the GameManager, no turn, no timing
 // and no random draw of the game changes because of it; it moves, shows and colours
@@ -56,7 +57,6 @@ class MatchPresentation : public platform::Component {
   private:
     static constexpr int kPieces = 16;
     struct Piece {
-        int steps = 0;
         platform::Vec3 lastPosition;
         std::vector<platform::Vec3> route;  // squares still ahead on the current move
         std::vector<float> routeAt;         // distance along the move of each of them
@@ -74,7 +74,7 @@ class MatchPresentation : public platform::Component {
     void watchRoll(match::GameManager& gm);
     void watchPieces(match::GameManager& gm);
     void followMove(Piece& p, platform::GameObject& piece);
-    void startMove(match::GameManager& gm, match::Colour c, int n, int from, int to);
+    void startMove(match::GameManager& gm, match::Colour c, int n, int from, int to, bool toHouse);
     void startFlight(int index, platform::GameObject& piece, platform::Vec3 from);
     void advanceFlights();
     void showTurn(match::GameManager& gm);
@@ -88,6 +88,7 @@ class MatchPresentation : public platform::Component {
 
     bool begun_ = false;
     int rolls_ = 0;
+    size_t playsSeen_ = 0;  // of the match's plays, those answered
     std::array<Piece, kPieces> pieces_{};
     std::vector<Flight> flights_;
     int mover_ = -1;  // colour index of the piece on its way, -1 when none

@@ -124,7 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"RED", {10, 0, 0, 0}, 6, "You need 0steps to enter into the house", "RED"},
         // Not red's turn: refused the same way, the rule looks at red's pieces.
         RefusalCase{"GREEN", {4, 0, 0, 0}, 2, "You need 6steps to enter into the house", "BLUE"},
-        RefusalCase{"GREEN", {4, 5, 0, 0}, 2, "You need 6steps to enter into the house", "GREEN"}));
+        RefusalCase{"GREEN", {4, 5, 0, 0}, 2, "You need 6steps to enter into the house", "GREEN"},
+        // A decided match stays decided: a refusal hands no colour the turn.
+        RefusalCase{"none", {4, 0, 0, 0}, 2, "You need 6steps to enter into the house", "none"}));
 
 struct NextCase {
     int mode;
