@@ -4,6 +4,7 @@
 // `stop()` then `startAgain()` (or `restart()`) keep its port and store.
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,6 +62,7 @@ class NatsServerProcess {
         std::filesystem::create_directories(ports);
         pid_ = ::fork();
         if (pid_ == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives a test that died
             std::string store = (dir_ / "store").string();
             std::string log = (dir_ / "log").string();
             std::string portsDir = ports.string();

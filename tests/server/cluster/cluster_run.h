@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -77,6 +78,7 @@ class NodeProcess {
                                           "1000"};
             pid_ = ::fork();
             if (pid_ == 0) {
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives a test that died
                 std::vector<char*> argv;
                 for (auto& a : args) argv.push_back(a.data());
                 argv.push_back(nullptr);
