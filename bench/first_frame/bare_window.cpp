@@ -2,10 +2,10 @@
 // program that opens a window of the given size with the software renderer, draws one
 // line of text and presents that first frame, says so on stderr, then quits.
 //
-// Given SECONDS, it goes on for that long as the floor of a game at rest: 60 frames a
-// second, each copying one full-window texture and presenting it.
+// Given SECONDS, it goes on for that long as the floor of a game at rest: FPS frames a
+// second (60 unless given), each copying one full-window texture and presenting it.
 //
-//     bare_window WIDTHxHEIGHT FONT_FILE [SECONDS]
+//     bare_window WIDTHxHEIGHT FONT_FILE [SECONDS [FPS]]
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
     SDL_RenderPresent(renderer);
     std::fputs("first frame on screen\n", stderr);  // the line the timing harness waits for
 
-    double seconds = 0;
+    double seconds = 0, fps = 60;
+    if (argc > 4 && (std::sscanf(argv[4], "%lf", &fps) != 1 || fps <= 0)) fps = 60;
     if (argc > 3 && std::sscanf(argv[3], "%lf", &seconds) == 1 && seconds > 0) {
         SDL_Texture* screen = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                                 SDL_TEXTUREACCESS_STREAMING, width, height);
@@ -57,7 +58,7 @@ int main(int argc, char** argv) {
             SDL_RenderPresent(renderer);
             const double now = static_cast<double>(SDL_GetPerformanceCounter() - start) / frequency;
             if (now >= seconds) break;
-            const double next = static_cast<double>(frame) / 60;
+            const double next = static_cast<double>(frame) / fps;
             if (next > now) SDL_Delay(static_cast<Uint32>((next - now) * 1000));
         }
         SDL_DestroyTexture(screen);

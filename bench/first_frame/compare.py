@@ -5,8 +5,11 @@
   screen" on stderr, which both programs print right after presenting it), with the
   software renderer, in SDL's offscreen driver and in Xvfb when it is installed;
 - rest: the CPU time of a match at rest against the bare program presenting one
-  full-window texture copy 60 times a second, over the same stretch (the difference of
-  a long and a short run of each, so that the start is left out);
+  full-window texture copy 60 and 30 times a second, over the same stretch (the
+  difference of a long and a short run of each, so that the start is left out);
+- allocations: calls into the C allocator per frame (allocation_probe.so preloaded, the
+  difference of a long and a short run) of a match at rest and with emotes playing,
+  against the bare program at 30 frames a second;
 - startup: the longest frame in the two seconds after the first of a normal start (the
   game's own log line), against the frame budget;
 - memory: the peak memory of a match with the picker's eight emotes playing, against
@@ -28,6 +31,7 @@ import tempfile
 import time
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+PROBE = None  # set from --build
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 WINDOW = "540x960"
 MARK = b"first frame on screen"
@@ -65,6 +69,15 @@ def cpu_seconds(command, env):
     if status != 0:
         raise SystemExit("failed (%d): %s" % (status, " ".join(command)))
     return usage.ru_utime + usage.ru_stime
+
+
+def allocation_calls(command, env):
+    """Calls into the C allocator over a whole run (allocation_probe.so preloaded)."""
+    with tempfile.NamedTemporaryFile(suffix=".count") as out:
+        probe = dict(env, LD_PRELOAD=PROBE, LUDO_ALLOCATION_COUNT_FILE=out.name)
+        subprocess.run(command, env=probe, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       check=True)
+        return int(open(out.name).read())
 
 
 def longest_frame_ms(command, env):
@@ -114,11 +127,13 @@ def main():
     parser.add_argument("--runs", type=int, default=41)
     parser.add_argument("--build", default=os.path.join(ROOT, "build", "release"))
     parser.add_argument("--ludo", help="the game's binary (default: BUILD/ludo)")
-    parser.add_argument("--only", default="first,rest,startup,memory")
+    parser.add_argument("--only", default="first,rest,allocations,startup,memory")
     parser.add_argument("--memory-minutes", type=float, default=0)
     args = parser.parse_args()
     only = set(args.only.split(","))
     bare_binary = os.path.join(args.build, "bench", "first_frame", "bare_window")
+    global PROBE
+    PROBE = os.path.join(args.build, "bench", "first_frame", "allocation_probe.so")
     bare = [bare_binary, WINDOW, FONT]
     data = tempfile.mkdtemp(prefix="ludo-bench-")
     ludo_binary = args.ludo or os.path.join(args.build, "ludo")
@@ -158,16 +173,35 @@ def main():
         if "rest" in only:
             short, long = 2, 7
             for name, denv in displays:
-                bare_cpu, ludo_cpu = [], []
+                bare_cpu, bare30_cpu, ludo_cpu = [], [], []
                 for _ in range(args.runs):
                     bare_cpu.append(cpu_seconds(bare + [str(long)], denv) -
                                     cpu_seconds(bare + [str(short)], denv))
+                    bare30_cpu.append(cpu_seconds(bare + [str(long), "30"], denv) -
+                                      cpu_seconds(bare + [str(short), "30"], denv))
                     ludo_cpu.append(cpu_seconds(match("match_at_rest.script", long), denv) -
                                     cpu_seconds(match("match_at_rest.script", short), denv))
-                b, g = statistics.median(bare_cpu), statistics.median(ludo_cpu)
-                print("CPU over %d s at rest, %s (median of %d, ms): bare copy loop %.0f, "
-                      "match %.0f, %.2fx" % (long - short, name, args.runs, b * 1000, g * 1000,
-                                             g / b))
+                b, b30 = statistics.median(bare_cpu), statistics.median(bare30_cpu)
+                g = statistics.median(ludo_cpu)
+                print("CPU over %d s at rest, %s (median of %d, ms): bare copy loop %.0f at 60 fps, "
+                      "%.0f at 30 fps, match %.0f: %.2fx and %.2fx" %
+                      (long - short, name, args.runs, b * 1000, b30 * 1000, g * 1000, g / b,
+                       g / b30))
+
+        if "allocations" in only:
+            short, long = 2, 6
+            frames = (long - short) * 30
+            runs = max(3, args.runs // 8)
+            for name, denv in displays:
+                def per_frame(command):
+                    return statistics.median(
+                        (allocation_calls(command(long), denv) -
+                         allocation_calls(command(short), denv)) / frames for _ in range(runs))
+                bare30 = per_frame(lambda t: bare + [str(t), "30"])
+                rest = per_frame(lambda t: match("match_at_rest.script", t))
+                emotes = per_frame(lambda t: match("emotes_shown.script", t))
+                print("allocation calls a frame, %s (median of %d): bare loop at 30 fps %.2f, "
+                      "match at rest %.2f, with emotes %.2f" % (name, runs, bare30, rest, emotes))
 
         if "startup" in only:
             start = [ludo_binary, "--data-dir", data, "--verbose"] + common + [

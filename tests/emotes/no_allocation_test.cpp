@@ -1,5 +1,5 @@
-// Playing an emote allocates nothing: many display steps of every kind, counted by a
-// replaced global operator new.
+// Playing an emote allocates nothing: many display steps of every kind, counted at the
+// C allocator.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,7 +7,7 @@
 #include "emote_fixture.h"
 #include "emotes/display_gif.h"
 #include "platform/core/game_object.h"
-#include "support/counting_new.h"
+#include "support/counting_allocations.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The real match scene drawn as the desktop draws it (frame recorder, frame painter and
 // the canvas on a software renderer) allocates nothing from one frame to the next, at
-// rest and while the picker's eight emotes play: counted frame by frame by a replaced
-// global operator new, after a few seconds in which caches fill. Only frames where
-// something happens (the radio's next track, a timed call) may allocate.
+// rest and while the picker's eight emotes play: calls into the C allocator on any
+// thread (SDL's own included), counted frame by frame after a few seconds in which caches
+// fill; timed and repeating calls run meanwhile.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -16,7 +16,7 @@
 #include "platform/backends/sdl/internal/frame_painter.h"
 #include "platform/backends/sdl/internal/sdl_canvas.h"
 #include "platform/draw/frame_recorder.h"
-#include "support/counting_new.h"
+#include "support/counting_allocations.h"
 
 namespace {
 
@@ -78,7 +78,7 @@ class FrameAllocations : public emote_scenario::SceneTest {
 TEST_F(FrameAllocations, AMatchAtRestAllocatesNothingPerFrame) {
     ASSERT_TRUE(painter_);
     paintedFrames(150);
-    EXPECT_LE(allocatingFramesIn(900), 9);  // at most 1 %: a track change, a timed call
+    EXPECT_EQ(allocatingFramesIn(900), 0);
     EXPECT_GT(painter_->wholeFrames(), 0);
 }
 
@@ -88,7 +88,7 @@ TEST_F(FrameAllocations, PlayingEmotesAllocateNothingPerFrame) {
     paintedFrames(150);  // every emote has gone round once: each has its texture
     ASSERT_TRUE(object("Emote Picker").shown());
     const long long drawnBefore = painter_->partialFrames() + painter_->wholeFrames();
-    EXPECT_LE(allocatingFramesIn(300), 3);
+    EXPECT_EQ(allocatingFramesIn(300), 0);
     // The emotes moved, so frames were drawn, not skipped.
     EXPECT_GE(painter_->partialFrames() + painter_->wholeFrames() - drawnBefore, 250);
 }

@@ -4,6 +4,7 @@
 // the log's writing allocates).
 #pragma once
 
+#include <concepts>
 #include <exception>
 #include <string>
 
@@ -21,6 +22,22 @@ bool runGuarded(Log& log, const std::string& where, F&& fn) {
         log.error(where + ": " + e.what());
     } catch (...) {
         log.error(where + ": unknown failure");
+    }
+    return false;
+}
+
+// The same, with the place named by `where()`, called only when a failure is reported: a
+// call that succeeds builds no message.
+template <class Where, class F>
+requires std::invocable<Where>
+bool runGuarded(Log& log, Where&& where, F&& fn) {
+    try {
+        fn();
+        return true;
+    } catch (const std::exception& e) {
+        log.error(where() + ": " + e.what());
+    } catch (...) {
+        log.error(where() + ": unknown failure");
     }
     return false;
 }

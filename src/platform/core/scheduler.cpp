@@ -106,9 +106,13 @@ void Scheduler::runDue(double now, long long frame) {
             continue;
         }
         if (e.period > 0) {
-            Entry next = e;
-            next.due = e.due + e.period;
-            push(std::move(next));
+            // The name is copied into a buffer that keeps its room, not into a new string
+            // each time: a repeating call allocates nothing once it has run.
+            calling_.assign(e.op);
+            e.due += e.period;
+            push(std::move(e));
+            dispatch_.call(*owner, calling_);
+            continue;
         }
         dispatch_.call(*owner, e.op);
     }

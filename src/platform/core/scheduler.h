@@ -63,6 +63,7 @@ class Scheduler {
     Dispatch dispatch_;
     std::vector<Entry> entries_;
     uint64_t nextSeq_ = 0;
+    std::string calling_;  // the name of the repeating call being made
 };
 
 }  // namespace platform

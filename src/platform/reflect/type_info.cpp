@@ -47,7 +47,8 @@ void runOp(Component& c, const OperationInfo& op, const Arg& arg) {
         if (op.kind == ArgKind::Int) a = 0;
         if (op.kind == ArgKind::String) a = std::string();
     }
-    runGuarded(c.services().log, c.type().name() + "." + op.name, [&] { op.call(c, a); });
+    runGuarded(
+        c.services().log, [&] { return c.type().name() + "." + op.name; }, [&] { op.call(c, a); });
 }
 
 }  // namespace

@@ -27,6 +27,16 @@ bool hasOwnImage(const TextInput& input) {
     }
 }
 
+// The whole pixels a copy to `px` covers, as SDL's software renderer rounds them.
+SDL_Rect wholePixels(const Rect& px) {
+    return {static_cast<int>(px.x), static_cast<int>(px.y), static_cast<int>(px.w),
+            static_cast<int>(px.h)};
+}
+Rect toFloat(const SDL_Rect& r) {
+    return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w),
+            static_cast<float>(r.h)};
+}
+
 }  // namespace
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer, const Files& files, Log& log,
@@ -341,12 +351,29 @@ void SdlCanvas::drawImage(const Image& image, const Rect& rect) {
     const Rect px = toPixels(rect);
     if (image.texture) {
         // A texture replaces the picture; before its first upload nothing shows.
-        if (SDL_Texture* t = images_.texture(&image, image.texture))
+        if (surface_ && image.rotation == 0) {
+            // The software renderer's own flipped copy makes a scratch surface each time;
+            // a copy of the same size, made once per picture, is a plain blit.
+            const SDL_Rect at = wholePixels(px);
+            if (const auto* sized = images_.sizedTexture(&image, image.texture, at.w, at.h)) {
+                SDL_SetTextureColorMod(sized->texture, image.color.r, image.color.g, image.color.b);
+                SDL_SetTextureAlphaMod(sized->texture, image.color.a);
+                SDL_RenderCopy(renderer_, sized->texture, &sized->part, &at);
+            }
+        } else if (SDL_Texture* t = images_.texture(&image, image.texture)) {
             copy(t, px, image.color, image.rotation, true);
+        }
         return;
     }
     if (!image.picture.empty()) {
-        if (SDL_Texture* t = images_.picture(image.picture)) {
+        if (surface_ && image.rotation == 0) {
+            // The same for pictures: a scaled copy makes a scratch surface each time.
+            const SDL_Rect at = wholePixels(px);
+            if (SDL_Texture* t = images_.sizedPicture(image.picture, at.w, at.h)) {
+                copy(t, toFloat(at), image.color, 0, false);
+                return;
+            }
+        } else if (SDL_Texture* t = images_.picture(image.picture)) {
             copy(t, px, image.color, image.rotation, false);
             return;
         }

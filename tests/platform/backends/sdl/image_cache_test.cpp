@@ -7,7 +7,13 @@
 
 #include <SDL.h>
 
+#include "platform/backends/sdl/internal/lazy_libraries.h"
+
+#include <unistd.h>
+
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform::sdl {
@@ -96,6 +102,140 @@ TEST_F(ImageCacheTest, ASlotNotDrawnForAWhileIsFreedAndMadeAgainWhenDrawn) {
     ASSERT_TRUE(again);
     EXPECT_EQ(drawn(again).r, 250);
     EXPECT_EQ(cache_->slotCount(), 2u);
+}
+
+// Two software renderers on surfaces of one size and format: SDL's way of drawing on
+// one, ours on the other, then compared pixel by pixel.
+struct SideBySide {
+    explicit SideBySide(Uint32 format)
+        : theirs(SDL_CreateRGBSurfaceWithFormat(0, 97, 83, 32, format)),
+          ours(SDL_CreateRGBSurfaceWithFormat(0, 97, 83, 32, format)),
+          theirRenderer(theirs ? SDL_CreateSoftwareRenderer(theirs) : nullptr),
+          ourRenderer(ours ? SDL_CreateSoftwareRenderer(ours) : nullptr) {}
+    ~SideBySide() {
+        for (SDL_Renderer* r : {theirRenderer, ourRenderer})
+            if (r) SDL_DestroyRenderer(r);
+        for (SDL_Surface* s : {theirs, ours})
+            if (s) SDL_FreeSurface(s);
+    }
+    bool ok() const { return theirRenderer && ourRenderer; }
+    // Both surfaces filled with the same pattern.
+    void fill() {
+        for (SDL_Surface* s : {theirs, ours})
+            for (int i = 0; i < s->w * s->h; ++i)
+                static_cast<Uint32*>(s->pixels)[i] = 0xff000000u | (i * 2654435761u >> 8);
+    }
+    int differingPixels() const {
+        int differ = 0;
+        for (int i = 0; i < ours->w * ours->h; ++i)
+            differ +=
+                static_cast<Uint32*>(theirs->pixels)[i] != static_cast<Uint32*>(ours->pixels)[i];
+        return differ;
+    }
+    SDL_Surface *theirs, *ours;
+    SDL_Renderer *theirRenderer, *ourRenderer;
+};
+
+// A sized slot drawn with a plain copy gives exactly the pixels of SDL's own flipped,
+// scaled copy of the texture: shrunk, enlarged and the same size, tinted and see-through,
+// over a patterned background, at whole and at fractional positions, in sizes that grow
+// past the room kept and shrink within it.
+TEST(ImageCacheSized, APlainCopyOfTheSizedSlotMatchesSdlsFlippedScaledCopy) {
+    SideBySide two(SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_TRUE(two.ok()) << SDL_GetError();
+    Files files(".");
+    Log log;
+    {
+        ImageCache theirCache(two.theirRenderer, files, log), ourCache(two.ourRenderer, files, log);
+        auto texture = std::make_shared<Texture>(23, 17);
+        std::vector<Rgba> pixels(texture->pixelCount());
+        for (size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = {static_cast<uint8_t>(i * 37), static_cast<uint8_t>(i * 11),
+                         static_cast<uint8_t>(i * 5), static_cast<uint8_t>(i % 3 ? 255 : i)};
+        texture->setPixels(pixels);
+        texture->apply();
+        struct Case {
+            SDL_FRect at;
+            SDL_Color tint;
+        };
+        const Case cases[] = {
+            {{3, 4, 23, 17}, {255, 255, 255, 255}},
+            {{10.6f, 7.3f, 61.8f, 40.2f}, {255, 255, 255, 255}},
+            {{-5, 2, 40, 70}, {200, 120, 255, 160}},
+            {{50.2f, 60.9f, 9.7f, 6.1f}, {255, 255, 255, 90}},
+            {{20.5f, 9.5f, 37.9f, 52.4f}, {255, 255, 255, 255}},
+            {{0, 0, 97, 83}, {90, 255, 30, 255}},
+            {{30, 30, 23, 17}, {255, 255, 255, 255}},
+        };
+        int slot = 0;
+        for (const Case& c : cases) {
+            two.fill();
+            SDL_Texture* t = theirCache.texture(&slot, texture);
+            ASSERT_TRUE(t);
+            SDL_SetTextureColorMod(t, c.tint.r, c.tint.g, c.tint.b);
+            SDL_SetTextureAlphaMod(t, c.tint.a);
+            SDL_RenderCopyExF(two.theirRenderer, t, nullptr, &c.at, 0, nullptr, SDL_FLIP_VERTICAL);
+            SDL_RenderFlush(two.theirRenderer);
+            const SDL_Rect at{static_cast<int>(c.at.x), static_cast<int>(c.at.y),
+                              static_cast<int>(c.at.w), static_cast<int>(c.at.h)};
+            const ImageCache::Sized* sized = ourCache.sizedTexture(&slot, texture, at.w, at.h);
+            ASSERT_TRUE(sized);
+            SDL_SetTextureColorMod(sized->texture, c.tint.r, c.tint.g, c.tint.b);
+            SDL_SetTextureAlphaMod(sized->texture, c.tint.a);
+            SDL_RenderCopy(two.ourRenderer, sized->texture, &sized->part, &at);
+            SDL_RenderFlush(two.ourRenderer);
+            EXPECT_EQ(two.differingPixels(), 0)
+                << "at " << c.at.x << "," << c.at.y << " " << c.at.w << "x" << c.at.h;
+        }
+    }
+}
+
+// The same for a picture: its sized copy drawn plainly gives the pixels of SDL's scaled
+// copy of the picture, shrunk and enlarged, tinted, wholly inside the surface or not.
+TEST(ImageCacheSized, APlainCopyOfTheSizedPictureMatchesSdlsScaledCopy) {
+    std::string error;
+    const ImageFunctions* img = imageLibrary(error);
+    ASSERT_TRUE(img) << error;
+    const std::string path = "/tmp/ludo-sized-picture-" + std::to_string(::getpid()) + ".png";
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, 31, 19, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_TRUE(picture);
+    for (int i = 0; i < picture->w * picture->h; ++i)
+        static_cast<Uint32*>(picture->pixels)[i] = i * 2246822519u ^ (i % 4 ? 0xff000000u : 0);
+    ASSERT_EQ(img->SavePNG(picture, path.c_str()), 0) << SDL_GetError();
+    SDL_FreeSurface(picture);
+    SideBySide two(SDL_PIXELFORMAT_RGB888);
+    ASSERT_TRUE(two.ok()) << SDL_GetError();
+    Files files("/");
+    Log log;
+    {
+        ImageCache theirCache(two.theirRenderer, files, log), ourCache(two.ourRenderer, files, log);
+        const SDL_FRect cases[] = {{3, 4, 31, 19},
+                                   {10.6f, 7.3f, 61.8f, 40.2f},
+                                   {-5, 2, 40, 70},
+                                   {50.2f, 60.9f, 9.7f, 6.1f},
+                                   {70.5f, 70.5f, 40, 30}};
+        for (const SDL_FRect& at : cases) {
+            two.fill();
+            SDL_Texture* t = theirCache.picture(path);
+            ASSERT_TRUE(t);
+            SDL_SetTextureColorMod(t, 220, 180, 255);
+            SDL_SetTextureAlphaMod(t, 200);
+            SDL_RenderCopyExF(two.theirRenderer, t, nullptr, &at, 0, nullptr, SDL_FLIP_NONE);
+            SDL_RenderFlush(two.theirRenderer);
+            const SDL_Rect whole{static_cast<int>(at.x), static_cast<int>(at.y),
+                                 static_cast<int>(at.w), static_cast<int>(at.h)};
+            SDL_Texture* sized = ourCache.sizedPicture(path, whole.w, whole.h);
+            ASSERT_TRUE(sized);
+            SDL_SetTextureColorMod(sized, 220, 180, 255);
+            SDL_SetTextureAlphaMod(sized, 200);
+            SDL_RenderCopy(two.ourRenderer, sized, nullptr, &whole);
+            SDL_RenderFlush(two.ourRenderer);
+            EXPECT_EQ(two.differingPixels(), 0)
+                << "at " << at.x << "," << at.y << " " << at.w << "x" << at.h;
+        }
+        EXPECT_EQ(ourCache.sizedPictureCount(), 4u) << "the picture's own size needs no copy";
+    }
+    std::remove(path.c_str());
 }
 
 }  // namespace
