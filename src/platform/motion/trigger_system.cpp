@@ -89,6 +89,14 @@ const TriggerSystem::Area* TriggerSystem::areaOf(int id) {
 
 void TriggerSystem::process(const std::vector<TriggerArea*>& shownAreas, uint64_t generation) {
     ++pass_;
+    const bool changed = collect(shownAreas, generation);
+    sweep();
+    if (changed) endContactsOfGoneAreas();
+    paths_.clear();
+    dispatch();
+}
+
+bool TriggerSystem::collect(const std::vector<TriggerArea*>& shownAreas, uint64_t generation) {
     const bool changed = generation != generation_;
     if (changed) {
         // The shown set changed: take the areas and their shapes afresh.
@@ -108,112 +116,124 @@ void TriggerSystem::process(const std::vector<TriggerArea*>& shownAreas, uint64_
         a.area->seenInPass_ = pass_;
         if (!changed) a.pos = a.obj->position();
     }
+    return changed;
+}
+
+void TriggerSystem::sweep() {
     // Where the areas stand, and with many of them the grid of it, made when the first
     // area that moved needs them: a frame where nothing moves costs no more than the look
     // at each area. With few areas, testing each is cheaper than making the grid.
-    const bool useGrid = areas_.size() >= kGridFrom;
-    bool made = false;
-    auto makeIndex = [&] {
-        if (made || !useGrid) return;
-        made = true;
-        boxes_.clear();
-        for (const Area& a : areas_) boxes_.push_back(boxAround(a.pos, a.pos, a.half));
-        grid_.build(boxes_);
-    };
-
-    struct Event {
-        Handle<GameObject> a, b;
-    };
-    std::vector<Event> events;
-    std::vector<Area*> candidates;
+    useGrid_ = areas_.size() >= kGridFrom;
+    indexMade_ = false;
+    events_.clear();
     for (auto& mover : areas_) {
-        const int id = mover.obj->id();
         TriggerArea& area = *mover.area;
-        std::vector<Vec3> path;
-        auto pathIt = paths_.find(id);
+        auto pathIt = paths_.find(mover.obj->id());
         if (pathIt != paths_.end()) {
-            path = std::move(pathIt->second);  // moved by a tween: sweep what it covered
+            path_.swap(pathIt->second);  // moved by a tween: sweep what it covered
         } else if (!area.tracked_ || !(area.lastPos_ == mover.pos)) {
-            path = {mover.pos};  // newly shown, or put there by code: where it stands now
+            path_.assign(1, mover.pos);  // newly shown, or put there by code: where it stands now
         } else {
             continue;  // at rest: its contacts cannot change
         }
         area.tracked_ = true;
         area.lastPos_ = mover.pos;
         makeIndex();
+        sweepPath(mover);
+        endContactsLeftBehind(mover);
+    }
+}
 
-        const Vec2 half = mover.half;
-        const float step = std::max(0.5f, std::min(half.x, half.y) / 2);
-        const size_t segments = path.size() > 1 ? path.size() - 1 : 1;
-        for (size_t seg = 0; seg < segments; ++seg) {
-            const Vec3 from = path[seg];
-            const Vec3 to = path.size() > 1 ? path[seg + 1] : path[seg];
-            const AreaBox sweep = boxAround(from, to, half);
-            candidates.clear();
-            // In the order of areas_, as contacts are reported.
-            if (useGrid) {
-                grid_.near(sweep, near_);
-                for (int i : near_) {
-                    Area& other = areas_[static_cast<size_t>(i)];
-                    if (other.obj != mover.obj && sweep.intersects(boxes_[static_cast<size_t>(i)]))
-                        candidates.push_back(&other);
-                }
-            } else {
-                for (Area& other : areas_)
-                    if (other.obj != mover.obj &&
-                        sweep.intersects(boxAround(other.pos, other.pos, other.half)))
-                        candidates.push_back(&other);
+void TriggerSystem::makeIndex() {
+    if (indexMade_ || !useGrid_) return;
+    indexMade_ = true;
+    boxes_.clear();
+    for (const Area& a : areas_) boxes_.push_back(boxAround(a.pos, a.pos, a.half));
+    grid_.build(boxes_);
+}
+
+void TriggerSystem::sweepPath(const Area& mover) {
+    const int id = mover.obj->id();
+    const Vec2 half = mover.half;
+    const float step = std::max(0.5f, std::min(half.x, half.y) / 2);
+    const size_t segments = path_.size() > 1 ? path_.size() - 1 : 1;
+    for (size_t seg = 0; seg < segments; ++seg) {
+        const Vec3 from = path_[seg];
+        const Vec3 to = path_.size() > 1 ? path_[seg + 1] : path_[seg];
+        const AreaBox swept = boxAround(from, to, half);
+        candidates_.clear();
+        // In the order of areas_, as contacts are reported.
+        if (useGrid_) {
+            grid_.near(swept, near_);
+            for (int i : near_) {
+                Area& other = areas_[static_cast<size_t>(i)];
+                if (other.obj != mover.obj && swept.intersects(boxes_[static_cast<size_t>(i)]))
+                    candidates_.push_back(&other);
             }
-            const int samples = std::max(1, static_cast<int>(std::ceil(distance(from, to) / step)));
-            for (int i = (seg == 0 ? 0 : 1); i <= samples; ++i) {
-                const Vec3 at = lerp(from, to, static_cast<float>(i) / samples);
-                for (Area* other : candidates) {
-                    const uint64_t key = pairKey(id, other->obj->id());
-                    const bool now = overlaps(mover, at, *other);
-                    if (now && !overlapping_.count(key)) {
-                        beginContact(key, id, other->obj->id());
-                        events.push_back({mover.obj->handle(), other->obj->handle()});
-                    } else if (!now) {
-                        endContact(key);
-                    }
-                }
-            }
+        } else {
+            for (Area& other : areas_)
+                if (other.obj != mover.obj &&
+                    swept.intersects(boxAround(other.pos, other.pos, other.half)))
+                    candidates_.push_back(&other);
         }
-        // Contacts left behind outside the swept boxes (a jump) end here.
-        if (auto it = partners_.find(id); it != partners_.end()) {
-            ended_.clear();
-            for (int otherId : it->second) {
-                const Area* other = areaOf(otherId);
-                if (!other || !overlaps(mover, mover.pos, *other)) ended_.push_back(otherId);
+        const int samples = std::max(1, static_cast<int>(std::ceil(distance(from, to) / step)));
+        for (int i = (seg == 0 ? 0 : 1); i <= samples; ++i) {
+            const Vec3 at = lerp(from, to, static_cast<float>(i) / samples);
+            for (Area* other : candidates_) {
+                const uint64_t key = pairKey(id, other->obj->id());
+                const bool now = overlaps(mover, at, *other);
+                if (now && !overlapping_.count(key)) {
+                    beginContact(key, id, other->obj->id());
+                    events_.push_back({mover.obj->handle(), other->obj->handle()});
+                } else if (!now) {
+                    endContact(key);
+                }
             }
-            for (int otherId : ended_) endContact(pairKey(id, otherId));
         }
     }
+}
+
+void TriggerSystem::endContactsLeftBehind(const Area& mover) {
+    // Contacts left behind outside the swept boxes (a jump) end here.
+    const int id = mover.obj->id();
+    auto it = partners_.find(id);
+    if (it == partners_.end()) return;
+    ended_.clear();
+    for (int otherId : it->second) {
+        const Area* other = areaOf(otherId);
+        if (!other || !overlaps(mover, mover.pos, *other)) ended_.push_back(otherId);
+    }
+    for (int otherId : ended_) endContact(pairKey(id, otherId));
+}
+
+void TriggerSystem::endContactsOfGoneAreas() {
     // Forget pairs whose areas are gone or hidden.
-    if (!overlapping_.empty() && changed) {
-        ids_.clear();
-        for (auto& a : areas_) ids_.push_back(a.obj->id());
-        std::sort(ids_.begin(), ids_.end());
-        auto known = [&](int id) { return std::binary_search(ids_.begin(), ids_.end(), id); };
-        gone_.clear();
-        for (uint64_t k : overlapping_)
-            if (!known(static_cast<int>(k >> 32)) || !known(static_cast<int>(k & 0xffffffffu)))
-                gone_.push_back(k);
-        for (uint64_t k : gone_) endContact(k);
-    }
-    paths_.clear();
+    if (overlapping_.empty()) return;
+    ids_.clear();
+    for (auto& a : areas_) ids_.push_back(a.obj->id());
+    std::sort(ids_.begin(), ids_.end());
+    auto known = [&](int id) { return std::binary_search(ids_.begin(), ids_.end(), id); };
+    gone_.clear();
+    for (uint64_t k : overlapping_)
+        if (!known(static_cast<int>(k >> 32)) || !known(static_cast<int>(k & 0xffffffffu)))
+            gone_.push_back(k);
+    for (uint64_t k : gone_) endContact(k);
+}
 
+void TriggerSystem::dispatch() {
     auto tell = [&](GameObject& self, GameObject& other) {
         for (size_t i = 0; i < self.components().size(); ++i) {
             Component* c = self.components()[i].get();
             if (c->isDestroyed() || !c->enabled()) continue;
-            runGuarded(log_, c->type().name() + ".onTriggerEnter",
-                       [&] { c->onTriggerEnter(other); });
+            runGuarded(
+                log_, [&] { return c->type().name() + ".onTriggerEnter"; },
+                [&] { c->onTriggerEnter(other); });
         }
     };
-    for (auto& e : events) {
-        GameObject* a = e.a.get();
-        GameObject* b = e.b.get();
+    // A handler may destroy either side of a later contact: the handles say so.
+    for (size_t i = 0; i < events_.size(); ++i) {
+        GameObject* a = events_[i].a.get();
+        GameObject* b = events_[i].b.get();
         if (!a || !b) continue;
         tell(*a, *b);
         tell(*b, *a);

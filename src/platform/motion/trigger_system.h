@@ -38,6 +38,21 @@ class TriggerSystem {
         Vec2 half;  // half extents
         bool box;   // a box, else a circle of radius half.x
     };
+    struct Event {
+        Handle<GameObject> a, b;
+    };
+    // The steps of a pass, in order. collect takes the shown areas (afresh when the
+    // generation changed, which it returns) and where they stand now.
+    bool collect(const std::vector<TriggerArea*>& shownAreas, uint64_t generation);
+    // Each area that moved, along its path: the contacts that begin (into events_) and end.
+    void sweep();
+    void makeIndex();
+    void sweepPath(const Area& mover);
+    void endContactsLeftBehind(const Area& mover);
+    // The contacts of areas no longer shown end.
+    void endContactsOfGoneAreas();
+    // Each contact that began is told to both sides, in the order found.
+    void dispatch();
     static bool overlaps(const Area& a, Vec3 at, const Area& b);
     void beginContact(uint64_t key, int a, int b);
     void endContact(uint64_t key);
@@ -56,6 +71,10 @@ class TriggerSystem {
     std::vector<int> near_, ended_;
     std::vector<uint64_t> gone_;
     std::vector<int> ids_;
+    std::vector<Event> events_;      // contacts begun this pass
+    std::vector<Area*> candidates_;  // areas near a segment of the path
+    std::vector<Vec3> path_;         // the path being swept
+    bool useGrid_ = false, indexMade_ = false;
     uint64_t pass_ = 0;
     uint64_t generation_ = ~uint64_t{0};
 };
