@@ -23,11 +23,11 @@ class NullBuffer : public std::streambuf {
 
 // Plays one match with the given seed; returns the seconds of game time it lasted.
 double playFourPlayerMatch(uint64_t seed) {
-    platform::setRandomSeed(seed);
     platform::TypeRegistry types;
     app::registerAllTypes(types);
     platform::Engine engine(types, std::make_unique<platform::MemoryPrefsStore>(),
                             LUDO_CONTENT_ROOT_FOR_TESTS);
+    engine.random().seed(seed);
     if (auto r = engine.scenes().loadNow("Main Menu"); !r.ok()) throw std::runtime_error(r.error);
     engine.step(1.0 / 30);
     const auto button = engine.graph().find("4 Players");

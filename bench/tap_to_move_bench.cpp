@@ -30,16 +30,16 @@ void tap(platform::Engine& engine, const char* name) {
 
 // Seconds of game time from the tap on the die to the first frame a red piece takes a tap.
 double tapToMove(float& tumbleSeconds) {
-    platform::setRandomSeed(1);
     platform::TypeRegistry types;
     app::registerAllTypes(types);
     platform::Engine engine(types, std::make_unique<platform::MemoryPrefsStore>(),
                             LUDO_CONTENT_ROOT_FOR_TESTS);
+    engine.random().seed(1);
     if (auto r = engine.scenes().loadNow("Main Menu"); !r.ok()) throw std::runtime_error(r.error);
     engine.step(kFrame);
     tap(engine, "2 Players");
     for (int i = 0; i < 10; ++i) engine.step(kFrame);
-    platform::DieRandom::queue(6);
+    engine.random().queueDie(6);
     tap(engine, "Dice");
     const double tapped = engine.clock().time;
     for (int i = 0; i < 600; ++i) {

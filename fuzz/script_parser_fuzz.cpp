@@ -21,16 +21,14 @@
 
 namespace {
 
-int level = 0;  // a class-level field for `set static Probe level`
-std::string text = "none";
-
 platform::TypeRegistry& types() {
     static platform::TypeRegistry registry = [] {
         platform::TypeRegistry t;
         platform::registerPlatformTypes(t);
         t.add(testing_support::Probe::typeInfo());
-        platform::StaticFields::global().add("Probe.level", &level);
-        platform::StaticFields::global().add("Probe.text", &text);
+        // Class-level fields for `set static Probe level` and `... text`, each engine's own.
+        t.statics().add<int>("Probe.level", 0);
+        t.statics().add<std::string>("Probe.text", "none");
         return t;
     }();
     return registry;
@@ -68,6 +66,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ostringstream out, err;
     const int status = app::runScript(engine, in, out, err);
     if (status != 0 && (status != 2 || err.str().rfind("line ", 0) != 0)) std::abort();
-    platform::DieRandom::clearQueue();
     return 0;
 }

@@ -13,11 +13,14 @@
 #include "platform/core/scene_graph.h"
 #include "platform/core/services.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/reflect/static_fields.h"
 #include "settings/settings.h"
 
 namespace ads {
 
-platform::Handle<AdsManager> AdsManager::instance;
+platform::Handle<AdsManager>& AdsManager::instance(platform::Services& services) {
+    return services.statics.value<platform::Handle<AdsManager>>(kInstanceField);
+}
 
 namespace {
 
@@ -102,7 +105,7 @@ void AdsManager::followAdsSetting() {
 }
 
 void AdsManager::wake() {
-    if (AdsManager* older = instance.get(); older && older != this) {
+    if (AdsManager* older = instance(services()).get(); older && older != this) {
         // The older component goes with its object; its tag is dropped at once, so a
         // look-up in this frame already finds the newer component.
         platform::GameObject& olderObject = older->object();
@@ -113,7 +116,7 @@ void AdsManager::wake() {
             services().graph.destroy(olderObject);
         }
     }
-    instance = handleAs<AdsManager>();
+    instance(services()) = handleAs<AdsManager>();
     services().graph.markSurvive(object());
 }
 

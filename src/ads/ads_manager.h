@@ -10,6 +10,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/services.h"
 #include "platform/reflect/type_info.h"
 #include "platform/standins/ads/ads_sdk.h"
 
@@ -22,8 +23,10 @@ class AdsManager : public platform::Component {
     static const platform::TypeInfo& typeInfo();
     const platform::TypeInfo& type() const override { return typeInfo(); }
 
-    // The live ads component; empty before the first one is created.
-    static platform::Handle<AdsManager> instance;
+    // The engine's live ads component (a class-level field, one per engine); empty before
+    // its first one is created.
+    static platform::Handle<AdsManager>& instance(platform::Services& services);
+    static inline const std::string kInstanceField = "AdsManager.instance";
 
     // Becomes the only live ads component: an older one goes, with its object, so the
     // tag look-up finds this one. Carries its object across scene loads.

@@ -7,7 +7,7 @@ namespace ads {
 
 void registerAdsTypes(platform::TypeRegistry& registry) {
     registry.add(AdsManager::typeInfo());
-    platform::StaticFields::global().addInstance("AdsManager.instance", &AdsManager::instance);
+    registry.statics().addInstance<AdsManager>(AdsManager::kInstanceField);
 }
 
 }  // namespace ads

@@ -24,10 +24,8 @@ void clickButton(platform::Engine& engine, Button& button) {
     }
 }
 
-namespace {
-
 // What autoplay looks at, found again only when the shown objects changed.
-class MatchView {
+class Autoplay::MatchView {
   public:
     explicit MatchView(platform::Engine& e) : engine_(e) {}
 
@@ -78,6 +76,8 @@ class MatchView {
     Component* match_ = nullptr;
 };
 
+namespace {
+
 std::string stamp(platform::Engine& engine) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "[%7.2f s] ", engine.clock().time);
@@ -86,39 +86,54 @@ std::string stamp(platform::Engine& engine) {
 
 }  // namespace
 
+Autoplay::Autoplay(platform::Engine& engine, double seconds, std::ostream& out)
+    : engine_(engine),
+      out_(out),
+      end_(engine.clock().time + seconds),
+      view_(std::make_unique<MatchView>(engine)) {}
+
+Autoplay::~Autoplay() = default;
+
+bool Autoplay::frame() {
+    platform::Engine& engine = engine_;
+    std::ostream& out = out_;
+    MatchView& view = *view_;
+    if (engine.clock().time >= end_ - 1e-9 || engine.app().quitRequested()) return false;
+    view.refresh();
+    // A decided match ends the play once its match-over screen has had time to show.
+    if (view.turn() == "none") {
+        if (decidedAt_ < 0) decidedAt_ = engine.clock().time;
+        if (engine.clock().time - decidedAt_ > 2.0) {
+            out << stamp(engine) << "The match is over.\n";
+            end_ = engine.clock().time;  // over: later calls do nothing
+            return false;
+        }
+    } else {
+        decidedAt_ = -1;
+    }
+    if (view.computerToPlay()) {
+        // nothing to click: the computer rolls and chooses by itself
+    } else if (Button* piece = view.piece()) {
+        out << stamp(engine) << piece->object().name() << " moves "
+            << view.field("selectDiceNumAnimation").dump() << "\n";
+        clickButton(engine, *piece);
+    } else if (Button* die = view.die(); die && !view.turn().empty() && view.turn() != "none") {
+        out << stamp(engine) << view.turn() << " rolls the die\n";
+        clickButton(engine, *die);
+    } else if (Button* anyDie = view.die(); anyDie && view.turn().empty()) {
+        // No match state to read (a scene of our own): just roll.
+        clickButton(engine, *anyDie);
+    }
+    const auto before = engine.log().lines().size();
+    engine.step(engine.clock().fixedFrame());
+    const auto& lines = engine.log().lines();
+    for (size_t i = before; i < lines.size(); ++i) out << stamp(engine) << lines[i] << "\n";
+    return true;
+}
+
 void autoplay(platform::Engine& engine, double seconds, std::ostream& out) {
-    const double end = engine.clock().time + seconds;
-    double decidedAt = -1;
-    MatchView view(engine);
-    while (engine.clock().time < end - 1e-9 && !engine.app().quitRequested()) {
-        view.refresh();
-        // A decided match ends the play once its match-over screen has had time to show.
-        if (view.turn() == "none") {
-            if (decidedAt < 0) decidedAt = engine.clock().time;
-            if (engine.clock().time - decidedAt > 2.0) {
-                out << stamp(engine) << "The match is over.\n";
-                return;
-            }
-        } else {
-            decidedAt = -1;
-        }
-        if (view.computerToPlay()) {
-            // nothing to click: the computer rolls and chooses by itself
-        } else if (Button* piece = view.piece()) {
-            out << stamp(engine) << piece->object().name() << " moves "
-                << view.field("selectDiceNumAnimation").dump() << "\n";
-            clickButton(engine, *piece);
-        } else if (Button* die = view.die(); die && !view.turn().empty() && view.turn() != "none") {
-            out << stamp(engine) << view.turn() << " rolls the die\n";
-            clickButton(engine, *die);
-        } else if (Button* anyDie = view.die(); anyDie && view.turn().empty()) {
-            // No match state to read (a scene of our own): just roll.
-            clickButton(engine, *anyDie);
-        }
-        const auto before = engine.log().lines().size();
-        engine.step(engine.clock().fixedFrame());
-        const auto& lines = engine.log().lines();
-        for (size_t i = before; i < lines.size(); ++i) out << stamp(engine) << lines[i] << "\n";
+    Autoplay play(engine, seconds, out);
+    while (play.frame()) {
     }
 }
 

@@ -14,7 +14,7 @@ void installDiceRecord(platform::Engine& engine) {
             if (!game) game = o.getComponent<match::GameManager>();
         });
         if (!game) return counts;
-        for (match::Colour c : match::turnOrder(match::GameManager::matchMode()))
+        for (match::Colour c : match::turnOrder(game->matchMode()))
             counts[std::string(match::colourToken(c))] = game->rolledThisMatch()[match::indexOf(c)].faces;
         return counts;
     });

@@ -88,7 +88,7 @@ class ScriptResolver : public platform::RefResolver {
 class Runner {
   public:
     Runner(Engine& e, std::ostream& out) : engine_(e), out_(out) {}
-    ~Runner() { match::savedMatchObserver() = nullptr; }
+    ~Runner() { match::savedMatchObserver(engine_.services()) = nullptr; }
     Runner(const Runner&) = delete;
     Runner& operator=(const Runner&) = delete;
 
@@ -225,7 +225,7 @@ class Runner {
             value = w[4];  // a bare word is a string
         }
         if (w[1] == "static") {
-            auto* entry = platform::StaticFields::global().find(w[2] + "." + w[3]);
+            auto* entry = engine_.statics().find(w[2] + "." + w[3]);
             if (!entry) throw ScriptError("no class-level field " + w[2] + "." + w[3]);
             try {
                 entry->set(value);
@@ -261,7 +261,7 @@ class Runner {
     void die(const Words& w) {
         for (int v : values(w, "die V [V...]")) {
             if (v < 1 || v > 6) throw ScriptError("a die shows 1 to 6, not " + std::to_string(v));
-            platform::DieRandom::queue(v);
+            engine_.random().queueDie(v);
         }
     }
     void random(const Words& w) {
@@ -277,7 +277,7 @@ class Runner {
         if (w.size() < 2) throw ScriptError("usage: match MODE [COLOUR=KIND ...]");
         const MatchSeating seating = parseMatchSeating(w);
         menuManagerPresent();
-        menu::seatCustomMatch(engine_.prefs(), seating.mode, seating.kinds);
+        menu::seatCustomMatch(engine_.services(), seating.mode, seating.kinds);
         enterMatch();
     }
     void resumeCmd(const Words& w) {
@@ -288,14 +288,14 @@ class Runner {
             throw ScriptError(refusal.empty() ? "no saved match to resume"
                                               : "the saved match was refused: " + refusal);
         menuManagerPresent();
-        match::prepareResume(engine_.prefs(), *saved);
+        match::prepareResume(engine_.services(), *saved);
         enterMatch();
     }
     void report(const Words& w) {
         expectWords(w, 2, 2, "report saves");
         if (w[1] != "saves") throw ScriptError("unknown report \"" + w[1] + "\" (saves)");
         // One line per save, flushed at once: a run killed later still shows the last.
-        match::savedMatchObserver() = [this](const std::string& record) {
+        match::savedMatchObserver(engine_.services()) = [this](const std::string& record) {
             out_ << "saved " << record << std::endl;
         };
     }

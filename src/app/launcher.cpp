@@ -64,6 +64,7 @@ std::unique_ptr<platform::Engine> makeEngine(const Options& options,
     if (!dataDir.empty()) std::filesystem::create_directories(dataDir);
     if (keepsProfile(options)) prefs = platform::openSqlitePrefsStore(dataDir + "/prefs.sqlite3");
     auto engine = std::make_unique<platform::Engine>(registry(), std::move(prefs), contentRoot);
+    if (options.seed) engine->random().seed(*options.seed);
     engine->app().setDataFolder(dataDir);
     engine->app().setProductName("com.ludo.desktop");
     installPlatformFacilities(*engine, options);
@@ -103,7 +104,6 @@ int launch(int argc, char** argv, std::ostream& out, std::ostream& err,
         out << "ludo " << kVersion << "\n";
         return 0;
     }
-    if (options->seed) platform::setRandomSeed(*options->seed);
     const std::string root =
         options->contentRoot.empty()
             ? platform::findContentRoot(platform::runningExecutable(argc > 0 ? argv[0] : ""))

@@ -43,8 +43,7 @@ json dumpEngine(platform::Engine& engine) {
     engine.graph().walk([&](platform::GameObject& o) { objects.push_back(dumpObject(o)); });
     d["objects"] = objects;
     json statics = json::object();
-    for (auto& [name, entry] : platform::StaticFields::global().entries())
-        statics[name] = entry.get();
+    for (auto& [name, entry] : engine.statics().entries()) statics[name] = entry.get();
     d["statics"] = statics;
     d["platform"] = engine.platformRecord();
     return d;

@@ -20,11 +20,11 @@ bool GameManager::computerSeat(Colour c) const {
 }
 
 void GameManager::takeSeats() {
-    seats_ = shared::chosenSeats();
+    seats_ = shared::chosenSeats(services());
     // A custom match seats the computer by its own choice; a "Play vs Computer" mark left
     // in the store must not add a computer-played green to it.
     if (seats_.custom) isAi = 0;
-    if (auto resumed = std::exchange(pendingResume(), std::nullopt)) {
+    if (auto resumed = std::exchange(pendingResume(services()), std::nullopt)) {
         if (restoreSaved(*resumed)) return;
     }
     // A new match takes the place of any match saved before.

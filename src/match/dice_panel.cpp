@@ -75,7 +75,7 @@ void DicePanel::refresh() {
     const ColourFaceCounts thisMatch = g ? g->rolledThisMatch() : ColourFaceCounts{};
     shownRolls_ = pooled(thisMatch).total();
     const ColourFaceCounts counts = allMatches_ ? readLifetimeCounts(services().prefs) : thisMatch;
-    const int mode = GameManager::matchMode();
+    const int mode = GameManager::matchMode(services());
     for (Colour c : kColours) {
         const FaceCounts& row = counts[indexOf(c)];
         // This match shows no figures for a colour that takes no part in it.

@@ -22,6 +22,7 @@
 
 #include "match/colours.h"
 #include "match/dice_tally.h"
+#include "match/square_sensor.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"
@@ -133,8 +134,13 @@ class GameManager : public platform::Component {
     const std::vector<Play>& plays() const { return plays_; }
     // Every roll of this match, by the colour that rolled it.
     const ColourFaceCounts& rolledThisMatch() const { return rolled_; }
-    // The match mode: the menu's howManyPlayers, read each time.
-    static int matchMode();
+    // The match mode: the menu's howManyPlayers of the engine, read each time.
+    static int matchMode(platform::Services& services);
+    int matchMode() const { return matchMode(services()); }
+    // The square record of a piece in this engine (square_sensor.h).
+    std::string& squareRecord(Colour c, int piece) const {
+        return match::squareRecord(services(), c, piece);
+    }
     // Whether the computer plays colour c by a seat of a custom match (the computer-played
     // green of "Play vs Computer" is not a seat).
     bool computerSeat(Colour c) const;

@@ -42,7 +42,7 @@ void GameManager::saveMatch() {
         services().log.warning(std::string("The match could not be saved: ") + e.what());
         return;
     }
-    if (savedMatchObserver()) savedMatchObserver()(record);
+    if (auto& tell = savedMatchObserver(services())) tell(record);
 }
 
 void GameManager::clearSavedMatch() {

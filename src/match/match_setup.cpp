@@ -9,8 +9,8 @@
 
 namespace match {
 
-int GameManager::matchMode() {
-    return menu::MainMenuManager::howManyPlayers;
+int GameManager::matchMode(platform::Services& services) {
+    return menu::MainMenuManager::howManyPlayers(services);
 }
 
 void GameManager::start() {
@@ -28,7 +28,7 @@ void GameManager::start() {
     }
     services().app.setVSyncCount(1);
     services().app.setTargetFrameRate(30);
-    randNo.emplace();
+    randNo.emplace(services().random);
     for (auto& face : diceFaces_) face->setActive(false);
     for (Colour c : {Colour::Red, Colour::Green, Colour::Yellow, Colour::Blue})
         for (auto& p : colour_(c).pieces) p.home = p.piece->position();

@@ -14,8 +14,8 @@ namespace {
 template <Colour C, int P>
 void addSensor(platform::TypeRegistry& registry) {
     registry.add(PieceSensor<C, P>::typeInfo());
-    platform::StaticFields::global().add(sensorClassName(C, P) + "." + squareRecordName(C, P),
-                                         &PieceSensor<C, P>::colName());
+    registry.statics().add<std::string>(sensorClassName(C, P) + "." + squareRecordName(C, P),
+                                        kNoSquare);
 }
 
 template <Colour C>

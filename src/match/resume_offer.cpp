@@ -13,10 +13,14 @@ namespace {
 
 const std::string kMenuManager = "Main Menu Manager";
 
-// Set while the menu scene is loaded only to carry a resume on to the match scene.
-bool& resumeOnArrival() {
-    static bool pending = false;
-    return pending;
+// Set while the menu scene is loaded only to carry a resume on to the match scene; the
+// engine's own, as a facility of this type.
+struct ResumeOnArrival {
+    bool pending = false;
+};
+
+bool& resumeOnArrival(platform::Services& services) {
+    return services.facilities.state<ResumeOnArrival>().pending;
 }
 
 }  // namespace
@@ -63,12 +67,13 @@ std::optional<SavedMatch> offerableSavedMatch(platform::PrefsStore& prefs, platf
     return saved;
 }
 
-void prepareResume(platform::PrefsStore& prefs, const SavedMatch& m) {
-    menu::MainMenuManager::howManyPlayers = m.mode;
-    shared::chosenSeats() = m.seats;
+void prepareResume(platform::Services& services, const SavedMatch& m) {
+    platform::PrefsStore& prefs = services.prefs;
+    menu::MainMenuManager::howManyPlayers(services) = m.mode;
+    shared::chosenSeats(services) = m.seats;
     if (prefs.getInt(shared::kIsAiKey) != m.isAi || !prefs.hasKey(shared::kIsAiKey))
         prefs.setInt(shared::kIsAiKey, m.isAi);
-    pendingResume() = m;
+    pendingResume(services) = m;
 }
 
 const platform::TypeInfo& ResumeOffer::typeInfo() {
@@ -79,7 +84,7 @@ const platform::TypeInfo& ResumeOffer::typeInfo() {
 }
 
 void ResumeOffer::start() {
-    if (std::exchange(resumeOnArrival(), false) && pendingResume()) {
+    if (std::exchange(resumeOnArrival(services()), false) && pendingResume(services())) {
         services().scenes.load(shared::kMatchScene);
         return;
     }
@@ -93,11 +98,11 @@ void ResumeOffer::ResumeMatch() {
         if (resumeControl) resumeControl->setActive(false);
         return;
     }
-    prepareResume(services().prefs, *m);
+    prepareResume(services(), *m);
     if (services().graph.find(kMenuManager)) {
         services().scenes.load(shared::kMatchScene);
     } else {
-        resumeOnArrival() = true;
+        resumeOnArrival(services()) = true;
         services().scenes.load(shared::kMenuScene);
     }
 }

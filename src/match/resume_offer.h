@@ -34,7 +34,7 @@ std::optional<SavedMatch> offerableSavedMatch(platform::PrefsStore& prefs, platf
 // PrefsError.
 void removeSavedMatch(platform::PrefsStore& prefs, platform::Log& log);
 // Seats the next match scene as the saved match was and has it restored at match start.
-void prepareResume(platform::PrefsStore& prefs, const SavedMatch& m);
+void prepareResume(platform::Services& services, const SavedMatch& m);
 
 class ResumeOffer : public platform::Component {
   public:

@@ -164,9 +164,20 @@ SavedMatchRead decodeSavedMatch(const std::string& text) {
     }
 }
 
-std::optional<SavedMatch>& pendingResume() {
-    static std::optional<SavedMatch> pending;
-    return pending;
+namespace {
+
+// The engine's own, as facilities of these types.
+struct PendingResume {
+    std::optional<SavedMatch> match;
+};
+struct SavedMatchObserver {
+    std::function<void(const std::string&)> tell;
+};
+
+}  // namespace
+
+std::optional<SavedMatch>& pendingResume(platform::Services& services) {
+    return services.facilities.state<PendingResume>().match;
 }
 
 std::optional<std::string>& withdrawnSavedMatch() {
@@ -174,9 +185,8 @@ std::optional<std::string>& withdrawnSavedMatch() {
     return withdrawn;
 }
 
-std::function<void(const std::string&)>& savedMatchObserver() {
-    static std::function<void(const std::string&)> observer;
-    return observer;
+std::function<void(const std::string&)>& savedMatchObserver(platform::Services& services) {
+    return services.facilities.state<SavedMatchObserver>().tell;
 }
 
 }  // namespace match

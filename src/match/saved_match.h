@@ -11,6 +11,7 @@
 #include <string>
 
 #include "match/colours.h"
+#include "platform/core/services.h"
 #include "shared/seats.h"
 
 namespace match {
@@ -43,14 +44,15 @@ struct SavedMatchRead {
 };
 SavedMatchRead decodeSavedMatch(const std::string& text);
 
-// The match a "Resume match" control chose, for the next match start to restore.
-std::optional<SavedMatch>& pendingResume();
+// The match a "Resume match" control chose, for the next match start of the engine to
+// restore.
+std::optional<SavedMatch>& pendingResume(platform::Services& services);
 
 // The record that this run failed to remove (a full disk at the match's end): it is
 // never offered, and its removal is tried again whenever the record is read.
 std::optional<std::string>& withdrawnSavedMatch();
 
-// Told the record each time the match is saved (the runner's `report saves`).
-std::function<void(const std::string&)>& savedMatchObserver();
+// Told the record each time the engine's match is saved (the runner's `report saves`).
+std::function<void(const std::string&)>& savedMatchObserver(platform::Services& services);
 
 }  // namespace match

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/core/game_object.h"
+#include "platform/reflect/static_fields.h"
 
 namespace match {
 
@@ -10,21 +11,13 @@ namespace {
 
 const std::array<std::string, 4> kNumberWords{"One", "Two", "Three", "Four"};
 
-std::array<std::string, 16>& records() {
-    static std::array<std::string, 16> r = [] {
-        std::array<std::string, 16> init;
-        init.fill(kNoSquare);
-        return init;
-    }();
-    return r;
-}
-
 }  // namespace
 
-std::string& squareRecord(Colour c, int piece) {
+std::string& squareRecord(platform::Services& services, Colour c, int piece) {
     if (piece < 0 || piece >= kPiecesPerColour)
         throw platform::IndexOutOfRange("piece " + std::to_string(piece) + " of a colour");
-    return records()[indexOf(c) * kPiecesPerColour + piece];
+    return services.statics.value<std::string>(sensorClassName(c, piece) + "." +
+                                               squareRecordName(c, piece));
 }
 
 std::string sensorClassName(Colour c, int piece) {
@@ -36,11 +29,11 @@ std::string squareRecordName(Colour c, int piece) {
 }
 
 void SquareSensor::start() {
-    squareRecord(colour_, piece_) = kNoSquare;
+    squareRecord(services(), colour_, piece_) = kNoSquare;
 }
 
 void SquareSensor::onTriggerEnter(platform::GameObject& other) {
-    if (other.tag() == kSquareTag) squareRecord(colour_, piece_) = other.name();
+    if (other.tag() == kSquareTag) squareRecord(services(), colour_, piece_) = other.name();
 }
 
 }  // namespace match

@@ -8,6 +8,7 @@
 
 #include "match/colours.h"
 #include "platform/core/component.h"
+#include "platform/core/services.h"
 #include "platform/reflect/type_info.h"
 
 namespace match {
@@ -18,9 +19,10 @@ inline const std::string kSafeSquareName = "Star";
 // The tag every board square carries.
 inline const std::string kSquareTag = "Blocks";
 
-// The square record of a piece (pieces 0..3). Class-level: it outlives the match scene
-// and is reset by the piece's sensor when the next match scene starts.
-std::string& squareRecord(Colour c, int piece);
+// The square record of a piece (pieces 0..3) in an engine. Class-level: one per engine,
+// it outlives the match scene and is reset by the piece's sensor when the next match
+// scene starts. Throws IndexOutOfRange for another piece number.
+std::string& squareRecord(platform::Services& services, Colour c, int piece);
 // "RedPlayerOne" ... the sensor class of a piece, and "redPlayerOneColName" its record.
 std::string sensorClassName(Colour c, int piece);
 std::string squareRecordName(Colour c, int piece);
@@ -51,8 +53,6 @@ class PieceSensor final : public SquareSensor {
         return info;
     }
     const platform::TypeInfo& type() const override { return typeInfo(); }
-    // This class's square record.
-    static std::string& colName() { return squareRecord(C, P); }
 };
 
 using RedPlayerOne = PieceSensor<Colour::Red, 0>;

@@ -28,15 +28,15 @@ const char* seatCaption(shared::SeatKind k) {
 
 }  // namespace
 
-void seatCustomMatch(platform::PrefsStore& prefs, int mode,
+void seatCustomMatch(platform::Services& services, int mode,
                      const std::array<shared::SeatKind, 4>& kinds) {
     shared::SeatChoice choice;
     choice.custom = true;
     for (int c : shared::coloursOfMode(mode))
         choice.kinds[static_cast<size_t>(c)] = kinds[static_cast<size_t>(c)];
-    prefs.setInt(kIsAiKey, 0);
-    MainMenuManager::howManyPlayers = mode;
-    shared::chosenSeats() = choice;
+    services.prefs.setInt(kIsAiKey, 0);
+    MainMenuManager::howManyPlayers(services) = mode;
+    shared::chosenSeats(services) = choice;
 }
 
 const platform::TypeInfo& CustomMatchScreen::typeInfo() {
@@ -69,7 +69,7 @@ void CustomMatchScreen::NextSeatKind(int colour) {
 }
 
 void CustomMatchScreen::PlayCustomMatch() {
-    seatCustomMatch(services().prefs, count_, kinds_);
+    seatCustomMatch(services(), count_, kinds_);
 }
 
 void CustomMatchScreen::refresh() {

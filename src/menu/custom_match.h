@@ -10,6 +10,7 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"
+#include "platform/core/services.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/reflect/type_info.h"
 #include "platform/ui/ui_widgets.h"
@@ -19,7 +20,7 @@ namespace menu {
 
 // Seats the coming match as the screen does: sets the mode and the seats and clears the
 // "Play vs Computer" mark. `mode` is 2, 3 or 4; colours not in play are ignored.
-void seatCustomMatch(platform::PrefsStore& prefs, int mode,
+void seatCustomMatch(platform::Services& services, int mode,
                      const std::array<shared::SeatKind, 4>& kinds);
 
 class CustomMatchScreen : public platform::Component {

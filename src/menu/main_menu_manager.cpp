@@ -1,5 +1,7 @@
 #include "menu/main_menu_manager.h"
+
 #include "platform/reflect/field_codec.h"
+#include "platform/reflect/static_fields.h"
 
 #include <vector>
 
@@ -12,7 +14,9 @@
 
 namespace menu {
 
-int MainMenuManager::howManyPlayers = 0;
+int& MainMenuManager::howManyPlayers(platform::Services& services) {
+    return services.statics.value<int>(kHowManyPlayersField);
+}
 
 const platform::TypeInfo& MainMenuManager::typeInfo() {
     static const platform::TypeInfo info =
@@ -57,8 +61,8 @@ void MainMenuManager::start() {
 
 void MainMenuManager::chooseMode(int mode, int isAi) {
     services().prefs.setInt(kIsAiKey, isAi);
-    howManyPlayers = mode;
-    shared::chosenSeats() = {};  // the mode buttons seat people (and "Play vs Computer")
+    howManyPlayers(services()) = mode;
+    shared::chosenSeats(services()) = {};  // the mode buttons seat people (and "Play vs Computer")
 }
 
 void MainMenuManager::VsAi() {

@@ -24,6 +24,8 @@ using shared::kStorePagePrefix;
 inline const std::string kProfileImgKey = "ProfileImg";
 // The part of an avatar template that carries its picture.
 inline const std::string kAvatarPartName = "money (1)";
+// The class-level field of the match mode, by its dumped name.
+inline const std::string kHowManyPlayersField = "MainMenuManager.howManyPlayers";
 
 class MainMenuManager : public platform::Component {
   public:
@@ -31,8 +33,8 @@ class MainMenuManager : public platform::Component {
     const platform::TypeInfo& type() const override { return typeInfo(); }
 
     // The match mode, 2, 3 or 4 after a mode button; 0 until the first choice. One value
-    // for the whole run; never stored.
-    static int howManyPlayers;
+    // per engine (a class-level field) for its whole run; never stored.
+    static int& howManyPlayers(platform::Services& services);
 
     // Carries this object across scene loads; removes the objects of older surviving
     // copies, so exactly one menu manager answers to its name.

@@ -9,8 +9,7 @@ namespace menu {
 void registerMenuTypes(platform::TypeRegistry& registry) {
     registry.add(MainMenuManager::typeInfo());
     registry.add(CustomMatchScreen::typeInfo());
-    platform::StaticFields::global().add("MainMenuManager.howManyPlayers",
-                                         &MainMenuManager::howManyPlayers);
+    registry.statics().add<int>(kHowManyPlayersField, 0);
 }
 
 }  // namespace menu

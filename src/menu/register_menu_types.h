@@ -1,5 +1,5 @@
-// Adds the menu's component types to the registry and its class-level fields
-// ("MainMenuManager.howManyPlayers") to the static field table.
+// Adds the menu's component types to the registry and declares their class-level fields
+// ("MainMenuManager.howManyPlayers"), of which each engine keeps its own value.
 #pragma once
 
 #include "platform/reflect/type_registry.h"

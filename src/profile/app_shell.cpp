@@ -7,10 +7,13 @@
 #include "platform/core/scene_graph.h"
 #include "platform/core/services.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/reflect/static_fields.h"
 
 namespace profile {
 
-platform::Handle<VexaGameManager> VexaGameManager::instance;
+platform::Handle<VexaGameManager>& VexaGameManager::instance(platform::Services& services) {
+    return services.statics.value<platform::Handle<VexaGameManager>>(kInstanceField);
+}
 
 const platform::TypeInfo& VexaGameManager::typeInfo() {
     using V = VexaGameManager;
@@ -58,7 +61,7 @@ const platform::TypeInfo& VexaGameManager::typeInfo() {
 }
 
 void VexaGameManager::wake() {
-    if (VexaGameManager* older = instance.get(); older && older != this) {
+    if (VexaGameManager* older = instance(services()).get(); older && older != this) {
         // The newest shell wins; the older one goes with its object, so no stale copy of
         // the shell's scene is carried along.
         platform::GameObject& olderObject = older->object();
@@ -67,7 +70,7 @@ void VexaGameManager::wake() {
         else
             services().graph.destroy(olderObject);
     }
-    instance = handleAs<VexaGameManager>();
+    instance(services()) = handleAs<VexaGameManager>();
     services().graph.markSurvive(object());
 }
 
@@ -81,7 +84,7 @@ void VexaGameManager::start() {
 void VexaGameManager::update() {
     // Only the recorded shell answers, so one press is handled once even in the frame
     // in which a replaced shell is still on its way out.
-    if (!services().input.backKeyDown() || instance.get() != this) return;
+    if (!services().input.backKeyDown() || instance(services()).get() != this) return;
     if (services().scenes.activeSceneName() == kShellScene)
         services().app.quit();
     else
@@ -92,11 +95,12 @@ void VexaGameManager::LoadXScene(std::string sceneName) {
     services().scenes.load(sceneName);
 }
 
-void VexaGameManager::LoadSceneByName(std::string sceneName) {
-    // Class-wide: loads through the live shell's engine.
-    if (!instance)
+void VexaGameManager::LoadSceneByName(platform::Services& services, std::string sceneName) {
+    // Class-wide: loads through the engine's live shell.
+    auto& live = instance(services);
+    if (!live)
         throw platform::MissingReference("there is no live shell to load \"" + sceneName + "\"");
-    instance->LoadXScene(std::move(sceneName));
+    live->LoadXScene(std::move(sceneName));
 }
 
 void VexaGameManager::splashOrMENU() {

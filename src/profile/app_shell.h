@@ -11,6 +11,7 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"
+#include "platform/core/services.h"
 #include "platform/reflect/type_info.h"
 #include "platform/ui/ui_widgets.h"
 #include "shared/shared_names.h"
@@ -30,8 +31,10 @@ class VexaGameManager : public platform::Component {
     static const platform::TypeInfo& typeInfo();
     const platform::TypeInfo& type() const override { return typeInfo(); }
 
-    // The live shell; empty before the first shell is created.
-    static platform::Handle<VexaGameManager> instance;
+    // The engine's live shell (a class-level field, one per engine); empty before its
+    // first shell is created.
+    static platform::Handle<VexaGameManager>& instance(platform::Services& services);
+    static inline const std::string kInstanceField = "VexaGameManager.instance";
 
     // ---- profile (profile_store.cpp) ----
     // Stores the input's text as the user name (an empty text too), then shows it.
@@ -65,7 +68,8 @@ class VexaGameManager : public platform::Component {
     void update() override;
 
     void LoadXScene(std::string sceneName);
-    static void LoadSceneByName(std::string sceneName);
+    // Loads through the engine's live shell; throws MissingReference when there is none.
+    static void LoadSceneByName(platform::Services& services, std::string sceneName);
     void splashOrMENU();
     // Opens the game's own store page / the promoted title's store page.
     void RateUs();

@@ -9,8 +9,7 @@ namespace profile {
 void registerProfileTypes(platform::TypeRegistry& registry) {
     registry.add(VexaGameManager::typeInfo());
     registry.add(NameBoxFill::typeInfo());
-    platform::StaticFields::global().addInstance("VexaGameManager.instance",
-                                                 &VexaGameManager::instance);
+    registry.statics().addInstance<VexaGameManager>(VexaGameManager::kInstanceField);
 }
 
 }  // namespace profile

@@ -10,6 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/facilities.h"
+#include "platform/core/services.h"
+
 namespace shared {
 
 enum class SeatKind { Person = 0, Easy = 1, Normal = 2, Hard = 3 };
@@ -51,10 +54,9 @@ struct SeatChoice {
                                   SeatKind::Person};
 };
 
-// The choice for the next match scene; one value for the whole run.
-inline SeatChoice& chosenSeats() {
-    static SeatChoice choice;
-    return choice;
+// The choice for the next match scene: one value per engine, kept across its scenes.
+inline SeatChoice& chosenSeats(platform::Services& services) {
+    return services.facilities.state<SeatChoice>();
 }
 
 }  // namespace shared

@@ -20,21 +20,22 @@ TEST_F(AdsManagerTest, ItsObjectSurvivesSceneLoadsAndTheTimersGoOn) {
     engine->scenes().load("Elsewhere");
     runUntil(11);
     EXPECT_EQ(engine->scenes().activeSceneName(), "Elsewhere");
-    ASSERT_NE(ads::AdsManager::instance.get(), nullptr);
-    EXPECT_EQ(&ads::findAdsManager(engine->services()), ads::AdsManager::instance.get());
+    ASSERT_NE(ads::AdsManager::instance(engine->services()).get(), nullptr);
+    EXPECT_EQ(&ads::findAdsManager(engine->services()),
+              ads::AdsManager::instance(engine->services()).get());
     expectTimes(at("show", "interstitial"), {10}, "interstitial shows");
 }
 
 TEST_F(AdsManagerTest, SecondLoadOfItsSceneReplacesTheOlderComponentAndObjectAndRestartsTimers) {
     runUntil(7);
-    auto older = ads::AdsManager::instance;
+    auto older = ads::AdsManager::instance(engine->services());
     auto olderObject = older->objectHandle();
     auto olderBanner = older->bannerView;
     engine->scenes().load("Ads Host");
     frame();
     // The newer component is recorded and the tag finds it at once; the older goes, with
     // its object and its banner view, at the end of that frame.
-    auto* newer = ads::AdsManager::instance.get();
+    auto* newer = ads::AdsManager::instance(engine->services()).get();
     ASSERT_NE(newer, nullptr);
     EXPECT_NE(newer, older.get());
     EXPECT_EQ(older.get(), nullptr);

@@ -75,7 +75,7 @@ TEST_F(AdsManagerTest, RequestsAreBuiltWithoutOptionsAndUseTheComponentsUnitIden
 
 TEST_F(AdsManagerTest, HiddenBannerStaysHiddenOnlyUntilTheNextRefresh) {
     runUntil(6);
-    auto* ads = ads::AdsManager::instance.get();
+    auto* ads = ads::AdsManager::instance(engine->services()).get();
     ASSERT_NE(ads, nullptr);
     ads->hideBannerAd();
     frame();
@@ -116,7 +116,7 @@ TEST(AdsRewardTextTest, AmountIsTheShortestDecimalTextOfTheDouble) {
     };
     auto engine = ads_testing::makeAdsEngine();
     ASSERT_TRUE(engine->scenes().loadNow("Ads Host").ok());
-    auto* ads = ads::AdsManager::instance.get();
+    auto* ads = ads::AdsManager::instance(engine->services()).get();
     ASSERT_NE(ads, nullptr);
     for (const Case& c : cases) {
         engine->log().takeNew();

@@ -19,7 +19,7 @@ int probeLevel = 0;  // a class-level field for `set static`
 class RunnerTest : public EngineTest {
   protected:
     void SetUp() override {
-        platform::StaticFields::global().add("Probe.level", &probeLevel);
+        engine.statics().add("Probe.level", &probeLevel);
         ASSERT_TRUE(engine.scenes().loadNow("First").ok());
     }
     int run(const std::string& script) {
@@ -71,7 +71,6 @@ TEST_F(RunnerTest, BadLinesStopWithTheirLineNumberAndStatusTwo) {
         EXPECT_EQ(err.str().rfind("line 4: ", 0), 0u) << err.str();
         EXPECT_NE(err.str().find(c.reason), std::string::npos) << err.str();
     }
-    platform::DieRandom::clearQueue();
     EXPECT_EQ(probeLevel, 0);  // a refused value leaves the field as it was
     EXPECT_EQ(run("set static Probe level -7\n"), 0) << err.str();
     EXPECT_EQ(probeLevel, -7);

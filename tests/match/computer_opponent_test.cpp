@@ -58,7 +58,7 @@ TEST(ComputerOpponentTest, ADrawnPieceInTheHouseIsRefusedAndGreenRollsAgainAtOnc
     f.set("playerTurn", "GREEN");
     f.set("selectDiceNumAnimation", 6);
     f.engine().random().queue(0);
-    platform::DieRandom::queue(4);
+    f.engine().random().queueDie(4);
     f.call("chooseGreenPlayerMovement");
     EXPECT_TRUE(f.logged("You need 0steps to enter into the house"));
     EXPECT_EQ(f.get("greenPlayer2Steps"), 2);
@@ -73,7 +73,7 @@ TEST(ComputerOpponentTest, ADrawnPieceInTheHouseIsRefusedAndGreenRollsAgainAtOnc
 TEST(ComputerOpponentTest, RollsWhenItsTurnBeginsAndMovesOneSecondLater) {
     MatchFixture f = computerMatch();
     f.place(Colour::Green, 0, 1);
-    platform::DieRandom::queue(3);
+    f.engine().random().queueDie(3);
     f.set("playerTurn", "GREEN");
     f.call("InitializeDice");
     EXPECT_EQ(f.get("selectDiceNumAnimation"), 3);
@@ -98,7 +98,7 @@ TEST(ComputerOpponentTest, WithNothingToMoveOnASixTheTurnPassesAndThePickIsRefus
     MatchFixture f = computerMatch();
     for (int p = 0; p < 4; ++p) f.place(Colour::Green, p, 8);  // 2 ahead each
     f.set("playerTurn", "GREEN");
-    platform::DieRandom::queue(6);
+    f.engine().random().queueDie(6);
     f.engine().random().queue(1);
     f.call("DiceRoll");
     f.run(1.05);

@@ -12,7 +12,7 @@ namespace {
 using nlohmann::json;
 
 void roll(MatchFixture& f, int value) {
-    platform::DieRandom::queue(value);
+    f.engine().random().queueDie(value);
     f.call("DiceRoll");
 }
 

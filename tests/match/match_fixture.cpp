@@ -49,22 +49,17 @@ std::string MatchFixture::pieceField(Colour c, int piece, const std::string& suf
 MatchFixture::MatchFixture(int mode, std::optional<int> isAiPref,
                            std::unique_ptr<platform::PrefsStore> prefs)
     : mode_(mode), isAiPref_(isAiPref) {
-    platform::DieRandom::clearQueue();
-    shared::chosenSeats() = {};  // seated as by the mode buttons
-    match::pendingResume().reset();
     app::registerAllTypes(types_);
     if (!prefs) prefs = std::make_unique<platform::MemoryPrefsStore>();
     engine_ =
         std::make_unique<platform::Engine>(types_, std::move(prefs), LUDO_CONTENT_ROOT_FOR_TESTS);
     if (isAiPref_) engine_->prefs().setInt("isAi", *isAiPref_);
-    menu::MainMenuManager::howManyPlayers = mode_;
+    menu::MainMenuManager::howManyPlayers(engine_->services()) = mode_;
     build();
     frame();  // wake and start: match start runs here
 }
 
-MatchFixture::~MatchFixture() {
-    platform::DieRandom::clearQueue();
-}
+MatchFixture::~MatchFixture() = default;
 
 GameObject& MatchFixture::object(const std::string& name) {
     auto h = engine_->graph().findAny(name);
@@ -104,11 +99,11 @@ void MatchFixture::place(Colour c, int piece, int steps) {
     GameObject& p = object(match::pieceName(c, piece));
     if (steps == 0) {
         p.setPosition(game_->homePosition(c, piece));
-        match::squareRecord(c, piece) = match::kNoSquare;
+        match::squareRecord(engine_->services(), c, piece) = match::kNoSquare;
     } else {
         auto& square = *game_->movementPath(c).at(static_cast<size_t>(steps - 1));
         p.setPosition(square.position());
-        match::squareRecord(c, piece) = square.name();
+        match::squareRecord(engine_->services(), c, piece) = square.name();
     }
 }
 

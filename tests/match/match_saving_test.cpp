@@ -34,7 +34,7 @@ class FullDiskStore : public platform::MemoryPrefsStore {
 
 TEST(MatchSavingTest, TurnResolutionSavesTheBoardItLeaves) {
     MatchFixture f(2);
-    platform::DieRandom::queue(3);
+    f.engine().random().queueDie(3);
     f.call("DiceRoll");
     f.run(1.1);  // nothing may move: the turn passes to green
     const std::string saved = f.engine().prefs().getString(match::kSavedMatchKey);
@@ -47,8 +47,8 @@ TEST(MatchSavingTest, TurnResolutionSavesTheBoardItLeaves) {
 
 TEST(MatchSavingTest, AStoreThatCannotSaveDoesNotStopTheMatch) {
     MatchFixture f(2, 1, std::make_unique<FullDiskStore>());
-    platform::DieRandom::queue(3);
-    platform::DieRandom::queue(5);
+    f.engine().random().queueDie(3);
+    f.engine().random().queueDie(5);
     f.call("DiceRoll");
     f.run(1.1);  // red passes; green, the computer, rolls at once
     EXPECT_EQ(f.get("playerTurn"), "GREEN");
@@ -64,7 +64,7 @@ TEST(MatchSavingTest, AMatchDecidedWhileItsSaveCannotBeRemovedIsNeverOfferedAgai
     MatchFixture f(2, std::nullopt, std::move(store));
     platform::PrefsStore& prefs = f.engine().prefs();
     platform::Log& log = f.engine().log();
-    platform::DieRandom::queue(3);
+    f.engine().random().queueDie(3);
     f.call("DiceRoll");
     f.run(1.1);  // saved: the turn passes to green
     ASSERT_TRUE(match::offerableSavedMatch(prefs, log));

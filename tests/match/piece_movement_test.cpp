@@ -30,7 +30,7 @@ TEST(PieceMovementTest, NormalMoveAdvancesHandsOnAndLandsOnItsSquare) {
     EXPECT_FALSE(f.game().pieceButton(Colour::Red, 1)->interactable);
     f.settle();
     EXPECT_EQ(f.object("RED PLAYER 1").position(), f.object("Red Sq 4").position());
-    EXPECT_EQ(match::squareRecord(Colour::Red, 0), "Red Sq 4");
+    EXPECT_EQ(match::squareRecord(f.engine().services(), Colour::Red, 0), "Red Sq 4");
     EXPECT_EQ(f.get("currentPlayer"), "Red Sq 4");
     // Turn resolution ran at the end of the move: the die waits at blue's yard.
     EXPECT_TRUE(dieWorks(f));
@@ -56,7 +56,7 @@ TEST(PieceMovementTest, EntryOnASixLandsOnTheStartSquare) {
     EXPECT_EQ(f.get("currentPlayerName"), "YELLOW PLAYER 3");
     f.settle();
     EXPECT_EQ(f.object("YELLOW PLAYER 3").position(), f.object("Yellow Sq 0").position());
-    EXPECT_EQ(match::squareRecord(Colour::Yellow, 2), "Yellow Sq 0");
+    EXPECT_EQ(match::squareRecord(f.engine().services(), Colour::Yellow, 2), "Yellow Sq 0");
 }
 
 TEST(PieceMovementTest, AYardPieceWithoutASixStaysAndNothingIsResolved) {

@@ -5,6 +5,7 @@
 #include "app/register_types.h"
 #include "match/game_manager.h"
 #include "match/square_sensor.h"
+#include "platform/engine/engine.h"
 #include "platform/reflect/static_fields.h"
 
 namespace match_test {
@@ -59,7 +60,9 @@ TEST(RegistrationTest, GameManagerOperationsAreReachableByName) {
 TEST(RegistrationTest, SixteenSensorClassesEachWithItsOwnRecord) {
     platform::TypeRegistry types;
     app::registerAllTypes(types);
-    const auto& statics = platform::StaticFields::global();
+    platform::Engine engine(types, nullptr, LUDO_CONTENT_ROOT_FOR_TESTS);
+    platform::Engine other(types, nullptr, LUDO_CONTENT_ROOT_FOR_TESTS);
+    const auto& statics = engine.statics();
     ASSERT_NE(statics.find("MainMenuManager.howManyPlayers"), nullptr);
     for (Colour c : match::kColours)
         for (int p = 0; p < 4; ++p) {
@@ -67,13 +70,12 @@ TEST(RegistrationTest, SixteenSensorClassesEachWithItsOwnRecord) {
             EXPECT_NE(types.find(cls), nullptr) << cls;
             const auto* record = statics.find(cls + "." + match::squareRecordName(c, p));
             ASSERT_NE(record, nullptr) << cls;
-            match::squareRecord(c, p) = "Track 9";
+            match::squareRecord(engine.services(), c, p) = "Track 9";
             EXPECT_EQ(record->get(), "Track 9");
-            match::squareRecord(c, p) = "none";
+            EXPECT_EQ(match::squareRecord(other.services(), c, p), "none") << "each engine its own";
         }
     EXPECT_NE(statics.find("RedPlayerOne.redPlayerOneColName"), nullptr);
     EXPECT_NE(statics.find("YellowPlayerThree.yellowPlayerThreeColName"), nullptr);
-    EXPECT_EQ(&match::GreenPlayerFour::colName(), &match::squareRecord(Colour::Green, 3));
 }
 
 }  // namespace

@@ -15,10 +15,10 @@ TEST(SquareSensorTest, FollowsEachSquareEnteredAndEndsOnTheLast) {
     f.set("playerTurn", "BLUE");
     f.set("selectDiceNumAnimation", 5);
     f.call("BluePlayer3Movement");
-    std::vector<std::string> seen{match::squareRecord(Colour::Blue, 2)};
+    std::vector<std::string> seen{match::squareRecord(f.engine().services(), Colour::Blue, 2)};
     for (int i = 0; i < 300 && f.engine().tweens().active() > 0; ++i) {
         f.frame();
-        const std::string& now = match::squareRecord(Colour::Blue, 2);
+        const std::string& now = match::squareRecord(f.engine().services(), Colour::Blue, 2);
         if (seen.empty() || seen.back() != now) seen.push_back(now);
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"Blue Sq 0", "Blue Sq 1", "Blue Sq 2", "Blue Sq 3",
@@ -34,8 +34,8 @@ TEST(SquareSensorTest, APieceLandingOnAnotherLeavesTheStandingPiecesRecord) {
     f.set("selectDiceNumAnimation", 2);
     f.call("RedPlayer2Movement");
     f.settle();
-    EXPECT_EQ(match::squareRecord(Colour::Red, 1), "Red Sq 2");
-    EXPECT_EQ(match::squareRecord(Colour::Red, 0), "Red Sq 2");
+    EXPECT_EQ(match::squareRecord(f.engine().services(), Colour::Red, 1), "Red Sq 2");
+    EXPECT_EQ(match::squareRecord(f.engine().services(), Colour::Red, 0), "Red Sq 2");
 }
 
 TEST(SquareSensorTest, OnlyObjectsTaggedBlocksCount) {
@@ -43,17 +43,23 @@ TEST(SquareSensorTest, OnlyObjectsTaggedBlocksCount) {
     auto* sensor = f.object("RED PLAYER 1").getComponent<match::SquareSensor>();
     ASSERT_NE(sensor, nullptr);
     sensor->onTriggerEnter(f.object("GREEN PLAYER 2"));
-    EXPECT_EQ(match::squareRecord(Colour::Red, 0), "none");
+    EXPECT_EQ(match::squareRecord(f.engine().services(), Colour::Red, 0), "none");
     sensor->onTriggerEnter(f.object("Green Sq 3"));
-    EXPECT_EQ(match::squareRecord(Colour::Red, 0), "Green Sq 3");
+    EXPECT_EQ(match::squareRecord(f.engine().services(), Colour::Red, 0), "Green Sq 3");
 }
 
 TEST(SquareSensorTest, ANewMatchStartsWithEveryRecordAtNone) {
-    for (Colour c : match::kColours)
-        for (int p = 0; p < 4; ++p) match::squareRecord(c, p) = "left over";
     MatchFixture f(4);
+    platform::Services& services = f.engine().services();
     for (Colour c : match::kColours)
-        for (int p = 0; p < 4; ++p) EXPECT_EQ(match::squareRecord(c, p), "none");
+        for (int p = 0; p < 4; ++p) match::squareRecord(services, c, p) = "left over";
+    // The sensors start again, as in the engine's next match scene.
+    f.engine().graph().walk([](platform::GameObject& o) {
+        for (auto& c : o.components())
+            if (auto* sensor = dynamic_cast<match::SquareSensor*>(c.get())) sensor->start();
+    });
+    for (Colour c : match::kColours)
+        for (int p = 0; p < 4; ++p) EXPECT_EQ(match::squareRecord(services, c, p), "none");
 }
 
 TEST(SquareSensorTest, APieceSentHomeForgetsTheSquaresItCrossed) {
@@ -62,12 +68,13 @@ TEST(SquareSensorTest, APieceSentHomeForgetsTheSquaresItCrossed) {
     f.frame();
     f.set("currentPlayerName", "BLUE PLAYER 1");
     f.place(Colour::Blue, 0, 3);
-    match::squareRecord(Colour::Blue, 0) = match::squareRecord(Colour::Red, 0);
+    match::squareRecord(f.engine().services(), Colour::Blue, 0) =
+        match::squareRecord(f.engine().services(), Colour::Red, 0);
     f.set("playerTurn", "GREEN");
     f.call("InitializeDice");  // captures red 1, which jumps home over red's squares
     for (int i = 0; i < 3; ++i) f.frame();
     EXPECT_EQ(f.get("redPlayer1Steps"), 0);
-    EXPECT_EQ(match::squareRecord(Colour::Red, 0), "none");
+    EXPECT_EQ(match::squareRecord(f.engine().services(), Colour::Red, 0), "none");
 }
 
 }  // namespace

@@ -14,18 +14,18 @@ using nlohmann::json;
 // The last mover stands on `square`; `others` are put on the board with the same record.
 void standOn(MatchFixture& f, Colour moverColour, int mover, const std::string& square) {
     f.place(moverColour, mover, 3);
-    match::squareRecord(moverColour, mover) = square;
+    match::squareRecord(f.engine().services(), moverColour, mover) = square;
     f.set("currentPlayerName", match::pieceName(moverColour, mover));
 }
 
 void putOn(MatchFixture& f, Colour c, int piece, const std::string& square) {
     f.place(c, piece, 5);
-    match::squareRecord(c, piece) = square;
+    match::squareRecord(f.engine().services(), c, piece) = square;
 }
 
 bool atHome(MatchFixture& f, Colour c, int piece) {
     return f.get(MatchFixture::pieceField(c, piece, "Steps")) == 0 &&
-           match::squareRecord(c, piece) == "none" &&
+           match::squareRecord(f.engine().services(), c, piece) == "none" &&
            f.object(match::pieceName(c, piece)).position() == f.game().homePosition(c, piece);
 }
 
@@ -55,7 +55,7 @@ TEST(CaptureTest, EveryOpponentOnTheSquareGoesHomeButNotTheMoversOwn) {
     EXPECT_TRUE(atHome(f, Colour::Red, 3));
     EXPECT_TRUE(atHome(f, Colour::Yellow, 1));
     EXPECT_EQ(f.get("greenPlayer1Steps"), 5);
-    EXPECT_EQ(match::squareRecord(Colour::Green, 0), "Square X");
+    EXPECT_EQ(match::squareRecord(f.engine().services(), Colour::Green, 0), "Square X");
     EXPECT_EQ(f.get("bluePlayer3Steps"), 5);
     EXPECT_EQ(f.get("playerTurn"), "GREEN");
 }

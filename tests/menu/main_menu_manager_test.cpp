@@ -23,7 +23,7 @@ TEST_P(ModeChoice, SetsTheModeAndTheComputerMark) {
     f.load("Main Menu");
     f.engine().prefs().setInt("isAi", 1);
     EXPECT_TRUE(platform::callOperation(f.manager(), GetParam().op, platform::Arg{}));
-    EXPECT_EQ(menu::MainMenuManager::howManyPlayers, GetParam().mode);
+    EXPECT_EQ(menu::MainMenuManager::howManyPlayers(f.engine().services()), GetParam().mode);
     EXPECT_EQ(f.engine().prefs().getInt("isAi"), GetParam().isAi);
     EXPECT_TRUE(f.engine().scenes().requested().empty()) << "a mode loads no scene itself";
 }
@@ -36,10 +36,10 @@ INSTANTIATE_TEST_SUITE_P(Modes, ModeChoice,
 TEST(MainMenuManagerTest, TheModeStartsAtZeroAndTheLastChoiceWins) {
     MenuFixture f;
     f.load("Main Menu");
-    EXPECT_EQ(platform::StaticFields::global().find("MainMenuManager.howManyPlayers")->get(), 0);
+    EXPECT_EQ(f.engine().statics().find("MainMenuManager.howManyPlayers")->get(), 0);
     f.manager().FourPlayers();
     f.manager().ThreePlayers();
-    EXPECT_EQ(platform::StaticFields::global().find("MainMenuManager.howManyPlayers")->get(), 3);
+    EXPECT_EQ(f.engine().statics().find("MainMenuManager.howManyPlayers")->get(), 3);
 }
 
 TEST(MainMenuManagerTest, QuitEndsTheAppInTheMenuAndGoesBackToItElsewhere) {
@@ -57,7 +57,7 @@ TEST(MainMenuManagerTest, QuitEndsTheAppInTheMenuAndGoesBackToItElsewhere) {
     EXPECT_FALSE(g.engine().app().quitRequested());
     ASSERT_FALSE(g.engine().scenes().requested().empty());
     EXPECT_EQ(g.engine().scenes().requested().back(), "Main Menu");
-    EXPECT_EQ(menu::MainMenuManager::howManyPlayers, 4);
+    EXPECT_EQ(menu::MainMenuManager::howManyPlayers(g.engine().services()), 4);
 }
 
 TEST(MainMenuManagerTest, RateUsOpensTheStorePageOfTheProduct) {

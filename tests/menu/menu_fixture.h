@@ -19,7 +19,6 @@ class MenuFixture {
         engine_ = std::make_unique<platform::Engine>(
             types_, std::make_unique<platform::MemoryPrefsStore>(),
             std::string(LUDO_CONTENT_ROOT_FOR_TESTS) + "/tests/menu/fixtures");
-        menu::MainMenuManager::howManyPlayers = 0;
     }
     platform::Engine& engine() { return *engine_; }
     // Loads a scene now and runs one frame (wake, start, deferred destruction).

@@ -63,7 +63,9 @@ class ShellTest : public ::testing::Test {
     void runUntil(double secondsAfterStart) {
         while (engine->clock().time < started + secondsAfterStart - 1e-9) frame();
     }
-    profile::VexaGameManager& shell() { return *profile::VexaGameManager::instance; }
+    profile::VexaGameManager& shell() {
+        return *profile::VexaGameManager::instance(engine->services());
+    }
     std::string text(const std::string& label) {
         return engine->graph().findAny(label)->getComponent<platform::Label>()->text;
     }

@@ -16,10 +16,10 @@ platform::GameObject& addShell(platform::Engine& engine, const std::string& name
 }
 
 TEST_F(ShellTest, SecondShellReplacesTheFirstWithItsObjectAndOnlyItHandlesTheBackKey) {
-    auto first = profile::VexaGameManager::instance;
+    auto first = profile::VexaGameManager::instance(engine->services());
     auto firstObject = first->objectHandle();
     auto& second = addShell(*engine, "Second Shell");
-    EXPECT_EQ(profile::VexaGameManager::instance.get(),
+    EXPECT_EQ(profile::VexaGameManager::instance(engine->services()).get(),
               second.getComponent<profile::VexaGameManager>());
     EXPECT_TRUE(engine->graph().survives(second));
     engine->input().queueBackKey();
@@ -54,7 +54,8 @@ TEST_F(ShellTest, LoadsScenesByNameAlsoClassWide) {
     EXPECT_EQ(engine->scenes().requested(), (std::vector<std::string>{"Ludo", "Main Menu"}));
     engine->graph().destroy(shell());
     frame();
-    EXPECT_THROW(profile::VexaGameManager::LoadSceneByName("Ludo"), platform::MissingReference);
+    EXPECT_THROW(profile::VexaGameManager::LoadSceneByName(engine->services(), "Ludo"),
+                 platform::MissingReference);
 }
 
 TEST_F(ShellTest, StoreLinksOpenExactlyTheirPagesOncePerCall) {

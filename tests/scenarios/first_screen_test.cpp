@@ -14,10 +14,7 @@ namespace {
 
 class FirstScreen : public emote_scenario::SceneTest {
   protected:
-    FirstScreen() : SceneTest("MainMenu") {
-        menu::MainMenuManager::howManyPlayers = 0;
-        frame();
-    }
+    FirstScreen() : SceneTest("MainMenu") { frame(); }
     std::string scene() { return engine->scenes().activeSceneName(); }
     std::string text(const std::string& name) {
         return object(name).getComponent<platform::Label>()->text;
@@ -36,7 +33,7 @@ TEST_P(FirstScreenMode, OneTapStartsThatMatchAndTheShellGoesOnSaving) {
     click(c.button);
     frame();
     EXPECT_EQ(scene(), "Ludo");
-    EXPECT_EQ(menu::MainMenuManager::howManyPlayers, c.mode);
+    EXPECT_EQ(menu::MainMenuManager::howManyPlayers(engine->services()), c.mode);
     EXPECT_EQ(engine->prefs().getInt("isAi"), c.isAi);
     // The profile's first writes still happen, in the match.
     wait(3.2);

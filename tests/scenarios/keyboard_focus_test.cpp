@@ -94,7 +94,7 @@ TEST(KeyboardFocus, AMatchIsPlayableFromTheKeyboard) {
     for (int i = 0; i < 5 && !s.game(); ++i) s.frame();
     ASSERT_NE(s.game(), nullptr);
     s.run(0.2);
-    platform::DieRandom::queue(6);
+    s.engine().random().queueDie(6);
     // Tab to the die and roll it, then to the highlighted piece and move it.
     auto tabTo = [&](const std::string& name) {
         for (int i = 0; i < 40 && focusName(s) != name; ++i) s.engine().focusNext(false);

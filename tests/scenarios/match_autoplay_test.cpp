@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "app/autoplay.h"
-#include "platform/reflect/field_codec.h"
 #include "match_scenario.h"
+#include "platform/reflect/field_codec.h"
 
 namespace match_scenario {
 namespace {
@@ -46,7 +46,7 @@ TEST_P(AutoplayMatch, PlaysToTheMatchOverScreen) {
     ASSERT_TRUE(s.object("Match Over").shown()) << "no decision after " << limit << " s";
     EXPECT_EQ(s.field("playerTurn"), "none");
     int finished = 0;
-    for (Colour col : match::turnOrder(match::GameManager::matchMode()))
+    for (Colour col : match::turnOrder(match::GameManager::matchMode(s.engine().services())))
         finished += s.game()->inHouseCount(col) == 4;
     EXPECT_EQ(finished, c.finishers);
     if (c.finishers > 1) {

@@ -6,8 +6,8 @@
 #include <set>
 
 #include "match/square_sensor.h"
-#include "platform/reflect/field_codec.h"
 #include "match_scenario.h"
+#include "platform/reflect/field_codec.h"
 
 namespace match_scenario {
 namespace {
@@ -66,7 +66,8 @@ TEST(MatchBoardTest, EveryPieceLeavesItsYardOntoItsStartSquare) {
             s.setField("selectDiceNumAnimation", 6);
             s.call(match::capitalWord(c) + "Player" + std::to_string(p + 1) + "Movement");
             s.settle();
-            EXPECT_EQ(match::squareRecord(c, p), "Star") << match::pieceName(c, p);
+            EXPECT_EQ(match::squareRecord(s.engine().services(), c, p), "Star")
+                << match::pieceName(c, p);
             EXPECT_EQ(s.game()->pieceObject(c, p)->position(),
                       s.game()->movementPath(c)[0]->position());
             ASSERT_EQ(s.violation(), "");
@@ -88,12 +89,14 @@ TEST(MatchBoardTest, APieceWalkedAlongItsPathRecordsEverySquare) {
             s.call(op);
             s.settle();
             ASSERT_EQ(s.game()->stepsOf(c, 1), steps + 1);
-            ASSERT_EQ(match::squareRecord(c, 1), path[static_cast<size_t>(steps)]->name())
+            ASSERT_EQ(match::squareRecord(s.engine().services(), c, 1),
+                      path[static_cast<size_t>(steps)]->name())
                 << match::capitalWord(c) << " after " << steps + 1 << " steps";
             ASSERT_EQ(s.violation(), "");
         }
         EXPECT_EQ(s.game()->inHouseCount(c), 1);
-        EXPECT_EQ(match::squareRecord(c, 1), match::capitalWord(c) + " House");
+        EXPECT_EQ(match::squareRecord(s.engine().services(), c, 1),
+                  match::capitalWord(c) + " House");
     }
 }
 
@@ -111,13 +114,14 @@ TEST(MatchBoardTest, LandingOnAnOpponentOnTheTrackSendsItHome) {
     EXPECT_EQ(s.field("playerTurn"), "BLUE");
     s.settle();
     EXPECT_EQ(s.field("bluePlayer1Steps"), 0);
-    EXPECT_EQ(match::squareRecord(Colour::Blue, 0), "none");
+    EXPECT_EQ(match::squareRecord(s.engine().services(), Colour::Blue, 0), "none");
     EXPECT_EQ(s.game()->pieceObject(Colour::Blue, 0)->position(),
               s.game()->homePosition(Colour::Blue, 0));
     EXPECT_EQ(s.field("playerTurn"), "RED") << "the capture gives red another roll";
     EXPECT_EQ(s.field("yellowPlayer3Steps"), 30);
     s.run(0.5);
-    EXPECT_EQ(match::squareRecord(Colour::Blue, 0), "none") << "the jump home touches nothing";
+    EXPECT_EQ(match::squareRecord(s.engine().services(), Colour::Blue, 0), "none")
+        << "the jump home touches nothing";
     EXPECT_EQ(s.violation(), "");
 }
 
@@ -132,7 +136,7 @@ TEST(MatchBoardTest, NobodyIsTakenOnASafeSquare) {
     s.setField("selectDiceNumAnimation", 4);
     s.call("RedPlayer3Movement");
     s.settle();
-    EXPECT_EQ(match::squareRecord(Colour::Red, 2), "Star");
+    EXPECT_EQ(match::squareRecord(s.engine().services(), Colour::Red, 2), "Star");
     EXPECT_EQ(s.field("bluePlayer2Steps"), 1);
     EXPECT_EQ(s.field("playerTurn"), "BLUE");
 }

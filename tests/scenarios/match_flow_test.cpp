@@ -5,10 +5,10 @@
 #include <set>
 
 #include "match_scenario.h"
-#include "platform/reflect/field_codec.h"
 #include "menu/descendant_search.h"
 #include "menu/main_menu_manager.h"
 #include "platform/core/random.h"
+#include "platform/reflect/field_codec.h"
 #include "platform/reflect/rgba_codec.h"
 
 namespace match_scenario {
@@ -37,7 +37,7 @@ TEST_P(ModeButton, StartsTheMatchOfThatMode) {
     MatchScenario s;
     s.engine().prefs().setInt("isAi", 1);  // left over from a computer match
     s.startMatch(c.button);
-    EXPECT_EQ(menu::MainMenuManager::howManyPlayers, c.mode);
+    EXPECT_EQ(menu::MainMenuManager::howManyPlayers(s.engine().services()), c.mode);
     EXPECT_EQ(s.field("isAi"), c.isAi);
     for (Colour col : match::kColours)
         for (int p = 0; p < 4; ++p)
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(MatchFlowTest, ClickingTheDieAndAHighlightedPieceMovesIt) {
     MatchScenario s;
     s.startMatch("2 Players");
-    platform::DieRandom::queue(6);
+    s.engine().random().queueDie(6);
     s.click("Dice");
     EXPECT_TRUE(s.object("Dice Face 6").shown());
     s.run(1.05);
@@ -78,7 +78,7 @@ TEST(MatchFlowTest, TheLeaveDialogDeclinesAndConfirmsEvenDuringAMove) {
     s.click("Leave Dialog Stay");
     EXPECT_FALSE(s.object("Leave Dialog").shown());
 
-    platform::DieRandom::queue(6);
+    s.engine().random().queueDie(6);
     s.click("Dice");
     s.run(1.05);
     s.click("RED PLAYER 1");
@@ -101,7 +101,7 @@ TEST(MatchFlowTest, TheRematchKeepsTheModeAndGreenIsAPersonAfterAComputerMatch) 
     s.click("Match Over Rematch");
     s.frame();
     ASSERT_NE(s.game(), nullptr);
-    EXPECT_EQ(menu::MainMenuManager::howManyPlayers, 2);
+    EXPECT_EQ(menu::MainMenuManager::howManyPlayers(s.engine().services()), 2);
     EXPECT_EQ(s.field("isAi"), 0);
     EXPECT_EQ(s.field("totalGreenInHouse"), 0);
     EXPECT_FALSE(s.object("Match Over").shown());

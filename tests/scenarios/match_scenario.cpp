@@ -27,20 +27,16 @@ std::string describe(const platform::Vec3& v) {
 }  // namespace
 
 MatchScenario::MatchScenario(uint64_t seed) {
-    platform::setRandomSeed(seed);
-    platform::DieRandom::clearQueue();
-    menu::MainMenuManager::howManyPlayers = 0;
     app::registerAllTypes(types_);
     engine_ = std::make_unique<platform::Engine>(
         types_, std::make_unique<platform::MemoryPrefsStore>(), LUDO_CONTENT_ROOT_FOR_TESTS);
+    engine_->random().seed(seed);
     auto r = engine_->scenes().loadNow("Main Menu");
     if (!r.ok()) throw std::runtime_error(r.error);
     frame();
 }
 
-MatchScenario::~MatchScenario() {
-    platform::DieRandom::clearQueue();
-}
+MatchScenario::~MatchScenario() = default;
 
 void MatchScenario::run(double seconds) {
     const double end = engine_->clock().time + seconds - 1e-9;
@@ -100,16 +96,16 @@ void MatchScenario::place(Colour c, int piece, int steps) {
     GameObject& p = *game()->pieceObject(c, piece);
     if (steps == 0) {
         p.setPosition(game()->homePosition(c, piece));
-        match::squareRecord(c, piece) = match::kNoSquare;
+        match::squareRecord(engine_->services(), c, piece) = match::kNoSquare;
         return;
     }
     auto& square = *game()->movementPath(c).at(static_cast<size_t>(steps - 1));
     p.setPosition(square.position());
-    match::squareRecord(c, piece) = square.name();
+    match::squareRecord(engine_->services(), c, piece) = square.name();
 }
 
 void MatchScenario::decideMatch() {
-    const int mode = match::GameManager::matchMode();
+    const int mode = match::GameManager::matchMode(engine_->services());
     for (Colour c : match::turnOrder(mode))
         if (c != Colour::Red || mode == 2) setField("total" + match::capitalWord(c) + "InHouse", 4);
     call("InitializeDice");
@@ -120,7 +116,7 @@ void MatchScenario::decideMatch() {
 std::string MatchScenario::violation() {
     match::GameManager* g = game();
     if (!g) return "";
-    const int mode = match::GameManager::matchMode();
+    const int mode = match::GameManager::matchMode(engine_->services());
     const bool resting = engine_->tweens().active() == 0;
     for (Colour c : match::turnOrder(mode)) {
         const auto& path = g->movementPath(c);

@@ -70,7 +70,7 @@ Timings timeARoll(bool fast) {
     MatchScenario s;
     if (fast) s.engine().prefs().setInt(settings::kFastAnimationsKey, 1);
     s.startMatch("2 Players");
-    platform::DieRandom::queue(6);
+    s.engine().random().queueDie(6);
     s.click("Dice");
     Timings t;
     const double rolled = s.engine().clock().time;
@@ -118,7 +118,7 @@ TEST(PlayerSettings, TheDicePanelShowsThisMatchAndAllMatchesAndOpensFromTheMatch
     MatchScenario s;
     s.engine().prefs().setInt("ludo.dice.BLUE.2", 7);  // from earlier matches
     s.startMatch("2 Players");
-    platform::DieRandom::queue(3);
+    s.engine().random().queueDie(3);
     s.click("Dice");
     s.run(1.2);
     s.click("Dice Button");

@@ -43,7 +43,7 @@ struct Presented : MatchScenario {
             std::count(all.begin(), all.end(), "Assets/Sounds/" + effect + ".ogg"));
     }
     void roll(int value) {
-        platform::DieRandom::queue(value);
+        engine().random().queueDie(value);
         click("Dice");
     }
     std::string litPanel() {
@@ -152,7 +152,7 @@ TEST(PresentationMatch, AWinIsCelebratedAndTheDieIsGreyedOutButAnswersAsTheRules
     EXPECT_EQ(s.played("WinFanfare"), 1) << "one fanfare for a win, however many colours";
     EXPECT_TRUE(s.object("Dice Lock").shown());
     // Under its grey cover the die answers a tap as the rules say: a face, nothing else.
-    platform::DieRandom::queue(4);
+    s.engine().random().queueDie(4);
     s.click("Dice");
     EXPECT_TRUE(s.object("Dice Face 4").shown());
     s.run(1.1);

@@ -147,8 +147,8 @@ TEST_F(ShellScene, BackKeyEndsTheAppInMainMenuAndReturnsToItFromEveryOtherScene)
 
 TEST_F(ShellScene, SecondLoadOfTheShellSceneLeavesOneShellAndOneAdsComponent) {
     wait(6);
-    auto shell = profile::VexaGameManager::instance;
-    auto ads = ads::AdsManager::instance;
+    auto shell = profile::VexaGameManager::instance(engine->services());
+    auto ads = ads::AdsManager::instance(engine->services());
     engine->scenes().load("Main Menu");
     frame();
     engine->scenes().load("MainMenu");
@@ -156,8 +156,9 @@ TEST_F(ShellScene, SecondLoadOfTheShellSceneLeavesOneShellAndOneAdsComponent) {
     frame();
     EXPECT_EQ(shell.get(), nullptr);
     EXPECT_EQ(ads.get(), nullptr);
-    ASSERT_NE(profile::VexaGameManager::instance.get(), nullptr);
-    EXPECT_EQ(&ads::findAdsManager(engine->services()), ads::AdsManager::instance.get());
+    ASSERT_NE(profile::VexaGameManager::instance(engine->services()).get(), nullptr);
+    EXPECT_EQ(&ads::findAdsManager(engine->services()),
+              ads::AdsManager::instance(engine->services()).get());
     EXPECT_EQ(count("App Shell"), 1);
     EXPECT_EQ(count("Ads Manager"), 1);
     EXPECT_EQ(count("Banner Ad"), 1);

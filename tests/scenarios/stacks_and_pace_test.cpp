@@ -43,7 +43,7 @@ TEST(Stacks, TheTopPieceOfAStackShowsTheCountAndATapReachesThePieceThatMayMove) 
     s.frame();
     EXPECT_EQ(stackCounts(s), (std::vector<std::string>{"RED PLAYER 4: 2", "BLUE PLAYER 1: 2"}));
     // Red rolls a three: a tap on the stack moves red 1, under blue's piece.
-    platform::DieRandom::queue(3);
+    s.engine().random().queueDie(3);
     s.click("Rules Offer Not Now");
     s.click("Dice");
     s.run(1.2);
@@ -59,7 +59,7 @@ TEST(Stacks, TheTopPieceOfAStackShowsTheCountAndATapReachesThePieceThatMayMove) 
 TEST(Pace, ARollWithNoMoveSaysSoOnThePlayersPanelAMoment) {
     MatchScenario s;
     s.startMatch("2 Players");
-    platform::DieRandom::queue(3);  // every piece in the yard: no move
+    s.engine().random().queueDie(3);  // every piece in the yard: no move
     s.click("Rules Offer Not Now");
     s.click("Dice");
     EXPECT_FALSE(s.object("Red No Move").shown());
@@ -77,14 +77,14 @@ TEST(Pace, TheLoneMovablePieceMovesByItselfOnlyWhenTheSettingIsOn) {
         if (on) s.engine().prefs().setInt(settings::kAutoMoveKey, 1);
         s.startMatch("2 Players");
         s.place(Colour::Red, 0, 10);
-        platform::DieRandom::queue(2);
+        s.engine().random().queueDie(2);
         s.click("Rules Offer Not Now");
         s.click("Dice");
         s.run(1.2);
         s.settle();
         EXPECT_EQ(s.game()->stepsOf(Colour::Red, 0), on ? 12 : 10);
         // Two pieces that may move: the player chooses, setting or not.
-        platform::DieRandom::queue(6);
+        s.engine().random().queueDie(6);
         s.setField("playerTurn", "RED");
         s.call("InitializeDice");
         s.click("Dice");

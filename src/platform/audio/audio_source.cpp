@@ -13,14 +13,17 @@ namespace platform {
 
 namespace {
 
-// The source that started what the music channel plays now. One entry serves every
-// engine of the process: it names the device too, and the weak reference empties when
+// The source that started what the music channel plays now: one per engine, as a
+// facility of this type. It names the device too, and the weak reference empties when
 // the source goes.
 struct ChannelOwner {
     const AudioDevice* device = nullptr;
     std::weak_ptr<Component> source;
 };
-ChannelOwner gOwner;
+
+ChannelOwner& channelOwner(Services& services) {
+    return services.facilities.state<ChannelOwner>();
+}
 
 const char* stateName(AudioSourceState s) {
     switch (s) {
@@ -62,7 +65,8 @@ void registerAudioTypes(TypeRegistry& registry) {
 }
 
 bool AudioSource::ownsChannel(const AudioDevice& device) const {
-    return gOwner.device == &device && gOwner.source.lock().get() == this;
+    const ChannelOwner& owner = channelOwner(services());
+    return owner.device == &device && owner.source.lock().get() == this;
 }
 
 void AudioSource::play() {
@@ -88,7 +92,7 @@ void AudioSource::play() {
         services().log.error("AudioSource on '" + object().name() + "': " + device->error());
         return;
     } else {
-        gOwner = {device, weak_from_this()};
+        channelOwner(services()) = {device, weak_from_this()};
     }
     playing_ = clip;
     state_ = AudioSourceState::Playing;

@@ -38,6 +38,18 @@ class Facilities {
         throw MissingReference("no platform facility installed: " + readableTypeName(typeid(T)));
     }
 
+    // The engine's one T, made (default-constructed) the first time it is asked for: state
+    // of a game folder that belongs to one engine (the chosen seats, a pending resume),
+    // never to the process. Valid while the engine lives.
+    template <class T>
+    T& state() {
+        if (T* t = find<T>()) return *t;
+        auto made = std::make_shared<T>();
+        T& ref = *made;
+        install<T>(std::move(made));
+        return ref;
+    }
+
   private:
     // Keyed by the exact type installed, so the void pointer is always cast back to it.
     std::unordered_map<std::type_index, std::shared_ptr<void>> items_;

@@ -10,20 +10,7 @@ namespace platform {
 
 namespace {
 
-struct SeedState {
-    bool fixed = false;
-    uint64_t next = 0;
-};
-
-SeedState& seedState() {
-    static SeedState s;
-    return s;
-}
-
-std::deque<int>& dieQueue() {
-    static std::deque<int> q;
-    return q;
-}
+constexpr uint64_t kSeedStep = 0x9E3779B97F4A7C15ull;
 
 int checkedQueued(std::deque<int>& q, int min, int max, const char* what) {
     const int v = q.front();
@@ -37,18 +24,20 @@ int checkedQueued(std::deque<int>& q, int min, int max, const char* what) {
 
 }  // namespace
 
-void setRandomSeed(uint64_t seed) {
-    seedState().fixed = true;
-    seedState().next = seed;
+RandomSource::RandomSource() : gen_(nextSeed()) {}
+
+void RandomSource::seed(uint64_t seed) {
+    seeded_ = true;
+    next_ = seed;
+    gen_.seed(nextSeed());
 }
 
-uint64_t nextSeed() {
-    SeedState& s = seedState();
-    if (!s.fixed)
+uint64_t RandomSource::nextSeed() {
+    if (!seeded_)
         return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-               (s.next++ * 0x9E3779B97F4A7C15ull);
+               (next_++ * kSeedStep);
     // Each generator made in a seeded run gets its own reproducible stream.
-    return s.next++ * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull;
+    return next_++ * kSeedStep + 0x2545F4914F6CDD1Dull;
 }
 
 int RandomSource::range(int min, int max) {
@@ -57,19 +46,18 @@ int RandomSource::range(int min, int max) {
     return drawInRange(gen_, min, max);
 }
 
-DieRandom::DieRandom() : gen_(nextSeed()) {}
+bool RandomSource::takeQueuedDie(int min, int max, int& value) {
+    if (dieQueue_.empty()) return false;
+    value = checkedQueued(dieQueue_, min, max, "die");
+    return true;
+}
+
+DieRandom::DieRandom(RandomSource& source) : source_(&source), gen_(source.nextSeed()) {}
 
 int DieRandom::next(int min, int max) {
     if (max <= min) return min;
-    if (!dieQueue().empty()) return checkedQueued(dieQueue(), min, max, "die");
+    if (int queued = 0; source_->takeQueuedDie(min, max, queued)) return queued;
     return drawInRange(gen_, min, max);
-}
-
-void DieRandom::queue(int v) {
-    dieQueue().push_back(v);
-}
-void DieRandom::clearQueue() {
-    dieQueue().clear();
 }
 
 }  // namespace platform

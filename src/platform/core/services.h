@@ -1,6 +1,7 @@
 // The platform services a component can reach through Component::services(). Each is
 // one engine facility; none knows the game. The engine owns them all: the references
-// are valid while it lives, on its thread (engine.h).
+// are valid while it lives, on its thread (engine.h). What one engine's game keeps beyond
+// a scene lives here too (statics, facilities.state<T>()), never in the process.
 #pragma once
 
 #include <memory>
@@ -20,6 +21,7 @@ class RandomSource;
 class Files;
 class TypeRegistry;
 class Facilities;
+class StaticFields;
 
 struct Services {
     Log& log;
@@ -36,6 +38,8 @@ struct Services {
     TypeRegistry& types;
     // Optional facilities added by later layers (audio, ads, share, capture).
     Facilities& facilities;
+    // The class-level fields of the game's types (reflect/static_fields.h).
+    StaticFields& statics;
 };
 
 }  // namespace platform

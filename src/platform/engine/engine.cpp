@@ -8,6 +8,7 @@
 #include "platform/core/component.h"
 #include "platform/motion/trigger_area.h"
 #include "platform/reflect/json.h"
+#include "platform/reflect/static_fields.h"
 #include "platform/reflect/type_info.h"
 #include "platform/ui/ui_widgets.h"
 
@@ -23,8 +24,9 @@ Engine::Engine(TypeRegistry& types, std::unique_ptr<PrefsStore> prefs, std::stri
       prefs_(prefs ? std::move(prefs) : std::make_unique<MemoryPrefsStore>()),
       app_(clock_),
       files_(std::move(contentRoot)),
-      services_{log_, clock_, scheduler_, graph_, scenes_, tweens_,    *prefs_,
-                app_, input_, random_,    files_, types_,  facilities_} {}
+      statics_(std::make_unique<StaticFields>(types.statics().makeTable())),
+      services_{log_, clock_, scheduler_, graph_, scenes_, tweens_,     *prefs_,
+                app_, input_, random_,    files_, types_,  facilities_, *statics_} {}
 
 Engine::~Engine() {
     // Components see their onDestroy; routines and calls end with them.

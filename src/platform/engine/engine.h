@@ -8,7 +8,8 @@
 // Threads: an engine, its services and everything they reach (objects, components,
 // facilities) are used by one thread at a time, never two at once. It may be built on
 // one thread and handed to another when the hand-over synchronises (the desktop start
-// loads it on a thread of its own and hands it over through a future).
+// loads it on a thread of its own and hands it over through a future). Engines share
+// nothing: any number may live in one process, each with its own state (services.h).
 #pragma once
 
 #include <functional>
@@ -37,6 +38,7 @@
 namespace platform {
 
 class Button;
+class StaticFields;
 class TriggerArea;
 
 class Image;
@@ -71,6 +73,8 @@ class Engine {
     TypeRegistry& types() { return types_; }
     Facilities& facilities() { return facilities_; }
     Scheduler& scheduler() { return scheduler_; }
+    // The class-level fields of the registered types: this engine's own values.
+    StaticFields& statics() { return *statics_; }
 
     // Runs one whole frame of `dt` seconds of game time. What a component's callback
     // throws is caught at the callback boundary and logged; step itself does not throw
@@ -151,6 +155,7 @@ class Engine {
     RandomSource random_;
     Files files_;
     Facilities facilities_;
+    std::unique_ptr<StaticFields> statics_;
     Services services_;
     Canvas* canvas_ = nullptr;
     uint64_t startedAtChange_ = ~uint64_t{0};

@@ -2,11 +2,6 @@
 
 namespace platform {
 
-StaticFields& StaticFields::global() {
-    static StaticFields table;
-    return table;
-}
-
 const RefResolver& StaticFields::noReferences() {
     struct None : RefResolver {
         Handle<GameObject> resolve(const std::string&) const override { return {}; }

@@ -77,9 +77,12 @@ class TypeInfo {
         return std::move(*this);
     }
     // A class-wide operation reached through any instance's name.
-    TypeInfo&& staticOp(std::string name, void (*fn)(std::string)) && {
-        ops_.push_back({std::move(name), ArgKind::String,
-                        [fn](Component&, const Arg& a) { fn(std::get<std::string>(a)); }});
+    // A class-level operation: given the services of the engine of the component it is
+    // called on.
+    TypeInfo&& staticOp(std::string name, void (*fn)(Services&, std::string)) && {
+        ops_.push_back({std::move(name), ArgKind::String, [fn](Component& c, const Arg& a) {
+                            fn(c.services(), std::get<std::string>(a));
+                        }});
         return std::move(*this);
     }
 
