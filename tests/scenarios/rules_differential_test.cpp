@@ -124,7 +124,7 @@ TEST_P(RulesDifferential, TheMatchPlaysByTheRules) {
         }
         match::GameManager* gm = s.game();
         ASSERT_NE(gm, nullptr);
-        const int mode = match::GameManager::matchMode();
+        const int mode = match::GameManager::matchMode(s.engine().services());
         Replay replay(gm->rulesBoard(), mode);
         std::vector<Colour> finishedSeen;
         size_t played = 0;
