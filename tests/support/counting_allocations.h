@@ -4,8 +4,8 @@
 //
 // Under AddressSanitizer the count comes from the sanitizer's allocation hook; without
 // it, this file replaces the malloc family for the whole program, forwarding to glibc's
-// own. Either way it is for a whole program: include it in exactly one source file of a
-// test executable.
+// own (glibc only). Either way it is for a whole program: include it in exactly one source file of
+// a test executable.
 //
 // With LUDO_ALLOCATION_STACKS set in the environment, a sanitized build prints the stack
 // of every allocation it counts, to find where one comes from.
@@ -88,8 +88,10 @@ long allocationsIn(F&& run) {
 
 }  // namespace alloc_test
 
-#ifndef LUDO_COUNT_BY_SANITIZER
-// glibc's own allocator, which these forward to.
+#if !defined(LUDO_COUNT_BY_SANITIZER) && defined(__GLIBC__)
+// glibc's own allocator, which these forward to. Where there is neither the sanitizer
+// nor glibc (the web toolchain's libc), nothing is replaced and nothing is counted: the
+// tests that use this are not run there.
 extern "C" {
 void* __libc_malloc(std::size_t);
 void* __libc_calloc(std::size_t, std::size_t);
