@@ -227,4 +227,14 @@ bool NatsLink::connected() const {
     return natsConnection_Status(connection_) == NATS_CONN_STATUS_CONNECTED;
 }
 
+std::uint64_t NatsLink::reconnects() const {
+    natsStatistics* stats = nullptr;
+    if (natsStatistics_Create(&stats) != NATS_OK) return 0;
+    std::uint64_t count = 0;
+    if (natsConnection_GetStats(connection_, stats) == NATS_OK)
+        natsStatistics_GetCounts(stats, nullptr, nullptr, nullptr, nullptr, &count);
+    natsStatistics_Destroy(stats);
+    return count;
+}
+
 }  // namespace cluster

@@ -104,6 +104,9 @@ class NatsLink {
     /// three where the cluster has three NATS servers or more, else one.
     int replicasFor(int asked) const;
     bool connected() const;
+    /// How often the connection was made again after a loss (a NATS server restart or
+    /// failover). Any thread.
+    std::uint64_t reconnects() const;
 
     __natsConnection* connection() const { return connection_; }
     __jsCtx* jetStream() const { return jetStream_; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <condition_variable>
 
 #include "cluster/internal/jetstream_setup.h"
@@ -205,6 +206,9 @@ std::vector<std::string> RoomLog::commit(const std::vector<RoomCommit>& given) {
               {kMessageId, id}}});
     }
     std::vector<Published> kept = writeAll(link_, snapshots);
+    if (reports_.snapshotsKept)
+        reports_.snapshotsKept(static_cast<std::size_t>(
+            std::count_if(kept.begin(), kept.end(), [](const Published& p) { return p.ok; })));
 
     // 2. The events, of the rooms whose snapshot was kept.
     std::vector<Write> appends;
@@ -232,7 +236,12 @@ std::vector<std::string> RoomLog::commit(const std::vector<RoomCommit>& given) {
                             {kEpoch, std::to_string(rooms[i].epoch)}}});
         appended.push_back(i);
     }
+    const auto appendStart = std::chrono::steady_clock::now();
     std::vector<Published> logged = writeAll(link_, appends);
+    if (reports_.appended && !appends.empty())
+        reports_.appended(std::chrono::duration<double, std::milli>(
+                              std::chrono::steady_clock::now() - appendStart)
+                              .count());
     for (std::size_t k = 0; k < appended.size(); ++k) {
         std::size_t i = appended[k];
         if (logged[k].ok) {
@@ -245,6 +254,8 @@ std::vector<std::string> RoomLog::commit(const std::vector<RoomCommit>& given) {
             refused.push_back(going[i]->code);
         }
     }
+    if (reports_.fenced)
+        for (const std::string& code : refused) reports_.fenced(code);
     return refused;
 }
 

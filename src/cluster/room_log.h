@@ -59,6 +59,14 @@ struct LogNames {
     int shards = 4;
 };
 
+/// What a commit reports for monitoring, called on the committing thread (set before the
+/// first commit). Any of them may be empty.
+struct LogReports {
+    std::function<void(std::size_t count)> snapshotsKept;  ///< snapshot puts that succeeded
+    std::function<void(double ms)> appended;  ///< the wait for a commit's events in the stream
+    std::function<void(const std::string& code)> fenced;  ///< a room's commit refused
+};
+
 class RoomLog {
   public:
     /// Opens (or creates) the stream and the snapshot bucket. Blocking; throws NatsError.
@@ -69,6 +77,8 @@ class RoomLog {
     ~RoomLog();
     RoomLog(const RoomLog&) = delete;
     RoomLog& operator=(const RoomLog&) = delete;
+
+    void setReports(LogReports reports) { reports_ = std::move(reports); }
 
     /// Starts writing a new room (its code was just claimed) at `epoch`.
     void openNew(const std::string& code, std::uint64_t epoch);
@@ -122,6 +132,7 @@ class RoomLog {
     NatsLink& link_;
     LogNames names_;
     std::function<bool(const std::string&)> mayWrite_;
+    LogReports reports_;
     std::vector<std::string> streams_;
     std::vector<std::string> snapshotBuckets_;
     std::vector<std::shared_ptr<__kvStore>> snapshots_;  ///< shared with jobs still running

@@ -1,22 +1,44 @@
 #include "server/metrics.h"
 
+#include <cmath>
 #include <sstream>
 
 namespace server {
 
-void ServerMetrics::observeRoundTrip(double ms) {
+void MsHistogram::observe(double ms) {
     std::size_t i = 0;
     while (i < kBucketsMs.size() && ms > kBucketsMs[i]) ++i;
-    ++roundTrip[i];
-    roundTripSumMs += ms;
-    ++roundTripCount;
+    counts_[i].fetch_add(1, std::memory_order_relaxed);
+    const double micros = std::isfinite(ms) && ms > 0 ? ms * 1000 : 0;
+    sumMicros_.fetch_add(static_cast<std::uint64_t>(micros), std::memory_order_relaxed);
+    count_.fetch_add(1, std::memory_order_relaxed);
+}
+
+void MsHistogram::render(std::ostream& out, const char* name, const char* help) const {
+    out << "# HELP " << name << ' ' << help << "\n# TYPE " << name << " histogram\n";
+    std::uint64_t cumulative = 0;
+    for (std::size_t i = 0; i < kBucketsMs.size(); ++i) {
+        cumulative += counts_[i].load(std::memory_order_relaxed);
+        out << name << "_bucket{le=\"" << kBucketsMs[i] << "\"} " << cumulative << '\n';
+    }
+    cumulative += counts_.back().load(std::memory_order_relaxed);
+    out << name << "_bucket{le=\"+Inf\"} " << cumulative << '\n'
+        << name << "_sum " << static_cast<double>(sumMicros_.load(std::memory_order_relaxed)) / 1000
+        << '\n'
+        << name << "_count " << cumulative << '\n';
+}
+
+void renderMetric(std::ostream& out, const char* name, const char* type, const char* help,
+                  double value) {
+    out << "# HELP " << name << ' ' << help << "\n# TYPE " << name << ' ' << type << '\n'
+        << name << ' ' << value << '\n';
 }
 
 std::string renderMetrics(const ServerMetrics& m, const MetricsView& v) {
     std::ostringstream out;
+    out.precision(15);
     auto metric = [&](const char* name, const char* type, const char* help, auto value) {
-        out << "# HELP " << name << ' ' << help << "\n# TYPE " << name << ' ' << type << '\n'
-            << name << ' ' << value << '\n';
+        renderMetric(out, name, type, help, static_cast<double>(value));
     };
     metric("ludo_rooms", "gauge", "Rooms held.", v.rooms);
     metric("ludo_sockets", "gauge", "WebSocket connections open.", v.sockets);
@@ -36,18 +58,8 @@ std::string renderMetrics(const ServerMetrics& m, const MetricsView& v) {
     metric("ludo_refused_sockets_total", "counter", "Connections refused over the per-address cap.",
            m.refusedSockets);
     metric("ludo_store_commits_total", "counter", "Commits to the room store.", m.commits);
-    out << "# HELP ludo_round_trip_ms From a frame read to its answers handed to the sockets.\n"
-        << "# TYPE ludo_round_trip_ms histogram\n";
-    std::uint64_t cumulative = 0;
-    for (std::size_t i = 0; i < ServerMetrics::kBucketsMs.size(); ++i) {
-        cumulative += m.roundTrip[i];
-        out << "ludo_round_trip_ms_bucket{le=\"" << ServerMetrics::kBucketsMs[i] << "\"} "
-            << cumulative << '\n';
-    }
-    cumulative += m.roundTrip.back();
-    out << "ludo_round_trip_ms_bucket{le=\"+Inf\"} " << cumulative << '\n'
-        << "ludo_round_trip_ms_sum " << m.roundTripSumMs << '\n'
-        << "ludo_round_trip_ms_count " << m.roundTripCount << '\n';
+    m.roundTrip.render(out, "ludo_round_trip_ms",
+                       "From a frame read to its answers handed to the sockets.");
     return out.str();
 }
 

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 
 #include "server/http_session.h"
 #include "server/ws_session.h"
@@ -187,7 +188,14 @@ std::string Server::metricsText() const {
     view.actions = host_.counters().actions;
     view.refusedMessages = host_.counters().refused;
     view.failedJoins = host_.counters().failedJoins;
-    return renderMetrics(metrics_, view);
+    std::string text = renderMetrics(metrics_, view);
+    if (moreMetrics_) {
+        std::ostringstream more;
+        more.precision(15);
+        moreMetrics_(more);
+        text += more.str();
+    }
+    return text;
 }
 
 }  // namespace server

@@ -13,8 +13,10 @@
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -47,6 +49,9 @@ class Server {
     ServerMetrics& metrics() { return metrics_; }
     const StaticSite* site() const { return site_ ? &*site_ : nullptr; }
     std::string metricsText() const;
+    // More figures for GET /metrics, appended to the server's own (a cluster node's);
+    // called on the loop at each scrape.
+    void addMetrics(std::function<void(std::ostream&)> more) { moreMetrics_ = std::move(more); }
     static std::int64_t wallNow();
 
     // Sends what the host produced: at once when nothing is being committed and it
@@ -83,6 +88,7 @@ class Server {
     unsigned short port_ = 0;
     std::optional<StaticSite> site_;
     ServerMetrics metrics_;
+    std::function<void(std::ostream&)> moreMetrics_;
     std::unordered_map<std::string, int> perAddress_;
     std::unordered_map<WsSession*, std::weak_ptr<WsSession>> sessions_;
     std::vector<std::chrono::steady_clock::time_point> started_;  // of the batch being made

@@ -56,9 +56,20 @@ TEST_F(RoomLogTest, CommitsKeepEachRoomsEventsInOrderAndItsLatestSnapshot) {
 TEST_F(RoomLogTest, ATakeOverReadsTheLastCommitAndFencesTheOldWriter) {
     TestNode& a = addNode("a");
     TestNode& b = addNode("b");
+    // What a's commits report for monitoring (called on the committing thread: this one).
+    std::size_t snapshotsKept = 0, appends = 0;
+    std::vector<std::string> fenced;
+    a.log->setReports({[&](std::size_t n) { snapshotsKept += n; },
+                       [&](double ms) {
+                           EXPECT_GE(ms, 0.0);
+                           ++appends;
+                       },
+                       [&](const std::string& code) { fenced.push_back(code); }});
     ASSERT_TRUE(claim(a, "ABCDEF"));
     ASSERT_TRUE(commit(a, "ABCDEF", 1, {"one", "two"}, "after two"));
     ASSERT_TRUE(commit(a, "ABCDEF", 3, {"three"}, "after three"));
+    EXPECT_EQ(snapshotsKept, 2u);
+    EXPECT_EQ(appends, 2u);
 
     std::optional<cluster::RoomRecord> record = recoverOn(b, "ABCDEF");
     ASSERT_TRUE(record);
@@ -71,6 +82,8 @@ TEST_F(RoomLogTest, ATakeOverReadsTheLastCommitAndFencesTheOldWriter) {
     EXPECT_TRUE(a.leases->mayWrite("ABCDEF"));
     EXPECT_FALSE(commit(a, "ABCDEF", 4, {"stale"}, "stale"));
     EXPECT_FALSE(commit(a, "ABCDEF", 4, {"stale"}, "stale"));  // and closed there since
+    EXPECT_EQ(fenced, (std::vector<std::string>{"ABCDEF", "ABCDEF"}));
+    EXPECT_EQ(snapshotsKept, 2u);
     EXPECT_TRUE(commit(b, "ABCDEF", 4, {"four"}, "after four"));
     EXPECT_EQ(textsOf(b.log->eventsOf("ABCDEF", 1)),
               (Texts{"1:one", "2:two", "3:three", "4:four"}));

@@ -46,6 +46,10 @@ ClusterNode::ClusterNode(const ServerOptions& o, LatePost& post)
     log_ = std::make_unique<cluster::RoomLog>(
         *link_, cluster::LogNames{}, replicas,
         [leases = leases_.get()](const std::string& code) { return leases->mayWrite(code); });
+    log_->setReports(
+        cluster::LogReports{[this](std::size_t count) { metrics_.snapshotWrites += count; },
+                            [this](double ms) { metrics_.appendMs.observe(ms); },
+                            [this](const std::string&) { ++metrics_.fencedWrites; }});
     store_ = std::make_unique<NatsRoomStore>(*link_, *leases_, *log_, replicas);
 }
 
@@ -65,6 +69,9 @@ void ClusterNode::attach(Server& server, RoomHost& host) {
     server_ = &server;
     host_ = &host;
     timer_ = std::make_unique<boost::asio::steady_timer>(server.io());
+    server.addMetrics([this](std::ostream& out) {
+        metrics_.render(out, {leases_->ownedCount(), link_->reconnects(), 0});
+    });
     tick();
 }
 
@@ -105,7 +112,7 @@ void ClusterNode::lapsed(const std::string& code, const cluster::Owner& from) {
             try {
                 store_->adopted(code, room->snapshot);
                 host_->adopt(std::move(*room), Server::wallNow());
-                ++counters_.takenOver;
+                ++metrics_.takeovers;
                 server_->pump();
             } catch (const std::exception& e) {
                 std::fprintf(stderr, "ludo-server: room %s could not be restored: %s\n",
@@ -116,7 +123,7 @@ void ClusterNode::lapsed(const std::string& code, const cluster::Owner& from) {
 }
 
 void ClusterNode::lost(const std::string& code) {
-    ++counters_.lost;
+    ++metrics_.lost;
     store_->dropped(code);
     if (!host_) return;
     host_->drop(code);

@@ -22,6 +22,7 @@
 #include "cluster/nats_link.h"
 #include "cluster/room_leases.h"
 #include "cluster/room_log.h"
+#include "server/cluster/cluster_metrics.h"
 #include "server/cluster/nats_room_store.h"
 #include "server/rooms/room_host.h"
 #include "server/rooms/room_router.h"
@@ -50,11 +51,6 @@ class LatePost {
     std::deque<std::function<void()>> waiting_;
 };
 
-struct ClusterCounters {
-    std::uint64_t takenOver = 0;  // rooms this node took over
-    std::uint64_t lost = 0;       // rooms this node lost
-};
-
 class ClusterNode : public RoomRouter {
   public:
     // Connects and opens the buckets and the stream; throws cluster::NatsError.
@@ -70,7 +66,7 @@ class ClusterNode : public RoomRouter {
     std::optional<Route> route(const std::string& code) override;
     std::optional<std::string> roomOfToken(const std::string& tokenHash) override;
 
-    const ClusterCounters& counters() const { return counters_; }
+    const ClusterMetrics& metrics() const { return metrics_; }
     std::size_t owned() const { return leases_->ownedCount(); }
 
   private:
@@ -80,6 +76,7 @@ class ClusterNode : public RoomRouter {
 
     std::string node_;
     cluster::LeaseTimes times_;
+    ClusterMetrics metrics_;  // outlives the log, whose commits report into it
     std::unique_ptr<cluster::NatsLink> link_;
     std::unique_ptr<cluster::RoomLeases> leases_;
     std::unique_ptr<cluster::RoomLog> log_;
@@ -88,7 +85,6 @@ class ClusterNode : public RoomRouter {
     RoomHost* host_ = nullptr;
     std::unique_ptr<boost::asio::steady_timer> timer_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-    ClusterCounters counters_;
 };
 
 }  // namespace server

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <boost/asio/io_context.hpp>
+#include <boost/beast/http.hpp>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -134,6 +135,36 @@ class NodeProcess {
     unsigned short port_ = 0;
 };
 
+// GET `path` from a node on loopback: the response's body ("" when it could not be read).
+inline std::string httpGet(unsigned short port, const std::string& path) {
+    namespace http = boost::beast::http;
+    try {
+        boost::asio::io_context io;
+        boost::beast::tcp_stream stream(io);
+        stream.expires_after(5s);
+        stream.connect({boost::asio::ip::make_address("127.0.0.1"), port});
+        http::request<http::empty_body> request(http::verb::get, path, 11);
+        request.set(http::field::host, "127.0.0.1");
+        http::write(stream, request);
+        boost::beast::flat_buffer buffer;
+        http::response<http::string_body> response;
+        http::read(stream, buffer, response);
+        return response.body();
+    } catch (const std::exception&) {
+        return "";
+    }
+}
+
+// The value of a metric without labels in Prometheus text; -1 when it is not there.
+inline double metricValue(const std::string& text, const std::string& name) {
+    std::size_t at = 0;
+    while ((at = text.find(name + ' ', at)) != std::string::npos) {
+        if (at == 0 || text[at - 1] == '\n') return std::stod(text.substr(at + name.size() + 1));
+        at += name.size();
+    }
+    return -1;
+}
+
 struct Player {
     std::unique_ptr<WsTestClient> ws;
     bots::BotSeat seat;
@@ -171,6 +202,11 @@ class ClusterRun {
     }
 
     NodeProcess& node(int i) { return *nodes_[static_cast<std::size_t>(i)]; }
+    int nodeCount() const { return static_cast<int>(nodes_.size()); }
+    // A metric of node i's GET /metrics (-1 when absent or the node did not answer).
+    double metric(int i, const std::string& name) {
+        return metricValue(httpGet(node(i).port(), "/metrics"), name);
+    }
     std::vector<std::unique_ptr<Player>>& players() { return players_; }
 
     // One room per player, on the nodes in turn: two colours, the bot's and the

@@ -59,6 +59,20 @@ TEST(RoomsOverNats, ANodeKilledMidMatchLosesNoRoomAndNoEvent) {
                 moved, std::chrono::duration<double>(lastTakeover - killedAt).count());
     run.expectCleanChecks();
     expectWholeRecords(run);
+    // The survivors' figures: every room held by one of them, the killed node's taken
+    // over (less any that moved on again), and every commit's snapshot and append counted.
+    double held = 0, takenOver = 0, lost = 0;
+    for (int i = 1; i < run.nodeCount(); ++i) {
+        held += run.metric(i, "ludo_cluster_leases_held");
+        takenOver += run.metric(i, "ludo_cluster_takeovers_total");
+        lost += run.metric(i, "ludo_cluster_rooms_lost_total");
+        EXPECT_GT(run.metric(i, "ludo_cluster_snapshot_writes_total"), 0) << "node " << i;
+        EXPECT_GT(run.metric(i, "ludo_cluster_stream_append_ms_count"), 0) << "node " << i;
+        EXPECT_EQ(run.metric(i, "ludo_cluster_fenced_writes_total"), 0) << "node " << i;
+        EXPECT_EQ(run.metric(i, "ludo_cluster_nats_reconnects_total"), 0) << "node " << i;
+    }
+    EXPECT_EQ(held, rooms);
+    EXPECT_EQ(takenOver - lost, moved);
 }
 
 TEST(RoomsOverNats, ANodePausedPastItsLeasesIsFencedOffWhenItWakes) {
@@ -93,6 +107,8 @@ TEST(RoomsOverNats, ANatsServerRestartMidMatchLosesNoAcceptedEvent) {
     }));
     run.expectCleanChecks();
     expectWholeRecords(run);
+    for (int i = 0; i < run.nodeCount(); ++i)
+        EXPECT_GE(run.metric(i, "ludo_cluster_nats_reconnects_total"), 1) << "node " << i;
 }
 
 }  // namespace
