@@ -32,7 +32,7 @@ void freeClosure(void* closure) {
 }  // namespace
 
 std::string channelSubject(Channel channel, std::string_view code) {
-    return (channel == Channel::events ? "ludo.watch." : "ludo.presence.") + std::string(code);
+    return (channel == Channel::events ? "ludo.watch." : "ludo.watchers.") + std::string(code);
 }
 
 void publish(NatsLink& link, Channel channel, std::string_view code, std::string_view data) {

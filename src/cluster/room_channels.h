@@ -1,8 +1,12 @@
 #pragma once
-// The rooms' live subjects (core NATS, nothing stored): the events a room broadcasts,
-// for its spectators on any node, and its presence (who is online), both published by
-// the room's owner. A node subscribes to a room's subject while it has a spectator or a
-// client of that room; nobody polls.
+// The rooms' live subjects (core NATS, nothing stored), for spectators linked to a node
+// that does not hold the room:
+//  - events (ludo.watch.CODE): every frame the room's spectators get, its events with
+//    the emotes and presence among them in their order, published by the room's owner
+//    once they are kept; one subject, so that a subscriber gets them in that order;
+//  - watchers (ludo.watchers.CODE): what the nodes with spectators of the room tell its
+//    owner (how many watch there, and a new one's catch-up).
+// A node subscribes to a room's events while it has a spectator of it; nobody polls.
 //
 // Thread: the loop's (nats_link.h); a subscription's callback runs on the loop, and
 // never after its `Subscription` is destroyed.
@@ -18,9 +22,10 @@ struct __natsSubscription;
 
 namespace cluster {
 
-enum class Channel { events, presence };
+enum class Channel { events, watchers };
 
-/// The subject of a room's channel: ludo.watch.CODE or ludo.presence.CODE.
+/// The subject of a room's channel: ludo.watch.CODE or ludo.watchers.CODE. `code` is a
+/// room code (letters and digits), or "*" for every room's.
 std::string channelSubject(Channel channel, std::string_view code);
 
 class Subscription {

@@ -51,6 +51,7 @@ ClusterNode::ClusterNode(const ServerOptions& o, LatePost& post)
                             [this](double ms) { metrics_.appendMs.observe(ms); },
                             [this](const std::string&) { ++metrics_.fencedWrites; }});
     store_ = std::make_unique<NatsRoomStore>(*link_, *leases_, *log_, replicas);
+    watchers_ = std::make_unique<RoomWatchers>(*link_, *leases_, o.node, times_.lease);
 }
 
 ClusterNode::~ClusterNode() {
@@ -60,6 +61,7 @@ ClusterNode::~ClusterNode() {
 
 void ClusterNode::detach() {
     alive_.reset();
+    if (watchers_) watchers_->detach();
     timer_.reset();
     server_ = nullptr;
     host_ = nullptr;
@@ -70,13 +72,16 @@ void ClusterNode::attach(Server& server, RoomHost& host) {
     host_ = &host;
     timer_ = std::make_unique<boost::asio::steady_timer>(server.io());
     server.addMetrics([this](std::ostream& out) {
-        metrics_.render(out, {leases_->ownedCount(), link_->reconnects(), 0});
+        metrics_.render(out,
+                        {leases_->ownedCount(), link_->reconnects(), watchers_->watchingHere()});
     });
+    watchers_->attach(host, [this] { server_->pump(); });
     tick();
 }
 
 void ClusterNode::tick() {
     leases_->tick();
+    watchers_->tick();
     timer_->expires_after(times_.lease / 12);
     timer_->async_wait(
         [this, alive = std::weak_ptr<int>(alive_)](const boost::system::error_code& ec) {
@@ -139,6 +144,15 @@ std::optional<Route> ClusterNode::route(const std::string& code) {
 
 std::optional<std::string> ClusterNode::roomOfToken(const std::string& tokenHash) {
     return store_->roomOfToken(tokenHash);
+}
+
+bool ClusterNode::watch(const std::shared_ptr<Peer>& peer, const std::string& code,
+                        std::uint64_t seq) {
+    return watchers_->watch(peer, code, seq);
+}
+
+void ClusterNode::unwatch(Peer& peer, const std::string& code) {
+    watchers_->unwatch(peer, code);
 }
 
 int serveOnNats(const ServerOptions& o) {

@@ -5,7 +5,8 @@
 // read back and its old writer fenced) and hands it to the room host; when this node
 // loses a room, the host drops it and closes its links with 4002, so that the clients
 // connect again and are sent to the new owner. It is also the host's router: which
-// node owns a room, and which room a seat token belongs to.
+// node owns a room, and which room a seat token belongs to; a spectator of a room held
+// elsewhere watches it from here (room_watchers.h).
 //
 // Threads: every function on the server's event loop; the take-overs' blocking reads
 // run on the link's workers and come back through the loop.
@@ -24,6 +25,7 @@
 #include "cluster/room_log.h"
 #include "server/cluster/cluster_metrics.h"
 #include "server/cluster/nats_room_store.h"
+#include "server/cluster/room_watchers.h"
 #include "server/rooms/room_host.h"
 #include "server/rooms/room_router.h"
 #include "server/serve_on_nats.h"
@@ -65,6 +67,9 @@ class ClusterNode : public RoomRouter {
 
     std::optional<Route> route(const std::string& code) override;
     std::optional<std::string> roomOfToken(const std::string& tokenHash) override;
+    bool watch(const std::shared_ptr<Peer>& peer, const std::string& code,
+               std::uint64_t seq) override;
+    void unwatch(Peer& peer, const std::string& code) override;
 
     const ClusterMetrics& metrics() const { return metrics_; }
     std::size_t owned() const { return leases_->ownedCount(); }
@@ -81,6 +86,7 @@ class ClusterNode : public RoomRouter {
     std::unique_ptr<cluster::RoomLeases> leases_;
     std::unique_ptr<cluster::RoomLog> log_;
     std::unique_ptr<NatsRoomStore> store_;
+    std::unique_ptr<RoomWatchers> watchers_;
     Server* server_ = nullptr;
     RoomHost* host_ = nullptr;
     std::unique_ptr<boost::asio::steady_timer> timer_;

@@ -55,8 +55,13 @@ void RoomHost::adopt(StoredRoom stored, std::int64_t now) {
         for (const SeatRecord& s : state.seats)
             if (!s.tokenHash.empty()) tokens_[s.tokenHash] = code;
         auto [it, added] = rooms_.emplace(
-            code,
-            Hosted{Room::restore(std::move(state), std::move(history), now, timing_), {}, {}, now});
+            code, Hosted{Room::restore(std::move(state), std::move(history), now, timing_),
+                         {},
+                         {},
+                         now,
+                         kNever,
+                         {},
+                         {}});
         if (added) schedule(it->second);
     }
 }
@@ -97,7 +102,7 @@ bool RoomHost::sendElsewhere(Peer& peer, const std::string& code, const std::str
 // ---- links ----
 
 void RoomHost::connected(const std::shared_ptr<Peer>& peer) {
-    links_[peer.get()] = Link{peer, false, {}, std::nullopt, false};
+    links_[peer.get()] = Link{peer, false, {}, std::nullopt, false, false};
 }
 
 void RoomHost::disconnected(Peer& peer, std::int64_t now) {
@@ -109,6 +114,12 @@ void RoomHost::disconnected(Peer& peer, std::int64_t now) {
 
 void RoomHost::unbind(Peer& peer, Link& link, std::int64_t now) {
     if (link.room.empty()) return;
+    if (std::exchange(link.elsewhere, false)) {
+        if (router_) router_->unwatch(peer, link.room);
+        link.room.clear();
+        link.spectator = false;
+        return;
+    }
     const auto it = rooms_.find(link.room);
     link.room.clear();
     const auto seat = std::exchange(link.seat, std::nullopt);
@@ -122,9 +133,48 @@ void RoomHost::unbind(Peer& peer, Link& link, std::int64_t now) {
             h.room.setOnline(*seat, false, now);
         }
     }
-    if (h.spectators.erase(&peer)) h.room.setSpectators(static_cast<int>(h.spectators.size()));
-    if (h.seats.empty() && h.spectators.empty()) h.emptySince = now;
+    if (h.spectators.erase(&peer)) h.room.setSpectators(spectatorCount(h));
+    if (unwatched(h)) h.emptySince = now;
     flush(h, now);
+}
+
+int RoomHost::spectatorCount(const Hosted& h) {
+    int count = static_cast<int>(h.spectators.size());
+    for (const auto& [node, n] : h.remoteSpectators) count += n;
+    return count;
+}
+
+bool RoomHost::unwatched(const Hosted& h) {
+    return h.seats.empty() && h.spectators.empty() && h.remoteSpectators.empty();
+}
+
+bool RoomHost::watchedElsewhere(const std::string& code, const std::string& node, int count,
+                                const std::shared_ptr<Peer>& relay,
+                                std::optional<RemoteCatchUp> catchUp, std::int64_t now) {
+    const auto it = rooms_.find(code);
+    if (it == rooms_.end()) return false;
+    Hosted& h = it->second;
+    if (count > 0) {
+        h.remoteSpectators[node] = count;
+        h.relay = relay;
+        h.emptySince = 0;
+    } else {
+        h.remoteSpectators.erase(node);
+        if (h.remoteSpectators.empty()) h.relay.reset();
+        if (unwatched(h) && h.emptySince == 0) h.emptySince = now;
+    }
+    if (catchUp && catchUp->peer) {
+        // Its own welcome and catch-up, then the close that sends them on; the presence
+        // that follows reaches it through the relay.
+        queue(catchUp->peer,
+              std::make_shared<const std::string>(protocol::encode(protocol::ServerMessage{
+                  h.room.seq(), protocol::Welcome{code, std::nullopt, std::nullopt, true}})));
+        sendCatchUp(catchUp->peer, h, catchUp->seq, now);
+        batch_.deliveries.push_back({catchUp->peer, nullptr, 1000, "caught up"});
+    }
+    h.room.setSpectators(spectatorCount(h));
+    flush(h, now);
+    return true;
 }
 
 void RoomHost::refusedFrame(Peer& peer, const std::string& kind, const std::string& detail) {
@@ -225,7 +275,7 @@ void RoomHost::hello(Peer& peer, Link& link, const protocol::Hello& m, std::uint
     }
     send(peer, protocol::Welcome{h->room.code(), *seat, *m.token, false}, h->room.seq());
     bindSeat(peer, link, *h, *seat, now);
-    sendCatchUp(peer, *h, seq, now);
+    sendCatchUp(link.peer, *h, seq, now);
     flush(*h, now);
 }
 
@@ -243,8 +293,8 @@ void RoomHost::create(Peer& peer, Link& link, const protocol::Create& m, std::in
     }
     if (code.empty()) return refuse(peer, ErrorCode::Busy, "no free room code", "create", 0);
     const auto [token, hash] = newToken();
-    auto [it, added] =
-        rooms_.emplace(code, Hosted{Room::create(code, m, hash, timing_), {}, {}, 0});
+    auto [it, added] = rooms_.emplace(
+        code, Hosted{Room::create(code, m, hash, timing_), {}, {}, 0, kNever, {}, {}});
     Hosted& h = it->second;
     tokens_[hash] = code;
     const Colour seat = h.room.state().host;
@@ -283,6 +333,18 @@ void RoomHost::join(Peer& peer, Link& link, const protocol::Join& m, std::int64_
 
 void RoomHost::watch(Peer& peer, Link& link, const protocol::Watch& m, std::uint64_t seq,
                      std::int64_t now) {
+    // A room another server holds is watched from here, through it: a spectator needs no
+    // connection of its own to the owner.
+    if (router_ && !rooms_.count(m.code) && !expired_.count(m.code) &&
+        !joinsBlocked(peer.address(), now)) {
+        const std::shared_ptr<Peer> shared = link.peer.lock();
+        if (shared && router_->watch(shared, m.code, seq)) {
+            link.room = m.code;
+            link.spectator = true;
+            link.elsewhere = true;
+            return;
+        }
+    }
     Hosted* h = findForJoin(peer, m.code, "watch", now);
     if (!h) return;
     send(peer, protocol::Welcome{h->room.code(), std::nullopt, std::nullopt, true}, h->room.seq());
@@ -290,8 +352,8 @@ void RoomHost::watch(Peer& peer, Link& link, const protocol::Watch& m, std::uint
     link.spectator = true;
     h->spectators.insert(&peer);
     h->emptySince = 0;
-    h->room.setSpectators(static_cast<int>(h->spectators.size()));
-    sendCatchUp(peer, *h, seq, now);
+    h->room.setSpectators(spectatorCount(*h));
+    sendCatchUp(link.peer, *h, seq, now);
     flush(*h, now);
 }
 
@@ -304,19 +366,25 @@ void RoomHost::bindSeat(Peer& peer, Link& link, Hosted& h, Colour seat, std::int
     h.room.setOnline(seat, true, now);
 }
 
-void RoomHost::sendCatchUp(Peer& peer, Hosted& h, std::uint64_t seq, std::int64_t now) {
+void RoomHost::sendCatchUp(const std::weak_ptr<Peer>& peer, Hosted& h, std::uint64_t seq,
+                           std::int64_t now) {
     if (seq > 0) {
         if (auto events = h.room.eventsAfter(seq)) {
-            for (const RoomEvent& e : *events) sendText(peer, e.text);
+            for (const RoomEvent& e : *events) queue(peer, e.text);
             return;
         }
     }
-    send(peer, h.room.snapshot(now), h.room.seq());
+    queue(peer, std::make_shared<const std::string>(
+                    protocol::encode(protocol::ServerMessage{h.room.seq(), h.room.snapshot(now)})));
 }
 
 void RoomHost::inRoom(Peer& peer, Link& link, const protocol::ClientMessage& message,
                       std::int64_t now) {
     const std::string kind = kindOf(message.body);
+    if (link.elsewhere) {
+        if (std::holds_alternative<protocol::Leave>(message.body)) return unbind(peer, link, now);
+        return refuse(peer, ErrorCode::Spectator, "", kind, 0);
+    }
     const auto it = link.room.empty() ? rooms_.end() : rooms_.find(link.room);
     if (it == rooms_.end()) return refuse(peer, ErrorCode::NotInRoom, "", kind, 0);
     Hosted& h = it->second;
@@ -379,7 +447,11 @@ void RoomHost::countFailedJoin(Peer& peer, std::int64_t now) {
 void RoomHost::sendText(Peer& peer, std::shared_ptr<const std::string> text) {
     const auto it = links_.find(&peer);
     if (it == links_.end()) return;
-    batch_.deliveries.push_back({it->second.peer, std::move(text), 0, {}});
+    queue(it->second.peer, std::move(text));
+}
+
+void RoomHost::queue(const std::weak_ptr<Peer>& peer, std::shared_ptr<const std::string> text) {
+    batch_.deliveries.push_back({peer, std::move(text), 0, {}});
 }
 
 void RoomHost::send(Peer& peer, const protocol::ServerBody& body, std::uint64_t seq) {
@@ -405,6 +477,7 @@ void RoomHost::refuse(Peer& peer, ErrorCode code, std::string detail, const std:
 void RoomHost::broadcast(Hosted& h, const std::shared_ptr<const std::string>& text) {
     for (const auto& [seat, peer] : h.seats) sendText(*peer, text);
     for (Peer* peer : h.spectators) sendText(*peer, text);
+    if (h.relay) queue(h.relay, text);
 }
 
 void RoomHost::flush(Hosted& h, std::int64_t now) {

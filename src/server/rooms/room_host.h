@@ -71,6 +71,19 @@ class RoomHost {
     // A room this server lost to another: its links are closed with 4002 (connect again).
     void drop(const std::string& code);
 
+    // Several servers: spectators of a room held here who are linked to another server.
+    // `count` of them watch through `node` now (0: none any more); `relay` gets every
+    // frame the room's spectators get, once kept, while any watch elsewhere. A new one's
+    // `catchUp` peer gets its welcome and catch-up from `seq` (as a `watch` here would),
+    // then is closed. False when the room is not held here.
+    struct RemoteCatchUp {
+        std::shared_ptr<Peer> peer;
+        std::uint64_t seq = 0;
+    };
+    bool watchedElsewhere(const std::string& code, const std::string& node, int count,
+                          const std::shared_ptr<Peer>& relay, std::optional<RemoteCatchUp> catchUp,
+                          std::int64_t now);
+
     void connected(const std::shared_ptr<Peer>& peer);
     void received(Peer& peer, const protocol::ClientMessage& message, std::int64_t now);
     // A frame the decoder refused.
@@ -95,6 +108,7 @@ class RoomHost {
         std::string room;  // empty: in none
         std::optional<Colour> seat;
         bool spectator = false;
+        bool elsewhere = false;  // watching a room another server holds (through the router)
     };
     struct Hosted {
         Room room;
@@ -102,6 +116,8 @@ class RoomHost {
         std::set<Peer*> spectators;
         std::int64_t emptySince = 0;  // 0 while someone is linked
         std::int64_t wake = kNever;
+        std::map<std::string, int> remoteSpectators;  // by the server they are linked to
+        std::shared_ptr<Peer> relay;  // their frames' way there, while there are any
     };
 
     void handle(Peer& peer, Link& link, const protocol::ClientMessage& message, std::int64_t now);
@@ -122,10 +138,15 @@ class RoomHost {
 
     void bindSeat(Peer& peer, Link& link, Hosted& h, Colour seat, std::int64_t now);
     void unbind(Peer& peer, Link& link, std::int64_t now);
-    void sendCatchUp(Peer& peer, Hosted& h, std::uint64_t seq, std::int64_t now);
+    void sendCatchUp(const std::weak_ptr<Peer>& peer, Hosted& h, std::uint64_t seq,
+                     std::int64_t now);
+    // Every spectator of the room, here and linked to other servers.
+    static int spectatorCount(const Hosted& h);
+    static bool unwatched(const Hosted& h);
 
     void send(Peer& peer, const protocol::ServerBody& body, std::uint64_t seq);
     void sendText(Peer& peer, std::shared_ptr<const std::string> text);
+    void queue(const std::weak_ptr<Peer>& peer, std::shared_ptr<const std::string> text);
     void closePeer(Peer& peer, int code, const std::string& reason);
     void refuse(Peer& peer, protocol::ErrorCode code, std::string detail, const std::string& kind,
                 std::uint64_t seq);
