@@ -3,16 +3,20 @@
 // round trip of every action measured from its frame sent to its event received.
 //
 //   ludo-load --port P --mode real|bare --rooms N [--server-pid PID] [--warmup S]
-//             [--measure S] [--think-ms MS] [--storm] [--flood]
+//             [--measure S] [--think-ms MS] [--storm] [--flood] [--cost-pid PID]...
+//             [--rtts FILE]
 //
 // real: the room server's protocol through ludo-server (every event checked by the
 // bots: no gap, no repeat, every finished match's dice verified); bare: the same frames
 // to bare-ws-server (bench/server/bare_ws_server.cpp), the floor. With --server-pid the
 // server's CPU time per action and memory per socket are read from /proc over the
 // measured window. --storm drops 10 % of the sockets at once after the window and
-// resumes them; --flood adds a client that floods the server meanwhile. Prints one line
-// of figures per phase.
+// resumes them; --flood adds a client that floods the server meanwhile; --cost-pid adds
+// another process's CPU seconds over each window to its line (a NATS server's); --rtts
+// writes the steady window's round trips (ms, one a line) for a script to merge. Prints
+// one line of figures per phase.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <boost/asio.hpp>
@@ -50,6 +54,8 @@ struct Options {
     int thinkMs = 1000;
     bool storm = false;
     bool flood = false;
+    std::vector<int> costPids;
+    std::string rttsFile;
 };
 
 struct Stats {
@@ -248,14 +254,28 @@ void Room::think() {
     });
 }
 
-std::pair<double, double> serverCpuSeconds() {
-    if (!opt.serverPid) return {0, 0};
-    std::ifstream in("/proc/" + std::to_string(opt.serverPid) + "/stat");
+std::pair<double, double> cpuSecondsOf(int pid) {
+    if (!pid) return {0, 0};
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
     std::string all((std::istreambuf_iterator<char>(in)), {});
     std::istringstream fields(all.substr(all.rfind(')') + 2));
     std::vector<std::string> f{std::istream_iterator<std::string>(fields), {}};
     const double tick = static_cast<double>(sysconf(_SC_CLK_TCK));
+    if (f.size() < 13) return {0, 0};
     return {std::stod(f[11]) / tick, std::stod(f[12]) / tick};  // utime, stime
+}
+
+std::pair<double, double> serverCpuSeconds() {
+    return cpuSecondsOf(opt.serverPid);
+}
+
+double costCpuSeconds() {
+    double total = 0;
+    for (int pid : opt.costPids) {
+        const auto [user, system] = cpuSecondsOf(pid);
+        total += user + system;
+    }
+    return total;
 }
 
 double serverRssKb() {
@@ -301,6 +321,10 @@ int main(int argc, char** argv) {
             opt.storm = true;
         else if (a == "--flood")
             opt.flood = true;
+        else if (a == "--rtts")
+            opt.rttsFile = next();
+        else if (a == "--cost-pid")
+            opt.costPids.push_back(std::stoi(next()));
         else {
             std::fprintf(stderr, "ludo-load: unknown argument %s\n", a.c_str());
             return 2;
@@ -353,10 +377,15 @@ int main(int argc, char** argv) {
         stats = Stats{};
         stats.recording = true;
         const auto cpu0 = serverCpuSeconds();
+        const double cost0 = costCpuSeconds();
+        const auto own0 = cpuSecondsOf(static_cast<int>(getpid()));
         const auto t0 = Clock::now();
         runFor(seconds);
         const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
         const auto cpu1 = serverCpuSeconds();
+        const double cost = costCpuSeconds() - cost0;
+        const auto own1 = cpuSecondsOf(static_cast<int>(getpid()));
+        const double own = (own1.first - own0.first) + (own1.second - own0.second);
         stats.recording = false;
         std::size_t open = 0;
         for (auto& r : rooms)
@@ -374,9 +403,18 @@ int main(int argc, char** argv) {
             percentile(stats.rtts, 0.99), percentile(stats.rtts, 1.0), 100 * cpu / wall,
             stats.actions ? 1e6 * cpu / static_cast<double>(stats.actions) : 0.0, rss,
             open ? (rss - baseRss) / static_cast<double>(open) : 0.0);
+        std::printf("%s %s: the bots' own CPU %.1f %%\n", opt.real ? "real" : "bare", name,
+                    100 * own / wall);
+        if (!opt.costPids.empty())
+            std::printf("%s %s: other processes' CPU %.3f s over %.1f s\n",
+                        opt.real ? "real" : "bare", name, cost, wall);
         std::fflush(stdout);
     };
     phase("steady", opt.measure);
+    if (!opt.rttsFile.empty()) {
+        std::ofstream out(opt.rttsFile);
+        for (double ms : stats.rtts) out << ms << '\n';
+    }
 
     if (opt.real && opt.storm) {
         std::vector<Conn*> dropped;
