@@ -211,6 +211,32 @@ TEST_F(CanvasTest, TexturesAreUploadedWithRowsBottomToTopAndFollowTheirVersion) 
     EXPECT_TRUE(near(frame.at(360, 720), red)) << show(frame.at(360, 720));
 }
 
+TEST_F(CanvasTest, AVeilDrawnAfterTexturesAndPicturesDimsThem) {
+    // A dialog's backdrop over a texture (a die face, a GIF frame) and a picture (an
+    // avatar): both lie under it, as the scene's order says.
+    sdl::PixelImage green{4, 4, std::vector<Rgba>(16, Rgba{0, 200, 0, 255})};
+    std::string error;
+    ASSERT_TRUE(sdl::writePngAtomically((dir_ / "green.png").string(), green, error)) << error;
+    auto texture = std::make_shared<Texture>(2, 2);
+    texture->setPixels(std::vector<Rgba>(4, Rgba{255, 0, 0, 255}));
+    texture->apply();
+    image("texture", {200, 300}, {100, 100}, "rect", kWhite).texture = texture;
+    image("picture", {500, 300}, {100, 100}, "rect", kWhite).picture = "green.png";
+    Image& turned = image("turned", {200, 500}, {100, 100}, "rect", kWhite);
+    turned.texture = texture;
+    turned.rotation = 90;
+    image("veil", {360, 640}, {720, 1280}, "rect", {0, 0, 0, 0xB3});
+    image("card", {360, 900}, {200, 100}, "rect", {0, 0, 255, 255});
+    for (int frame = 0; frame < 2; ++frame) {  // the first upload, then the kept copies
+        const sdl::PixelImage shot = capture();
+        EXPECT_TRUE(near(shot.at(200, 300), {77, 0, 0, 255})) << show(shot.at(200, 300));
+        EXPECT_TRUE(near(shot.at(500, 300), {0, 60, 0, 255})) << show(shot.at(500, 300));
+        EXPECT_TRUE(near(shot.at(200, 500), {77, 0, 0, 255})) << show(shot.at(200, 500));
+        EXPECT_TRUE(near(shot.at(360, 640), {77, 77, 77, 255})) << show(shot.at(360, 640));
+        EXPECT_TRUE(near(shot.at(360, 900), {0, 0, 255, 255})) << show(shot.at(360, 900));
+    }
+}
+
 TEST_F(CanvasTest, PicturesComeFromContentFilesAndAMissingOneFallsBackToTheShape) {
     sdl::PixelImage green{4, 4, std::vector<Rgba>(16, Rgba{0, 200, 0, 255})};
     std::string error;

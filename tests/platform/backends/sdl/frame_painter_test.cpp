@@ -175,5 +175,29 @@ TEST_F(FramePainterTest, TheMarginsShowTheScenesBackground) {
     EXPECT_EQ(at(390, 20), kMarginColour);
 }
 
+TEST_F(FramePainterTest, PicturesUnderAVeilStayUnderItWhenRepaintedInPart) {
+    auto add = [&](const char* name, Vec2 at, Vec2 size, Rgba colour) -> Image& {
+        GameObject& o = engine_->graph().createObject(name);
+        o.setPosition({at.x, at.y, 0});
+        o.setSize(size);
+        Image& image = o.addComponent<Image>();
+        image.color = colour;
+        return image;
+    };
+    auto texture = std::make_shared<Texture>(2, 2);
+    texture->setPixels(std::vector<Rgba>(4, Rgba{255, 255, 255, 255}));
+    texture->apply();
+    add("gif", {200, 300}, {72, 72}, {255, 255, 255, 255}).texture = texture;
+    add("veil", {360, 640}, {720, 1280}, {0, 0, 0, 0xB3});
+    const int dimmed = mix(0, 255, 0xB3);
+    for (bool whole : {true, false, false}) {
+        paint(whole);
+        SDL_RenderFlush(renderer_);
+        EXPECT_NEAR(at(200, 300).r, dimmed, 2) << (whole ? "whole" : "in part");
+        texture->setPixels(std::vector<Rgba>(4, Rgba{250, 250, 250, 255}));  // a GIF's next frame
+        texture->apply();
+    }
+}
+
 }  // namespace
 }  // namespace platform::sdl
