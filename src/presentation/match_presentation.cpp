@@ -63,6 +63,7 @@ const platform::TypeInfo& MatchPresentation::typeInfo() {
             .field("turnLights", &MatchPresentation::turnLights)
             .field("winScreens", &MatchPresentation::winScreens)
             .field("moveMarks", &MatchPresentation::moveMarks)
+            .field("markOwners", &MatchPresentation::markOwners)
             .field("dieLock", &MatchPresentation::dieLock)
             .field("matchOver", &MatchPresentation::matchOver)
             .field("places", &MatchPresentation::places)
@@ -97,7 +98,8 @@ bool MatchPresentation::begin(match::GameManager& gm) {
         }
     }
     flights_.assign(ghosts.size(), Flight{});
-    for (auto& m : moveMarks) markBase_.push_back(m.get() ? m.get()->localPosition().y : 0.f);
+    for (auto& m : moveMarks)
+        markBase_.push_back(m.get() ? m.get()->localPosition() : platform::Vec3{});
     begun_ = true;
     return true;
 }
@@ -314,10 +316,16 @@ void MatchPresentation::bobMarks() {
     const float lift = 4.f * std::sin(t * 7.f);
     for (size_t i = 0; i < moveMarks.size() && i < markBase_.size(); ++i) {
         platform::GameObject* mark = moveMarks[i].get();
-        if (!mark || !mark->shown()) continue;
-        platform::Vec3 at = mark->localPosition();
-        at.y = markBase_[i] + lift;
-        mark->setLocalPosition(at);
+        if (!mark) continue;
+        const platform::Vec3 base = markBase_[i];
+        if (platform::GameObject* owner = i < markOwners.size() ? markOwners[i].get() : nullptr) {
+            const bool on = owner->shown();
+            if (mark->activeSelf() != on) mark->setActive(on);
+            if (on) mark->setPosition(owner->position() + platform::Vec3{base.x, base.y + lift, 0});
+            continue;
+        }
+        if (!mark->shown()) continue;
+        mark->setLocalPosition({base.x, base.y + lift, base.z});
     }
 }
 

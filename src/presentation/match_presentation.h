@@ -43,9 +43,13 @@ class MatchPresentation : public platform::Component {
     std::vector<platform::Handle<platform::GameObject>> turnLights;  // one per colour
     std::vector<platform::Handle<platform::GameObject>> winScreens;  // one per colour
     std::vector<platform::Handle<platform::GameObject>> moveMarks;   // bob while shown
-    platform::Handle<platform::GameObject> dieLock;                  // greys the die once decided
-    platform::Handle<platform::GameObject> matchOver;                // the match-over screen
-    platform::Handle<platform::Label> places;                        // the places on that screen
+    // For each mark, when given: the object it marks (a piece's highlight). The mark is
+    // then shown exactly while that object is, at its place in the scene taken as an
+    // offset from it, so that a mark kept apart from the pieces draws over all of them.
+    std::vector<platform::Handle<platform::GameObject>> markOwners;
+    platform::Handle<platform::GameObject> dieLock;      // greys the die once decided
+    platform::Handle<platform::GameObject> matchOver;    // the match-over screen
+    platform::Handle<platform::Label> places;            // the places on that screen
     platform::Handle<platform::GameObject> celebration;  // its confetti's Bursts (unset: bursts)
     // One per colour: "No move" on the panel of a colour whose roll gave no move.
     std::vector<platform::Handle<platform::GameObject>> noMoveBadges;
@@ -97,7 +101,7 @@ class MatchPresentation : public platform::Component {
     bool matchOverShown_ = false;
     float celebrateIn_ = 0;  // seconds to the next confetti
     float side_ = 1;
-    std::vector<float> markBase_;
+    std::vector<platform::Vec3> markBase_;
     int noMoves_ = 0;
     float noMoveLeft_ = 0;  // seconds the badge still shows
 };

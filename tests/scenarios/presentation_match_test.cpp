@@ -13,6 +13,7 @@
 #include "match_scenario.h"
 #include "platform/backends/headless/headless_audio_device.h"
 #include "platform/core/random.h"
+#include "platform/draw/frame_recorder.h"
 #include "platform/reflect/field_codec.h"
 #include "presentation/bursts.h"
 #include "presentation/die_tumble.h"
@@ -112,6 +113,44 @@ TEST(PresentationMatch, ATapWithinACellOfAPieceThatMayMoveMovesIt) {
     }
     s.settle();
     EXPECT_EQ(s.violation(), "");
+}
+
+TEST(PresentationMatch, AMoveMarkShowsOverEachPieceThatMayMoveAndOverEveryOtherPiece) {
+    Presented s;
+    auto& presentation =
+        *s.object("Match Presentation").getComponent<presentation::MatchPresentation>();
+    ASSERT_EQ(presentation.moveMarks.size(), 16u);
+    s.roll(6);
+    s.run(1.1);
+    s.frame();
+    platform::FrameRecorder frame;
+    frame.begin();
+    s.engine().draw(frame);
+    // Where each widget is drawn in the frame: later is on top.
+    auto drawnAt = [&](const platform::GameObject& o) {
+        const auto& calls = frame.calls();
+        for (size_t i = 0; i < calls.size(); ++i)
+            if (calls[i].widget && &calls[i].widget->object() == &o) return static_cast<long>(i);
+        return -1L;
+    };
+    long lastPiece = -1;
+    for (const char* colour : {"RED", "GREEN", "BLUE", "YELLOW"})
+        for (int n = 1; n <= 4; ++n)
+            lastPiece = std::max(
+                lastPiece, drawnAt(s.object(std::string(colour) + " PLAYER " + std::to_string(n))));
+    for (int n = 0; n < 8; ++n) {  // red's four, then green's
+        SCOPED_TRACE(n);
+        platform::GameObject& mark = *presentation.moveMarks[static_cast<size_t>(n)].get();
+        EXPECT_EQ(mark.shown(), n < 4) << "red may bring any piece out on a six, green none";
+        if (n >= 4) continue;
+        const auto piece = s.object("RED PLAYER " + std::to_string(n + 1)).position();
+        EXPECT_FLOAT_EQ(mark.position().x, piece.x);
+        EXPECT_NEAR(mark.position().y, piece.y - 42, 4.5) << "over the piece, bobbing";
+        EXPECT_GT(drawnAt(mark), lastPiece) << "drawn after every piece";
+    }
+    s.click("RED PLAYER 1");
+    s.frame();
+    for (auto& mark : presentation.moveMarks) EXPECT_FALSE(mark.get()->shown());
 }
 
 TEST(PresentationMatch, ACapturedPieceIsSeenFlyingHomeWhileTheRulesPutItThereAtOnce) {

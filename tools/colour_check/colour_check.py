@@ -15,6 +15,12 @@ text contrast. No downloads, nothing beyond Python itself.
       or by a dimmed layer, its own colour found among its pixels), the WCAG contrast
       ratio of its colour against the background behind it; exits 1 when one falls
       below 4.5:1.
+
+  colour_check.py pieces SCENE.json
+      for every piece of the match scene (its pawn's fill and edge) against every
+      square's colour (the objects tagged "Blocks"), the contrast ratio of the piece's
+      edge to the square and to the piece's own fill; exits 1 when one falls below 3:1,
+      the least a shape's edge needs to be seen.
 """
 
 import json
@@ -205,11 +211,44 @@ def contrast(path, dump_path, scene_files):
     return failures == 0
 
 
+def pieces(scene_path):
+    with open(scene_path, encoding="utf-8") as f:
+        objects = json.load(f)["objects"]
+
+    def pawn_or_fill(o):
+        return next((c["fields"] for c in o["components"] if c["type"] == "Image"), None)
+
+    squares = sorted({pawn_or_fill(o)["color"][:7].upper() for o in objects
+                      if o.get("tag") == "Blocks" and pawn_or_fill(o)})
+    failures, worst = 0, None
+    seen = set()
+    for o in objects:
+        look = pawn_or_fill(o)
+        if not look or look.get("shape") != "pawn" or " PLAYER " not in o["name"]:
+            continue
+        fill, edge = look["color"][:7].upper(), look.get("outline", "#000000")[:7].upper()
+        if (fill, edge) in seen:
+            continue
+        seen.add((fill, edge))
+        for square in squares:
+            for what, against in (("square " + square, square), ("its fill", fill)):
+                ratio = contrast_ratio(hex_colour(edge), hex_colour(against))
+                worst = ratio if worst is None else min(worst, ratio)
+                flag = "" if ratio >= 3 else "   BELOW 3"
+                failures += ratio < 3
+                if what != "its fill" or square == squares[0]:
+                    print("%5.1f:1  piece %s, edge %s, against %s%s" % (ratio, fill, edge, what, flag))
+    print("lowest %.1f:1, %d below 3:1" % (worst or 0, failures))
+    return failures == 0 and worst is not None
+
+
 def main(argv):
     if len(argv) >= 2 and argv[0] == "simulate":
         for path in argv[1:]:
             simulate(path)
         return 0
+    if len(argv) == 2 and argv[0] == "pieces":
+        return 0 if pieces(argv[1]) else 1
     if len(argv) >= 4 and argv[0] == "contrast":
         return 0 if contrast(argv[1], argv[2], argv[3:]) else 1
     print(__doc__)

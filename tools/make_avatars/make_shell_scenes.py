@@ -43,6 +43,11 @@ def avatar_picture(name):
     return "Assets/Pictures/avatars/%s.png" % name
 
 
+# On a 390-px-wide phone a design unit is 0.54 CSS px: every control is at least 82
+# units each way (44 CSS px), every text at least 23 units (12 CSS px).
+TAP = 84
+
+
 def columns(n):
     return 130 + 230 * (n % 3)
 
@@ -58,16 +63,17 @@ MENU_MANAGER = "main-menu-manager"
 
 
 def quick_play(scene):
-    scene.add("header", "Header", (WIDTH / 2, 60), (600, 80), [label("LUDO", 64, TEXT, bold=True)])
-    scene.add("header-sub", "Header Caption", (WIDTH / 2, 112), (600, 36),
-              [label("Tap a mode to start a match", 26, DIM)])
+    scene.add("header", "Header", (WIDTH / 2, 42), (600, 70), [label("LUDO", 56, TEXT, bold=True)])
+    scene.add("header-sub", "Header Caption", (WIDTH / 2, 88), (600, 32),
+              [label("Tap a mode to start a match", 24, DIM)])
     for n, (oid, caption, op, fill) in enumerate(MODES):
-        text_button(scene, oid, caption, (190 + 340 * (n % 2), 190 + 100 * (n // 2)), (320, 88), caption,
+        text_button(scene, oid, caption, (190 + 340 * (n % 2), 154 + 94 * (n // 2)), (320, 88), caption,
                     [(MENU_MANAGER, op), (SHELL, "LoadXScene", "Ludo")], fill, font_size=32)
-    # The player's avatar (as the menu shows it) beside the way to the menu scene.
-    scene.add("quick-avatar-rim", "Avatar Rim", (110, 382), (76, 76), [image("circle", "#FFFFFF")])
-    scene.add("quick-avatar", "Avatar", (110, 382), (68, 68), [image("circle", "#37474F")])
-    text_button(scene, "play", "Play", (410, 382), (460, 68), "Avatar & Menu",
+    # The player's avatar (as the menu shows it) beside the way to the menu scene; the
+    # rest of the row is "Resume match" (MainMenu.d/resume.json) while a match is saved.
+    scene.add("quick-avatar-rim", "Avatar Rim", (64, 346), (76, 76), [image("circle", "#FFFFFF")])
+    scene.add("quick-avatar", "Avatar", (64, 346), (68, 68), [image("circle", "#37474F")])
+    text_button(scene, "play", "Play", (263, 346), (290, TAP), "Avatar & Menu",
                 [(SHELL, "LoadXScene", "Main Menu")], "#5D4037", font_size=28)
 
 
@@ -97,26 +103,26 @@ def add_avatar_templates(scene, group, oid_format, parent, name="Opponent Avatar
 
 
 def profile_hub(scene):
-    scene.add("profile-caption", "Profile Caption", (WIDTH / 2, 450), (600, 36),
-              [label("Your profile", 28, TEXT, bold=True)])
+    scene.add("profile-caption", "Profile Caption", (WIDTH / 2, 408), (600, 32),
+              [label("Your profile", 26, TEXT, bold=True)])
 
-    scene.add("name-input", "User Name Input", (250, 508), (420, 64), [
+    scene.add("name-input", "User Name Input", (250, 468), (420, TAP), [
         component("TextInput", placeholder="Type your name", characterLimit=16, fontSize=30,
                   onEndEdit=[{"target": SHELL, "op": "saveUserName"}]),
     ])
     # Shows the saved name in the box again on every visit.
     scene.add("name-fill", "User Name Fill", (0, 0), (0, 0),
               [component("NameBoxFill", input="name-input")])
-    text_button(scene, "name-save", "Save Name", (580, 508), (180, 64), "Save",
+    text_button(scene, "name-save", "Save Name", (580, 468), (180, TAP), "Save",
                 [(SHELL, "saveUserName")], "#43A047", font_size=28)
-    scene.add("user-name", "User Name", (WIDTH / 2, 566), (640, 44), [label("", 32, TEXT, bold=True)])
+    scene.add("user-name", "User Name", (WIDTH / 2, 530), (640, 36), [label("", 30, TEXT, bold=True)])
 
     for n, (oid, caption) in enumerate([("level", "Level"), ("money", "Money"), ("gems", "Gems")]):
-        box = scene.add(oid + "-box", caption + " Box", (columns(n), 636), (210, 88),
+        box = scene.add(oid + "-box", caption + " Box", (columns(n), 588), (210, 72),
                         [image("roundrect", PANEL, cornerRadius=18)])
-        scene.add(oid + "-caption", caption + " Caption", (0, -22), (200, 28), [label(caption, 22, DIM)],
+        scene.add(oid + "-caption", caption + " Caption", (0, -18), (200, 28), [label(caption, 23, DIM)],
                   parent=box)
-        scene.add(oid + "-value", caption + " Value", (0, 14), (200, 46), [label("", 34, TEXT, bold=True)],
+        scene.add(oid + "-value", caption + " Value", (0, 14), (200, 38), [label("", 30, TEXT, bold=True)],
                   parent=box)
 
     # Both rewards refresh the labels with the plain amounts the shell shows at start.
@@ -127,25 +133,28 @@ def profile_hub(scene):
                ("more-games", "More Games", [(SHELL, "openUrl", 1)], "#3949AB"),
                ("about", "About", [(SHELL, "splashOrMENU")], "#455A64")]
     for n, (oid, caption, bindings, fill) in enumerate(actions):
-        text_button(scene, oid, caption, (columns(n), 730 + 78 * (n // 3)), (210, 64), caption, bindings,
-                    fill, font_size=26)
+        text_button(scene, oid, caption, (columns(n), 668 + 88 * (n // 3)), (210, TAP), caption,
+                    bindings, fill, font_size=26)
 
-    scene.add("tracks-caption", "Tracks Caption", (250, 872), (440, 36),
-              [label("Tracks: each opens Zentor 1", 24, TEXT, bold=True, align="left")])
-    text_button(scene, "save-track", "Save Track Choice", (585, 872), (210, 48), "Save Track",
-                [(SHELL, "savePlayerMusicStats")], "#00695C", font_size=22)
+    scene.add("tracks-caption", "Tracks Caption", (WIDTH / 2, 812), (680, 30),
+              [label("Tracks: each opens Zentor 1", 24, TEXT, bold=True)])
     best = []
+    # Four to a row, the last place in the grid being the button that saves the choice,
+    # all above the banner ad's strip (the bottom 100 units).
+    grid = lambda n: (96 + 176 * (n % 4), 874 + 88 * (n // 4))  # noqa: E731
     for n, (key, caption) in enumerate(TRACKS):
         oid = "track-%d" % n
-        # Five to a row, so that a "Resume match" row fits under them above the banner.
-        scene.add(oid, "Track " + key, (76 + 142 * (n % 5), 924 + 52 * (n // 5)), (132, 48), [
-            image("roundrect", PANEL, cornerRadius=14, outline="#3D5068", outlineWidth=2),
+        scene.add(oid, "Track " + key, grid(n), (168, TAP), [
+            image("roundrect", PANEL, cornerRadius=18, outline="#3D5068", outlineWidth=2),
             button([(SHELL, "saveChosenPlayerMusic", n)]),
         ])
-        scene.add(oid + "-caption", "Track %s Caption" % key, (0, -9), (128, 24),
-                  [label(caption, 17, TEXT, bold=True)], parent=oid)
-        best.append(scene.add(oid + "-best", "Track %s Best" % key, (0, 12), (128, 20),
-                              [label("Best: 0", 15, DIM)], parent=oid))
+        # A long title takes two lines over its best score.
+        scene.add(oid + "-caption", "Track %s Caption" % key, (0, -13), (164, 56),
+                  [label(caption, 23, TEXT, bold=True)], parent=oid)
+        best.append(scene.add(oid + "-best", "Track %s Best" % key, (0, 28), (164, 26),
+                              [label("Best: 0", 23, DIM)], parent=oid))
+    text_button(scene, "save-track", "Save Track Choice", grid(len(TRACKS)), (168, TAP), "Save Track",
+                [(SHELL, "savePlayerMusicStats")], "#00695C", font_size=24)
     return best
 
 

@@ -44,6 +44,10 @@ COLOURS = [
     ("yellow", "YELLOW", "Yellow", "#FDD835", (9, 0), 39),
 ]
 NUMBER_WORDS = ["One", "Two", "Three", "Four"]
+# A piece fills its cell's width and stands a little taller, with a dark edge that keeps
+# it clear of every square's colour, its own included (tools/colour_check: pieces).
+PIECE_SIZE = (44, 50)
+PIECE_EDGE = "#1A1A1A"
 
 
 def cell_centre(row, col):
@@ -196,7 +200,11 @@ def add_board(scene):
     return paths
 
 
-PANEL_Y = {"red": 190, "blue": 190, "green": 1090, "yellow": 1090}
+# The bottom panels sit under the row of the Dice button, the radio and Settings, and
+# clear of the banner ad's strip (the bottom 100 units); they are a little lower than
+# the top ones.
+PANEL_Y = {"red": 190, "blue": 190, "green": 1116, "yellow": 1116}
+PANEL_H = {"red": 120, "blue": 120, "green": 104, "yellow": 104}
 PANEL_X = {"red": 140, "blue": 580, "green": 580, "yellow": 140}
 ANCHOR_X = {"red": 300, "blue": 420, "green": 420, "yellow": 300}
 
@@ -210,14 +218,16 @@ def add_panels(scene):
     """Each colour's profile panel with its avatar slot, and its die anchor."""
     for key, token, word, fill, corner, start in COLOURS:
         panel = scene.add(key + "-profile", word + " Profile", (PANEL_X[key], PANEL_Y[key]),
-                          (220, 120),
+                          (220, PANEL_H[key]),
                           [image("roundrect", shade(fill, PANEL_SHADE.get(key, 0.55)),
                                  cornerRadius=22,
                                  outline=fill, outlineWidth=4)])
         slot_dx = -52 if key in ("red", "yellow") else 52
-        scene.add(key + "-avatar-rim", word + " Avatar Rim", (slot_dx, 0), (92, 92),
+        rim = PANEL_H[key] - 28
+        scene.add(key + "-avatar-rim", word + " Avatar Rim", (slot_dx, 0), (rim, rim),
                   [image("circle", "#FFFFFF")], parent=panel)
-        scene.add("profileImg" + word, "profileImg" + word, (slot_dx, 0), (64, 70),
+        scene.add("profileImg" + word, "profileImg" + word, (slot_dx, 0),
+                  (rim * 64 / 92, rim * 70 / 92),
                   [image("pawn", fill)], parent=panel)
         scene.add(key + "-profile-name", word + " Name", (-slot_dx, 0), (110, 40),
                   [label(word.upper(), 28, "#FFFFFF", bold=True)], parent=panel)
@@ -242,7 +252,9 @@ PIP_LAYOUT = {
     5: [(-1, -1), (1, -1), (0, 0), (-1, 1), (1, 1)],
     6: [(-1, -1), (1, -1), (-1, 0), (1, 0), (-1, 1), (1, 1)],
 }
-DIE_SIZE = 76
+# At least 44 CSS px on a 390-px-wide phone (81 units), as every control a player taps.
+DIE_SIZE = 84
+PIP_STEP = 22
 
 
 def add_die(scene):
@@ -254,13 +266,13 @@ def add_die(scene):
         button([("game-manager", "DiceRoll")]),
     ])
     scene.add("dice-hint", "Dice Hint", (0, 0), (DIE_SIZE, DIE_SIZE),
-              [label("ROLL", 22, "#37474F", bold=True)], parent="dice")
+              [label("ROLL", 24, "#37474F", bold=True)], parent="dice")
     for n in range(1, 7):
         face = scene.add("dice-%d" % n, "Dice Face %d" % n, (0, 0), (DIE_SIZE, DIE_SIZE),
                          [image("roundrect", "#FFFFFF", cornerRadius=16, outline="#37474F",
                                 outlineWidth=3)], parent="dice", active=False)
         for p, (dx, dy) in enumerate(PIP_LAYOUT[n]):
-            scene.add("%s-pip-%d" % (face, p + 1), "Pip", (dx * 20, dy * 20), (15, 15),
+            scene.add("%s-pip-%d" % (face, p + 1), "Pip", (dx * PIP_STEP, dy * PIP_STEP), (16, 16),
                       [image("circle", "#C62828" if n == 1 else "#263238")], parent=face)
 
 
@@ -268,16 +280,15 @@ def add_pieces(scene):
     for key, token, word, fill, corner, start in COLOURS:
         for n, home in enumerate(home_positions(corner)):
             oid = "%s-%d" % (key, n + 1)
-            scene.add(oid, "%s PLAYER %d" % (token, n + 1), home, (38, 42), [
-                # A white rim keeps a piece clear on a square of its own colour.
-                image("pawn", fill, outline="#FFFFFF", outlineWidth=2.5),
+            scene.add(oid, "%s PLAYER %d" % (token, n + 1), home, PIECE_SIZE, [
+                image("pawn", fill, outline=PIECE_EDGE, outlineWidth=3),
                 # A tap within a cell of a piece that may move reaches it.
                 button([("game-manager", "%sPlayer%dMovement" % (word, n + 1))],
                        interactable=False, reach=CELL),
                 component("TriggerArea", shape="circle", radius=PIECE_TRIGGER_RADIUS),
                 component(word + "Player" + NUMBER_WORDS[n]),
             ])
-            scene.add(oid + "-border", "%s PLAYER %d Border" % (token, n + 1), (0, 0), (52, 52),
+            scene.add(oid + "-border", "%s PLAYER %d Border" % (token, n + 1), (0, 0), (56, 56),
                       [image("ring", "#FFFFFF", outline="#FFFFFF", outlineWidth=5, pulse=True)],
                       parent=oid, active=False)
 
@@ -296,7 +307,7 @@ def add_win_screens(scene):
 def add_top_bar(scene):
     scene.add("title", "Title", (WIDTH / 2, 56), (300, 70),
               [label("LUDO", 52, "#FFFFFF", bold=True)])
-    text_button(scene, "leave-button", "Leave Button", (82, 56), (124, 60), "Leave",
+    text_button(scene, "leave-button", "Leave Button", (82, 56), (124, 82), "Leave",
                 [("game-manager", "ExitMethod")], "#546E7A", font_size=26)
 
 
@@ -319,7 +330,7 @@ def add_dialog(scene, oid, name, title, message, buttons, panel_size=(560, 340),
               [label(message, 26, "#5D4037")], parent=panel)
     for n, (bid, caption, op, fill) in enumerate(buttons):
         x = -130 + 260 * n
-        text_button(scene, bid, name + " " + caption, (x, buttons_y), (220, 80), caption,
+        text_button(scene, bid, name + " " + caption, (x, buttons_y), (220, 84), caption,
                     [("game-manager", op)], fill, parent=panel)
 
 

@@ -66,14 +66,14 @@ def custom_match_scene():
                   [image("circle", fill, outline="#FFFFFF", outlineWidth=3)], parent=row)
         scene.add("custom-row-%s-name" % key, "%s Seat Name" % word, (-130, 0), (140, 50),
                   [label(word, 32, TEXT, bold=True, align="left")], parent=row)
-        text_button(scene, "custom-seat-%s" % key, "%s Seat" % word, (120, 0), (320, 76), "Person",
+        text_button(scene, "custom-seat-%s" % key, "%s Seat" % word, (120, 0), (320, 84), "Person",
                     [(SCREEN + "-logic", "NextSeatKind", c)], "#546E7A", font_size=28, parent=row)
         captions.append("custom-seat-%s-caption" % key)
 
     text_button(scene, "custom-play", "Play Custom Match", (0, 400), (480, 92), "Play",
                 [(SCREEN + "-logic", "PlayCustomMatch"), ("menu-nav", "Load", "Ludo")], "#E53935",
                 font_size=36, parent=SCREEN)
-    text_button(scene, "custom-back", "Back From Custom Match", (0, 510), (300, 76), "Back",
+    text_button(scene, "custom-back", "Back From Custom Match", (0, 510), (300, 84), "Back",
                 [("custom-match-switch", "Hide")], "#455A64", font_size=28, parent=SCREEN)
     # After the captions it refers to: a reference to a component needs the component made.
     scene.add(SCREEN + "-logic", "Custom Match", (0, 0), (0, 0), [
@@ -85,9 +85,9 @@ def custom_match_scene():
 
 def resume_scene():
     scene = Scene()
-    # Under the first screen's tracks, clear of the banner ad's strip along the bottom.
-    text_button(scene, "resume-match", "Resume match", (WIDTH / 2, 1118), (480, 76), "Resume match",
-                [("resume-offer", "ResumeMatch")], "#00897B", font_size=32)
+    # Beside "Avatar & Menu" on the first screen (make_shell_scenes.py), in its row.
+    text_button(scene, "resume-match", "Resume match", (560, 346), (290, 84), "Resume match",
+                [("resume-offer", "ResumeMatch")], "#00897B", font_size=30)
     scene.add("resume-offer", "Resume Offer", (0, 0), (0, 0),
               [component("ResumeOffer", resumeControl="resume-match")])
     return scene

@@ -24,7 +24,7 @@ WIDTH, HEIGHT = 720, 1280
 AVATAR_COUNT = 6
 # The column of mode buttons; the row after the last one is the "Custom match" button
 # of the drop-in Main Menu.d/custom_match.json (tools/make_board/make_custom_match.py).
-MODE_TOP, MODE_STEP, MODE_SIZE = 670, 94, (480, 80)
+MODE_TOP, MODE_STEP, MODE_SIZE = 650, 92, (480, 84)
 # Fills and captions keep text contrast at 4.5:1 or more.
 MODES = [("mode-vs-ai", "Play vs Computer", "VsAi", "#C62828", "#FFFFFF"),
          ("mode-two", "2 Players", "TwoPlayers", "#2E7D32", "#FFFFFF"),
@@ -80,7 +80,7 @@ def build():
            ("show-banner", "Show Ad", [("main-menu-manager", "showBannerAds")], "#3949AB"),
            ("quit", "Quit", [("main-menu-manager", "Quit")], "#455A64")]
     for n, (oid, caption, bindings, fill) in enumerate(row):
-        text_button(scene, oid, caption, (WIDTH / 2 + (n - 1.5) * 172, 1124), (160, 76), caption,
+        text_button(scene, oid, caption, (WIDTH / 2 + (n - 1.5) * 172, 1130), (160, 82), caption,
                     bindings, fill, font_size=26)
     return scene
 

@@ -4,8 +4,7 @@
 - Assets/Scenes/Ludo.d/presentation.json: the match's sound effects; a light and a
   "YOUR TURN" badge on each player's panel; a dark and a white edge round each yard's
   turn frame, so that it reads on every colour; a bobbing mark over every piece that
-  may move (a child of its highlight border, so shown exactly while the piece may
-  move); the tumbling die over the die and the grey cover over it once the match is
+  may move (shown exactly while its highlight border is, drawn over every piece); the tumbling die over the die and the grey cover over it once the match is
   decided; a count on the top piece of every stack; "No move" on a panel whose roll
   gave no move; four pawns that show captured pieces flying home; a pool of sparks drawn
   over everything, and one behind the match-over card; the places on that card; the radio's track title; and
@@ -26,7 +25,8 @@ sys.dont_write_bytecode = True  # keep the tools folder free of caches
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
-from make_board import CELL, COLOURS, DIE_SIZE, PANEL_X, WIDTH  # noqa: E402
+from make_board import (CELL, COLOURS, DIE_SIZE, PANEL_H, PANEL_X, PIECE_SIZE, PIP_STEP,  # noqa: E402
+                        WIDTH)
 from scene_writer import Scene, component, image, label, shade  # noqa: E402
 
 # Colours in the order the presentation's lists take them (the match's own order).
@@ -47,20 +47,29 @@ def turn_lights(scene):
         token, word, fill = BY_KEY[key]
         # A steady rim on the panel's own edge (the die's place beside it stays clear);
         # the badge breathes.
-        light = scene.add(key + "-turn-light", word + " Turn Light", (0, 0), (224, 124),
+        light = scene.add(key + "-turn-light", word + " Turn Light", (0, 0),
+                          (224, PANEL_H[key] + 4),
                           [image("roundrect", "#00000000", cornerRadius=24, outline="#FFFFFF",
                                  outlineWidth=6)],
                           parent=key + "-profile", active=False)
         # A tab on the panel's lower edge: the board's side for the top panels, and for
         # the bottom ones the side clear of the Dice and Settings buttons above them (and
         # still above the banner ad's strip).
-        lower_edge = 62
-        outwards = 35 if PANEL_X[key] > WIDTH / 2 else -35  # clear of the emote slots
-        badge = scene.add(key + "-turn-badge", word + " Turn Badge", (outwards, lower_edge), (150, 34),
+        badge = scene.add(key + "-turn-badge", word + " Turn Badge", badge_place(key), BADGE_SIZE,
                           [image("roundrect", "#FFFFFF", cornerRadius=17, outline=shade(fill, 0.6),
                                  outlineWidth=3, pulse=True)], parent=light)
-        scene.add(key + "-turn-badge-text", word + " Turn Badge Text", (0, 0), (150, 34),
-                  [label("YOUR TURN", 20, shade(fill, 0.45), bold=True)], parent=badge)
+        scene.add(key + "-turn-badge-text", word + " Turn Badge Text", (0, 0), BADGE_SIZE,
+                  [label("YOUR TURN", 23, shade(fill, 0.45), bold=True)], parent=badge)
+
+
+BADGE_SIZE = (164, 38)
+
+
+def badge_place(key):
+    """Where a panel's badge sits: on its lower edge (a little inside it on the bottom
+    panels, which stand on the banner ad's strip), under the name rather than the avatar."""
+    towards_name = 20 if PANEL_X[key] < WIDTH / 2 else -20
+    return (towards_name, PANEL_H[key] / 2 + (2 if PANEL_H[key] >= 120 else -14))
 
 
 def no_move_badges(scene):
@@ -68,12 +77,11 @@ def no_move_badges(scene):
     badges = []
     for key in ORDER:
         token, word, fill = BY_KEY[key]
-        outwards = 35 if PANEL_X[key] > WIDTH / 2 else -35
-        badge = scene.add(key + "-no-move", word + " No Move", (outwards, 62), (150, 34),
+        badge = scene.add(key + "-no-move", word + " No Move", badge_place(key), BADGE_SIZE,
                           [image("roundrect", "#37474F", cornerRadius=17, outline="#FFFFFF",
                                  outlineWidth=3)], parent=key + "-profile", active=False)
-        scene.add(key + "-no-move-text", word + " No Move Text", (0, 0), (150, 34),
-                  [label("No move", 20, "#FFFFFF", bold=True)], parent=badge)
+        scene.add(key + "-no-move-text", word + " No Move Text", (0, 0), BADGE_SIZE,
+                  [label("No move", 23, "#FFFFFF", bold=True)], parent=badge)
         badges.append(badge)
     return badges
 
@@ -84,11 +92,11 @@ def stack_badges(scene):
     badges = []
     for key, *_ in COLOURS:
         for n in range(1, 5):
-            badge = scene.add("%s-%d-stack" % (key, n), "Stack Count", (15, -17), (24, 24),
+            badge = scene.add("%s-%d-stack" % (key, n), "Stack Count", (16, -18), (30, 30),
                               [image("circle", "#212121", outline="#FFFFFF", outlineWidth=2)],
                               parent="%s-%d" % (key, n), active=False)
-            scene.add(badge + "-text", "Stack Count Text", (0, 0), (24, 24),
-                      [label("", 16, "#FFFFFF", bold=True)], parent=badge)
+            scene.add(badge + "-text", "Stack Count Text", (0, 0), (30, 30),
+                      [label("", 23, "#FFFFFF", bold=True)], parent=badge)
             badges.append(badge)
     scene.add("stack-badges", "Stack Badges", (0, 0), (0, 0),
               [component("StackBadges", badges=badges)])
@@ -107,15 +115,20 @@ def frame_edges(scene):
 
 
 def move_marks(scene):
-    """A down-pointing mark over each piece that may move."""
-    marks = []
+    """A down-pointing mark over each piece that may move, shown while its highlight is.
+    The marks are kept together after every piece (under the HUD's first holder, below
+    the pickers and dialogs), so that the piece on the square above never hides one;
+    each stands at its offset from its highlight. Returns the marks and their owners."""
+    holder = scene.add("move-marks", "Move Marks", (0, 0), (0, 0), parent="hud-controls")
+    marks, owners = [], []
     for key in ORDER:
         for n in range(1, 5):
             border = "%s-%d-border" % (key, n)
-            marks.append(scene.add(border + "-mark", "Move Mark", (0, -42), (28, 24), [
-                image("polygon", "#FFC107", points=[[-14, -10, 0], [14, -10, 0], [0, 12, 0]],
-                      outline="#263238", outlineWidth=3)], parent=border))
-    return marks
+            marks.append(scene.add(border + "-mark", "Move Mark", (0, -42), (30, 26), [
+                image("polygon", "#FFC107", points=[[-15, -11, 0], [15, -11, 0], [0, 13, 0]],
+                      outline="#263238", outlineWidth=3)], parent=holder, active=False))
+            owners.append(border)
+    return marks, owners
 
 
 def die_tumble(scene):
@@ -123,10 +136,10 @@ def die_tumble(scene):
     pips = ["%s-pip-%d" % (tumble, i) for i in range(9)]
     scene.add(tumble, "Dice Tumble", (0, 0), (DIE_SIZE, DIE_SIZE), [
         image("roundrect", "#FFFFFF", cornerRadius=16, outline="#37474F", outlineWidth=3),
-        component("DieTumble", pips=pips),
+        component("DieTumble", pips=pips, pipSpacing=PIP_STEP),
     ], parent="dice", active=False)
     for i, pip in enumerate(pips):
-        scene.add(pip, "Tumble Pip", ((i % 3 - 1) * 20, (i // 3 - 1) * 20), (15, 15),
+        scene.add(pip, "Tumble Pip", ((i % 3 - 1) * PIP_STEP, (i // 3 - 1) * PIP_STEP), (16, 16),
                   [image("circle", "#263238")], parent=tumble)
     # Over the die once the match is decided: it is greyed out, so that nobody takes
     # it for a die still in play. It lets taps through: the die keeps answering them
@@ -138,7 +151,7 @@ def die_tumble(scene):
 
 
 def ghosts(scene):
-    return [scene.add("capture-ghost-%d" % n, "Captured Piece", (0, 0), (38, 42),
+    return [scene.add("capture-ghost-%d" % n, "Captured Piece", (0, 0), PIECE_SIZE,
                       [image("pawn", "#FFFFFF")], parent="hud", active=False)
             for n in range(GHOSTS)]
 
@@ -167,8 +180,9 @@ def match_over_places(scene):
 
 
 def radio_title(scene):
-    scene.add("radio-title", "Radio Track", (0, 42), (200, 24), [label("", 19, "#CFD8DC")],
-              parent="radio-bar")
+    # Beside the radio's buttons, in the bar (Ludo.d/emotes.json), over two lines when long.
+    scene.add("radio-title", "Radio Track", (124, 0), (168, 76),
+              [label("", 23, "#CFD8DC", align="left")], parent="radio-bar")
     scene.add("radio-display", "Radio Display", (0, 0), (0, 0), [
         component("RadioDisplay", controller="scene-controller", playIcons=["radio-play-arrow"],
                   pauseIcons=["radio-pause-bar-1", "radio-pause-bar-2"], title="radio-title")])
@@ -181,7 +195,7 @@ def match_presentation():
     no_moves = no_move_badges(scene)
     stack_badges(scene)
     frame_edges(scene)
-    marks = move_marks(scene)
+    marks, owners = move_marks(scene)
     tumble = die_tumble(scene)
     pawns = ghosts(scene)
     places = match_over_places(scene)
@@ -192,7 +206,7 @@ def match_presentation():
     scene.add("match-presentation", "Match Presentation", (0, 0), (0, 0), [
         component("MatchPresentation", gameManager="game-manager", tumble=tumble, bursts="sparks",
                   ghosts=pawns, turnLights=[key + "-turn-light" for key in ORDER],
-                  winScreens=[key + "-screen" for key in ORDER], moveMarks=marks,
+                  winScreens=[key + "-screen" for key in ORDER], moveMarks=marks, markOwners=owners,
                   dieLock="dice-lock", matchOver="match-over", places=places,
                   celebration=celebration, noMoveBadges=no_moves)])
     return scene

@@ -32,6 +32,10 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 SCENES = os.path.join(ROOT, "Assets", "Scenes")
 WIDTH, HEIGHT = 720, 1280
 TAG = "Extra"
+# On a 390-px-wide phone a design unit is 0.54 CSS px: a control a player taps is at least
+# 82 units each way (44 CSS px) and a text at least 23 units (12 CSS px).
+TAP = 82
+SMALL_TEXT = 23
 INK = "#212121"        # text on white panels
 SUBTLE = "#424242"     # secondary text on white (contrast 10:1)
 CONTROL = "#37474F"    # dark control fill, white captions
@@ -109,34 +113,35 @@ def add_settings(controls, scene, opener_position, opener_size):
     """The opener among the scene's controls, the screen on the top layer."""
     sid = scene.add("settings", "Settings", (0, 0), (0, 0), [])
     caption_button(controls, "settings-open", "Settings Button", opener_position, opener_size,
-                   "Settings", [(sid, "OpenSettings")], font_size=24 if opener_size[1] < 56 else 26)
+                   "Settings", [(sid, "OpenSettings")], font_size=24)
     panel = modal(scene, "settings-screen", "Settings Screen", (640, 960))
     scene.add("settings-title", "Settings Title", (0, -420), (560, 60),
               [label("Settings", 40, INK, bold=True)], parent=panel)
     fields = {"panel": "settings-screen"}
     for n, (field, caption, controls) in enumerate(SETTING_ROWS):
-        y = -330 + n * 96
+        y = -340 + n * 98
         row = "settings-row-%d" % n
-        scene.add(row, "Settings Row " + caption, (0, y), (580, 84),
+        scene.add(row, "Settings Row " + caption, (0, y), (596, 92),
                   [image("roundrect", "#ECEFF1", cornerRadius=18)], parent=panel)
         long_caption = len(caption) > 20  # in smaller type, over up to three lines
-        scene.add(row + "-caption", caption, (-150, 0), (270, 76 if long_caption else 40),
-                  [label(caption, 19 if long_caption else 26, INK, bold=True, align="left")],
+        scene.add(row + "-caption", caption, (-150, 0), (270, 88 if long_caption else 40),
+                  [label(caption, SMALL_TEXT if long_caption else 26, INK, bold=True,
+                         align="left")],
                   parent=row)
         scene.add(row + "-value", caption + " Value", (50, 0), (110, 40),
                   [label("", 26, ACCENT, bold=True)], parent=row)
         fields[field] = row + "-value"
         for k, (text, op) in enumerate(controls):
             if len(controls) == 1:
-                x, w = 205, 130
+                x, w = 212, 130
             else:
-                x, w = 165 + 80 * k, 68
+                x, w = 158 + 88 * k, TAP
             caption_button(scene, row + "-b%d" % k, caption + " " + (text if text != "-" and
                            text != "+" else ("Down" if text == "-" else "Up")),
-                           (x, 0), (w, 60), text, [(sid, op)], font_size=26, parent=row)
-    scene.add("settings-note", "Settings Note", (0, 338), (560, 50),
-              [label("Ads change from the next screen on.", 21, SUBTLE)], parent=panel)
-    caption_button(scene, "settings-close", "Settings Close", (0, 400), (240, 64), "Done",
+                           (x, 0), (w, TAP), text, [(sid, op)], font_size=26, parent=row)
+    scene.add("settings-note", "Settings Note", (0, 326), (560, 40),
+              [label("Ads change from the next screen on.", SMALL_TEXT, SUBTLE)], parent=panel)
+    caption_button(scene, "settings-close", "Settings Close", (0, 400), (240, TAP), "Done",
                    [(sid, "CloseSettings")], fill=ACCENT, parent=panel)
     attach(scene, sid, component("SettingsPanel", **fields))
 
@@ -149,28 +154,28 @@ def add_rules(controls, scene, opener=True, offer_at=None, dismissed_by=None):
     whose tap hides the card (dismissed_by)."""
     rid = controls.add("rules-screen-manager", "Rules Screen", (0, 0), (0, 0), [])
     if opener:
-        caption_button(controls, "rules-open", "How To Play Button", (245, 62), (210, 60),
+        caption_button(controls, "rules-open", "How To Play Button", (245, 62), (210, TAP),
                        "How to play", [(rid, "OpenRules")], font_size=24)
     if offer_at:
         # A card that leaves the screen usable around it.
-        controls.add("rules-offer", "Rules Offer", offer_at, (620, 150),
+        controls.add("rules-offer", "Rules Offer", offer_at, (620, 170),
                   [image("roundrect", "#FFFFFF", cornerRadius=24, outline=ACCENT,
                          outlineWidth=4, blocksClicks=True)],
                   active=False)
-        controls.add("rules-offer-text", "Rules Offer Text", (0, -38), (560, 44),
+        controls.add("rules-offer-text", "Rules Offer Text", (0, -50), (560, 44),
                   [label("New to Ludo? Learn the rules in a minute.", 24, INK, bold=True)],
                   parent="rules-offer")
-        caption_button(controls, "rules-offer-yes", "Rules Offer Show", (-130, 30), (230, 60),
+        caption_button(controls, "rules-offer-yes", "Rules Offer Show", (-130, 32), (230, TAP),
                        "Show me", [(rid, "OpenRules")], fill=ACCENT, parent="rules-offer")
-        caption_button(controls, "rules-offer-no", "Rules Offer Not Now", (130, 30), (230, 60),
+        caption_button(controls, "rules-offer-no", "Rules Offer Not Now", (130, 32), (230, TAP),
                        "Not now", [(rid, "DismissOffer")], parent="rules-offer")
     panel = modal(scene, "rules-screen", "How To Play", (690, 1240))
     scene.add("rules-title", "How To Play Title", (0, -570), (600, 60),
               [label("How to play", 40, INK, bold=True)], parent=panel)
     for n, rule in enumerate(RULES):
-        y = -470 + n * 142
+        y = -474 + n * 144
         row = "rule-%d" % n
-        scene.add(row, "Rule " + rule["title"], (0, y), (650, 132),
+        scene.add(row, "Rule " + rule["title"], (0, y), (656, 138),
                   [image("roundrect", "#F5F5F5", cornerRadius=18)], parent=panel)
         scene.add(row + "-icon", rule["title"] + " Picture", (-265, 0), (100, 100),
                   [image("roundrect", "#FFFFFF", cornerRadius=14, outline="#B0BEC5",
@@ -180,11 +185,12 @@ def add_rules(controls, scene, opener=True, offer_at=None, dismissed_by=None):
                       part["at"], part["size"], [image(part["shape"], part["color"],
                                                        **part.get("fields", {}))],
                       parent=row + "-icon")
-        scene.add(row + "-title", rule["title"], (65, -42), (500, 36),
+        scene.add(row + "-title", rule["title"], (68, -50), (510, 32),
                   [label(rule["title"], 26, INK, bold=True, align="left")], parent=row)
-        scene.add(row + "-text", rule["title"] + " Text", (65, 16), (500, 84),
-                  [label(rule["text"], 21, SUBTLE, align="left")], parent=row)
-    caption_button(scene, "rules-close", "How To Play Close", (0, 572), (260, 64), "Got it",
+        # Up to four lines of the smallest type.
+        scene.add(row + "-text", rule["title"] + " Text", (68, 16), (510, 104),
+                  [label(rule["text"], SMALL_TEXT, SUBTLE, align="left")], parent=row)
+    caption_button(scene, "rules-close", "How To Play Close", (0, 574), (260, TAP), "Got it",
                    [(rid, "CloseRules")], fill=ACCENT, parent=panel)
     fields = {"rules": "rules-screen"}
     if offer_at:
@@ -196,15 +202,15 @@ def add_rules(controls, scene, opener=True, offer_at=None, dismissed_by=None):
 
 # ---- dice -------------------------------------------------------------------------
 
-DICE_PANEL_HEIGHT = 420
+DICE_PANEL_HEIGHT = 500
 
 
 def add_dice(controls, scene):
     did = scene.add("dice-panel-manager", "Dice Panel", (0, 0), (0, 0), [])
-    caption_button(controls, "dice-open", "Dice Button", (135, 1000), (190, 46), "Dice",
+    caption_button(controls, "dice-open", "Dice Button", (76, 1015), (104, TAP), "Dice",
                    [(did, "OpenDice")], font_size=24)
     # On the match-over card too, under its two ways on (make_board.py lays the card out).
-    caption_button(controls, "match-over-dice", "Match Over Dice", (0, 282), (300, 64),
+    caption_button(controls, "match-over-dice", "Match Over Dice", (0, 284), (300, TAP),
                    "See the dice", [(did, "OpenDice")], fill=CONTROL,
                    parent="match-over-panel")
     height = DICE_PANEL_HEIGHT
@@ -215,43 +221,44 @@ def add_dice(controls, scene):
               [image("roundrect", "#FFFFFF", cornerRadius=24, outline="#455A64",
                      outlineWidth=4, blocksClicks=True)], parent="dice-screen")
     top = -height / 2
-    scene.add("dice-title", "Dice Title", (-250, top + 34), (180, 46),
+    scene.add("dice-title", "Dice Title", (-250, top + 52), (180, 46),
               [label("Dice", 32, INK, bold=True, align="left")], parent="dice-box")
-    caption_button(scene, "dice-close", "Dice Close", (270, top + 36), (130, 50), "Close",
+    caption_button(scene, "dice-close", "Dice Close", (264, top + 52), (140, TAP), "Close",
                    [(did, "CloseDice")], fill=ACCENT, font_size=24, parent="dice-box")
-    scene.add("dice-statement", "Dice Statement", (0, top + 80), (660, 34),
-              [label("Every roll is an independent, even draw from 1 to 6.", 21, SUBTLE)],
+    scene.add("dice-statement", "Dice Statement", (0, top + 118), (660, 34),
+              [label("Every roll is an independent, even draw from 1 to 6.", SMALL_TEXT,
+                     SUBTLE)],
               parent="dice-box")
     for k, (tid, caption, op) in enumerate([("dice-tab-match", "This match", "ShowThisMatch"),
                                             ("dice-tab-all", "All matches", "ShowAllMatches")]):
-        caption_button(scene, tid, "Dice " + caption, (-115 + 230 * k, top + 128), (210, 48),
+        caption_button(scene, tid, "Dice " + caption, (-115 + 230 * k, top + 182), (210, TAP),
                        caption, [(did, op)], fill="#212121" if k == 0 else "#5F6368",
-                       font_size=22, parent="dice-box")
-    columns = [-150 + 58 * k for k in range(6)] + [245]
-    header_y = top + 180
+                       font_size=24, parent="dice-box")
+    columns = [-140 + 60 * k for k in range(6)] + [252]
+    header_y = top + 250
     for k, x in enumerate(columns):
         text = str(k + 1) if k < 6 else "Sixes"
         scene.add("dice-head-%d" % k, "Dice Column " + text, (x, header_y), (84 if k == 6 else 56, 30),
-                  [label(text, 21, INK, bold=True)], parent="dice-box")
+                  [label(text, SMALL_TEXT, INK, bold=True)], parent="dice-box")
     cells = []
     for r, (key, token, fill) in enumerate(COLOURS):
-        y = header_y + 32 + r * 31
+        y = header_y + 34 + r * 33
         scene.add("dice-row-%s" % key, "Dice Row " + token, (-318, y), (24, 24),
                   [image(AID_SHAPES[key][0], fill, outline=INK, outlineWidth=2,
                          **({"points": polygon(AID_SHAPES[key][1], 29)}
                             if AID_SHAPES[key][1] else {}))],
                   parent="dice-box")
-        scene.add("dice-row-%s-name" % key, "Dice Row " + token + " Name", (-245, y), (100, 30),
-                  [label(token, 20, INK, bold=True, align="left")], parent="dice-box")
+        scene.add("dice-row-%s-name" % key, "Dice Row " + token + " Name", (-240, y), (110, 30),
+                  [label(token, SMALL_TEXT, INK, bold=True, align="left")], parent="dice-box")
         for k, x in enumerate(columns):
             cid = "dice-cell-%s-%d" % (key, k)
-            scene.add(cid, "Dice Count", (x, y), (56 if k < 6 else 84, 30),
-                      [label("-", 21, INK)], parent="dice-box")
+            scene.add(cid, "Dice Count", (x, y), (58 if k < 6 else 84, 30),
+                      [label("-", SMALL_TEXT, INK)], parent="dice-box")
             cells.append(cid)
-    scene.add("dice-fit-figures", "Dice Fit Figures", (0, header_y + 32 + 4 * 31 + 6),
-              (660, 30), [label("", 21, SUBTLE)], parent="dice-box")
-    scene.add("dice-fit-sentence", "Dice Fit Sentence", (0, header_y + 32 + 4 * 31 + 40),
-              (660, 34), [label("", 22, ACCENT, bold=True)], parent="dice-box")
+    scene.add("dice-fit-figures", "Dice Fit Figures", (0, header_y + 34 + 4 * 33 + 8),
+              (660, 30), [label("", SMALL_TEXT, SUBTLE)], parent="dice-box")
+    scene.add("dice-fit-sentence", "Dice Fit Sentence", (0, header_y + 34 + 4 * 33 + 44),
+              (660, 34), [label("", SMALL_TEXT, ACCENT, bold=True)], parent="dice-box")
     attach(scene, did, component(
         "DicePanel", panel="dice-screen", gameManager="game-manager", cells=cells, fitFigures="dice-fit-figures",
         fitSentence="dice-fit-sentence", thisMatchTab="dice-tab-match",
@@ -307,7 +314,7 @@ def main():
                 os.remove(path)
     controls, screens = ExtraScene(), ExtraScene()
     add_rules(controls, screens)
-    add_settings(controls, screens, (475, 62), (210, 60))
+    add_settings(controls, screens, (475, 62), (210, TAP))
     write(controls, "Main Menu", "player_extras.json")
     write(screens, "Main Menu", "top_layer.json")
     # The match's controls hang under the HUD's first holder (make_board.py), so that its
@@ -318,9 +325,9 @@ def main():
                  [component("BackKeyCloses", screen="leave-dialog")])
     # The rules are offered once, at the first match: where every new player arrives.
     # The first tap on the die starts the play it explains, and hides the card.
-    add_rules(controls, screens, opener=False, offer_at=(WIDTH / 2, 630), dismissed_by="dice")
+    add_rules(controls, screens, opener=False, offer_at=(WIDTH / 2, 612), dismissed_by="dice")
     add_dice(controls, screens)
-    add_settings(controls, screens, (590, 1000), (170, 46))
+    add_settings(controls, screens, (634, 1015), (124, TAP))
     write(controls, "Ludo", "player_extras.json")
     write(screens, "Ludo", "top_layer.json")
 
