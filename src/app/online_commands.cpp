@@ -5,11 +5,17 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/autoplay.h"
+#include "match/game_manager.h"
+#include "online/online_board.h"
+#include "online/online_match.h"
 #include "online/online_play.h"
 #include "online/player_card.h"
 #include "online/room_json.h"
 #include "online/seat_record.h"
 #include "platform/core/clock.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene_graph.h"
 #include "platform/prefs/prefs_store.h"
 #include "protocol/names.h"
 
@@ -40,19 +46,23 @@ Colour colour(const std::string& word) {
 }
 
 // The frames of a wait run at the wall clock's pace, so that the game clock (pings,
-// silences, deadlines shown) keeps time with the server's.
+// silences, deadlines shown) keeps time with the server's; `pace` times faster where a
+// test asks for it (the board's animations then take less of the wall clock).
 class Pacer {
   public:
-    explicit Pacer(platform::Engine& e) : engine_(e), startGame_(e.clock().time) {}
+    explicit Pacer(platform::Engine& e, double pace = 1)
+        : engine_(e), startGame_(e.clock().time), pace_(pace) {}
     void frameDone() {
-        const auto ahead = std::chrono::duration<double>(engine_.clock().time - startGame_) -
-                           (std::chrono::steady_clock::now() - startWall_);
+        const auto ahead =
+            std::chrono::duration<double>((engine_.clock().time - startGame_) / pace_) -
+            (std::chrono::steady_clock::now() - startWall_);
         if (ahead.count() > 0) std::this_thread::sleep_for(ahead);
     }
 
   private:
     platform::Engine& engine_;
     double startGame_;
+    double pace_;
     std::chrono::steady_clock::time_point startWall_ = std::chrono::steady_clock::now();
 };
 
@@ -83,8 +93,43 @@ bool reached(const online::OnlineSession& s, const std::string& what) {
          "\" (online, reconnecting, unreachable, error, playing, over, turn, seats=N, event=N)");
 }
 
-std::string stateLine(const online::OnlineSession& s) {
-    return online::roomJson(s).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+// Taps what the online board offers this seat, as a player would: the die, else the
+// first highlighted piece. True when it tapped.
+bool tapOwnTurn(platform::Engine& engine) {
+    auto* board = online::OnlineBoard::find(engine.graph());
+    if (!board || !board->active() || !board->gameManager.get()) return false;
+    auto* gm = board->gameManager.get()->getComponent<match::GameManager>();
+    if (!gm || gm->networkBusy()) return false;
+    for (platform::Component* c : engine.shownComponents()) {
+        auto* b = dynamic_cast<platform::Button*>(c);
+        if (!b || !b->interactable) continue;
+        for (const auto& binding : b->onClick) {
+            if (binding.op != "DiceRoll") continue;
+            clickButton(engine, *b);
+            return true;
+        }
+    }
+    for (match::Colour c : match::kColours) {
+        for (int p = 0; p < match::kPiecesPerColour; ++p) {
+            auto button = gm->pieceButton(c, p);
+            if (!button || !button->interactable || !button->enabled()) continue;
+            clickButton(engine, *button);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the board has shown everything the room view has.
+bool boardCaughtUp(platform::Engine& engine, const online::OnlineSession& s) {
+    auto* board = online::OnlineBoard::find(engine.graph());
+    return board && board->active() && board->lastEventShown() >= s.room().lastEvent();
+}
+
+std::string stateLine(platform::Engine& engine, const online::OnlineSession& s) {
+    auto j = online::roomJson(s);
+    if (auto board = online::boardJson(engine.graph()); !board.is_null()) j["board"] = board;
+    return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace
@@ -94,7 +139,8 @@ void runOnlineCommand(platform::Engine& engine, const Words& w, std::ostream& ou
     if (w.size() < 2)
         fail(
             "usage: online "
-            "server|create|join|watch|resume|start|roll|move|emote|leave|wait|play|state ...");
+            "server|create|join|watch|resume|start|roll|move|emote|leave|wait|play|board|tap|cut|"
+            "state ...");
     auto& play = online::OnlinePlay::of(engine.services());
     const std::string& verb = w[1];
     const auto card = online::playerCard(engine.prefs());
@@ -164,6 +210,57 @@ void runOnlineCommand(platform::Engine& engine, const Words& w, std::ostream& ou
         play.session().emote(number(w[2], 0, kEmotes - 1, "the emote"));
     } else if (verb == "leave") {
         play.leaveRoom();
+    } else if (verb == "board") {
+        if (w.size() != 2) fail("usage: online board");
+        std::string why;
+        if (!online::enterOnlineMatch(engine.services(), play.session().room(), &why))
+            fail("online board: " + why);
+        // Through the menu when needed, then the match and its board's first frame.
+        for (int i = 0; i < 30 && !boardCaughtUp(engine, play.session()); ++i) step();
+        if (!online::OnlineBoard::find(engine.graph()))
+            fail("online board: the match scene has no online board");
+    } else if (verb == "tap") {
+        const char* usage = "usage: online tap SECONDS [pace=N] [until=EVENT]";
+        if (w.size() < 3 || w.size() > 5) fail(usage);
+        const int seconds = number(w[2], 0, 3600, "the seconds");
+        double pace = 1;
+        std::uint64_t until = 0;  // 0: the match's end
+        for (size_t i = 3; i < w.size(); ++i) {
+            if (const char* v = option(w[i], "pace")) {
+                pace = number(v, 1, 20, "the pace");
+            } else if (const char* u = option(w[i], "until")) {
+                until = static_cast<std::uint64_t>(number(u, 1, 1 << 30, "the event"));
+            } else {
+                fail(usage);
+            }
+        }
+        auto& s = play.session();
+        Pacer pacer(engine, pace);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        auto done = [&] {
+            if (until > 0) return s.room().lastEvent() >= until;
+            return reached(s, "over") && boardCaughtUp(engine, s);
+        };
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end)
+                fail("online tap: the match was not over on the board within " +
+                     std::to_string(seconds) + " s; the client: " + stateLine(engine, s));
+            if (s.status() == online::LinkStatus::Online) tapOwnTurn(engine);
+            step();
+            pacer.frameDone();
+        }
+    } else if (verb == "cut") {
+        if (w.size() != 3) fail("usage: online cut SECONDS");
+        const int seconds = number(w[2], 1, 600, "the seconds");
+        auto& s = play.session();
+        s.dropLink(engine.clock().time + seconds);
+        // The board goes on showing what it had; the link comes back by itself after.
+        Pacer pacer(engine);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < end) {
+            step();
+            pacer.frameDone();
+        }
     } else if (verb == "wait" || verb == "play") {
         if (w.size() != (verb == "wait" ? 4u : 3u))
             fail(verb == "wait" ? "usage: online wait WHAT SECONDS" : "usage: online play SECONDS");
@@ -176,7 +273,7 @@ void runOnlineCommand(platform::Engine& engine, const Words& w, std::ostream& ou
         while (!reached(s, what)) {
             if (std::chrono::steady_clock::now() > end)
                 fail("online " + verb + " " + what + ": not within " + std::to_string(seconds) +
-                     " s; the client: " + stateLine(s));
+                     " s; the client: " + stateLine(engine, s));
             if (verb == "play" && s.status() == online::LinkStatus::Online &&
                 s.room().lastEvent() != actedAt) {
                 const auto& pos = s.room().position();
@@ -193,7 +290,7 @@ void runOnlineCommand(platform::Engine& engine, const Words& w, std::ostream& ou
         }
     } else if (verb == "state") {
         if (w.size() != 2) fail("usage: online state");
-        out << stateLine(play.session()) << "\n";
+        out << stateLine(engine, play.session()) << "\n";
     } else {
         fail("unknown online command \"" + verb + "\"");
     }

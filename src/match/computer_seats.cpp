@@ -15,8 +15,8 @@
 namespace match {
 
 bool GameManager::computerSeat(Colour c) const {
-    return seats_.custom &&
-           seats_.kinds[static_cast<size_t>(indexOf(c))] != shared::SeatKind::Person;
+    const auto kind = seats_.kinds[static_cast<size_t>(indexOf(c))];
+    return seats_.custom && kind != shared::SeatKind::Person && kind != shared::SeatKind::Network;
 }
 
 void GameManager::takeSeats() {
@@ -27,7 +27,9 @@ void GameManager::takeSeats() {
     if (auto resumed = std::exchange(pendingResume(services()), std::nullopt)) {
         if (restoreSaved(*resumed)) return;
     }
-    // A new match takes the place of any match saved before.
+    // A new match takes the place of any match saved before; an online match is the
+    // room server's to keep and leaves the local one as it was.
+    if (overNetwork()) return;
     clearSavedMatch();
     const auto& order = turnOrder(matchMode());
     if (!order.empty() && computerSeat(order.front())) DiceRoll();

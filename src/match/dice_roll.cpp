@@ -13,6 +13,13 @@ void GameManager::showDieFace(int value) {
 }
 
 void GameManager::DiceRoll() {
+    if (overNetwork()) {
+        // The server rolls: a tap of the die, when it is offered, asks it to.
+        if (!diceRollButton->interactable || !remote_) return;
+        diceRollButton->interactable = false;
+        remote_->rollTapped();
+        return;
+    }
     diceRollButton->interactable = false;
     if (!randNo) throw platform::MissingReference("the die is used before the match started");
     dieValue_ = randNo->next(1, 7);

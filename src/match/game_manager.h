@@ -11,8 +11,10 @@
 // options), turn_resolution.cpp (wins, captures, whose turn), piece_movement.cpp (the
 // sixteen moves), computer_opponent.cpp,
 // match_end.cpp (the leave dialog and the match-over screen), computer_seats.cpp (the
-// seats of a custom match that the computer plays, with the levels in levels/) and
-// match_saving.cpp (the saved match, written after every move, and its restoring).
+// seats of a custom match that the computer plays, with the levels in levels/),
+// match_saving.cpp (the saved match, written after every move, and its restoring) and
+// network_seats.cpp (an online match: the room server's rolls and moves shown, taps sent
+// to it; remote_play.h).
 #pragma once
 
 #include <array>
@@ -22,6 +24,7 @@
 
 #include "match/colours.h"
 #include "match/dice_tally.h"
+#include "match/remote_play.h"
 #include "match/square_sensor.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
@@ -152,6 +155,31 @@ class GameManager : public platform::Component {
     // platform::InvalidArgument naming the path when the rules cannot take it.
     const rules::Board& rulesBoard();
 
+    // An online match (network_seats.cpp): every seat is played over the network
+    // (shared::SeatKind::Network, this player's own too) and the room server decides
+    // every roll and move. The board then rolls and decides nothing itself: taps of the
+    // die and of the pieces go to `taps`, and whoever holds the room shows the server's
+    // news with the calls below, each once networkBusy() is false, in the server's order.
+    // Nothing of an online match is saved for "Resume match".
+    bool overNetwork() const;
+    // Set once the match has started (started()); before it, taps do nothing.
+    void playOverNetwork(RemotePlay taps);
+    // A roll settling (the die shown, its move options to come) or a piece on its way.
+    bool networkBusy() const { return networkSettling_ || networkMoving_; }
+    // Colour c rolled `value`: the die tumbles, and a moment later the pieces the server
+    // named are highlighted (tappable when `mayTap`), or "No move" shows.
+    void showNetworkRoll(Colour c, int value, rules::PieceSet movable, bool mayTap);
+    // A piece moves as the server said. False, with nothing changed, when this board
+    // cannot play it (the piece is not where the server says it left, or the roll shown
+    // does not take it there): the board is out of step and must be set again.
+    bool showNetworkMove(const NetworkMove& m);
+    // Colour c is to roll; the die may be tapped when `mayTap`.
+    void showNetworkTurn(Colour c, bool mayTap);
+    // The board put where the room is, at once, without animations (a match joined or
+    // resumed, a board that fell behind). False, with a log line, when the room's paths
+    // are not this board's.
+    bool setNetworkPosition(const NetworkPosition& p);
+
   private:
     struct PieceSlot {
         platform::Handle<platform::GameObject> piece;   // redPlayer1
@@ -237,6 +265,14 @@ class GameManager : public platform::Component {
     std::vector<Play> plays_;
     std::optional<Colour> roller_;  // the colour to play at the last roll
     ColourFaceCounts rolled_{};
+    // An online match: where taps go, and what of the server's news is still being shown.
+    std::optional<RemotePlay> remote_;
+    bool networkSettling_ = false;
+    bool networkMoving_ = false;
+    rules::PieceSet networkCaptures_;  // sent home when the moving piece arrives
+    platform::Routine NetworkMoveOptions(rules::PieceSet movable, bool mayTap);
+    void finishNetworkMove();
+    void placePiece(Colour c, int piece);
 };
 
 }  // namespace match

@@ -16,7 +16,9 @@ void GameManager::NoMethod() {
 }
 
 void GameManager::YesMethod() {
-    clearSavedMatch();
+    // Leaving an online match keeps the seat (the server holds it, then lets the
+    // computer cover it) and the local saved match as it was.
+    if (!overNetwork()) clearSavedMatch();
     services().prefs.setInt(kIsAiKey, 0);
     services().scenes.load(kMenuScene);
 }
@@ -33,6 +35,11 @@ platform::Routine GameManager::GameCompletedCoroutine() {
 
 void GameManager::YesGameCompleted() {
     services().prefs.setInt(kIsAiKey, 0);
+    if (overNetwork()) {
+        // Another match of the same room: the server starts it (the host asks).
+        if (remote_ && remote_->playAgainTapped) remote_->playAgainTapped();
+        return;
+    }
     services().scenes.load(kMatchScene);
 }
 

@@ -12,6 +12,7 @@
 namespace match {
 
 void GameManager::saveMatch() {
+    if (overNetwork()) return;  // the room server keeps an online match
     const int mode = matchMode();
     const auto turn = turn_;
     if (!turn || !inPlay(*turn, mode)) {

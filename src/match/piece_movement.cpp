@@ -36,6 +36,13 @@ void GameManager::record(const rules::Outcome& outcome, bool capture) {
 }
 
 void GameManager::movePiece(Colour c, int piece) {
+    if (overNetwork()) {
+        // The server moves: a tap of an offered piece asks it to.
+        if (!piece_(c, piece).button->interactable || !remote_) return;
+        clearHighlights(c);
+        remote_->pieceTapped(c, piece);
+        return;
+    }
     ColourSlot& own = colour_(c);
     PieceSlot& p = piece_(c, piece);
     const rules::Piece moving = rules::pieceOf(c, piece);

@@ -12,6 +12,10 @@
 namespace match {
 
 void GameManager::InitializeDice() {
+    if (overNetwork()) {
+        finishNetworkMove();  // the end of a move the server played
+        return;
+    }
     const int mode = matchMode();
     diceRollButton->interactable = true;
     for (auto& face : diceFaces_) face->setActive(false);

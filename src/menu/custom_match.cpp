@@ -22,6 +22,8 @@ const char* seatCaption(shared::SeatKind k) {
             return "Computer: normal";
         case shared::SeatKind::Hard:
             return "Computer: hard";
+        case shared::SeatKind::Network:
+            return "Online";
     }
     return "";
 }

@@ -1,14 +1,18 @@
 #include "online/online_play.h"
 
+#include "match/game_manager.h"
 #include "online/online_defaults.h"
+#include "online/online_match.h"
 #include "online/seat_record.h"
 #include "platform/core/clock.h"
 #include "platform/core/facilities.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_graph.h"
 #include "platform/core/services.h"
+#include "platform/engine/scene_manager.h"
 #include "platform/net/web_socket.h"
 #include "platform/prefs/prefs_store.h"
+#include "shared/shared_names.h"
 
 namespace online {
 
@@ -130,6 +134,13 @@ void OnlinePlay::keepSeat() {
 }
 
 void OnlinePlay::update() {
+    // An online match asked for from outside the menu: its board once the menu is there.
+    if (auto* entry = s_->facilities.find<OnlineMatchEntry>();
+        entry && entry->throughMenu && !s_->scenes.hasPending() &&
+        s_->graph.find(match::kMenuManagerObject)) {
+        entry->throughMenu = false;
+        s_->scenes.load(shared::kMatchScene);
+    }
     if (!session_) return;
     session_->update(s_->clock.time);
     for (auto& h : session_->takeHappenings()) {

@@ -57,6 +57,16 @@ void OnlineSession::retry() {
     setStatus(LinkStatus::Connecting);
 }
 
+void OnlineSession::dropLink(double until) {
+    if (!link_ || intent_ == Intent::None) return;
+    link_->close();
+    link_.reset();
+    welcomed_ = false;
+    linkProblem_ = "the link was cut";
+    retryAt_ = until;
+    setStatus(LinkStatus::Reconnecting);
+}
+
 void OnlineSession::start() {
     send(Start{});
 }

@@ -65,6 +65,9 @@ class OnlineSession {
     void leave();
     // After Unreachable: try again now.
     void retry();
+    // Loses the link as a phone's sleep would, and tries again no sooner than game-clock
+    // time `until` (the runner's `online cut`); nothing when no link is up.
+    void dropLink(double until);
 
     void update(double now);
 

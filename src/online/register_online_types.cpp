@@ -1,5 +1,6 @@
 #include "online/register_online_types.h"
 
+#include "online/online_board.h"
 #include "online/online_play.h"
 #include "platform/reflect/type_registry.h"
 
@@ -7,6 +8,7 @@ namespace online {
 
 void registerOnlineTypes(platform::TypeRegistry& registry) {
     registry.add(OnlinePlay::typeInfo());
+    registry.add(OnlineBoard::typeInfo());
 }
 
 }  // namespace online

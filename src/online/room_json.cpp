@@ -1,5 +1,9 @@
 #include "online/room_json.h"
 
+#include "match/game_manager.h"
+#include "online/online_board.h"
+#include "platform/core/game_object.h"
+#include "platform/core/scene_graph.h"
 #include "protocol/names.h"
 
 namespace online {
@@ -66,9 +70,41 @@ nlohmann::json roomJson(const OnlineSession& session) {
         for (Colour c : p->finished) finished.push_back(std::string(tokenOf(c)));
         j["position"]["finished"] = finished;
     }
+    auto moves = nlohmann::json::array();
+    for (const auto& m : r.movesSeen())
+        moves.push_back(
+            {m.seq, std::string(tokenOf(m.move.colour)), m.move.piece, m.move.from, m.move.to});
+    j["moves"] = moves;
     if (const auto& d = r.dice())
         j["dice"] = {{"verified", d->verified}, {"rolls", d->rolls}, {"sentence", d->sentence}};
     if (r.room().commitment) j["commitment"] = *r.room().commitment;
+    return j;
+}
+
+nlohmann::json boardJson(platform::SceneGraph& graph) {
+    const OnlineBoard* board = OnlineBoard::find(graph);
+    if (!board) return nullptr;
+    nlohmann::json j{{"active", board->active()},
+                     {"lastEvent", board->lastEventShown()},
+                     {"set", board->timesSet()}};
+    auto moves = nlohmann::json::array();
+    for (const auto& s : board->movesShown())
+        moves.push_back({s.seq, std::string(tokenOf(static_cast<Colour>(s.move.colour))),
+                         s.move.piece, s.move.from, s.move.to});
+    j["moves"] = moves;
+    auto* gm = board->gameManager.get()
+                   ? board->gameManager.get()->getComponent<match::GameManager>()
+                   : nullptr;
+    if (gm) {
+        nlohmann::json pieces;
+        for (match::Colour c : match::kColours) {
+            std::vector<int> steps;
+            for (int p = 0; p < match::kPiecesPerColour; ++p) steps.push_back(gm->stepsOf(c, p));
+            pieces[std::string(tokenOf(static_cast<Colour>(c)))] = steps;
+        }
+        j["pieces"] = pieces;
+        j["turn"] = gm->turnToken();
+    }
     return j;
 }
 

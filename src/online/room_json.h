@@ -6,9 +6,18 @@
 #include "online/online_session.h"
 #include "platform/reflect/json.h"
 
+namespace platform {
+class SceneGraph;
+}
+
 namespace online {
 
 nlohmann::json roomJson(const OnlineSession& session);
+
+// The online board of the scene as JSON: whether it plays the room (`active`), the last
+// event it showed, how often it was set where the room is, the moves it played as
+// [event, colour, piece, from, to] and every piece's steps on it. Null without a board.
+nlohmann::json boardJson(platform::SceneGraph& graph);
 
 // The status's word: "idle", "connecting", "online", "reconnecting", "unreachable".
 const char* statusWord(LinkStatus s);

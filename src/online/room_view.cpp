@@ -25,6 +25,7 @@ RoomView::Applied RoomView::apply(const ServerMessage& m, double now) {
         if (lastEvent_ != 0 && m.seq != lastEvent_ + 1) return Applied::Gap;
         lastEvent_ = m.seq;
         applyEvent(m.body, now);
+        if (const auto* mv = std::get_if<Moved>(&m.body)) movesSeen_.push_back({m.seq, *mv});
         return Applied::New;
     }
     std::visit(Overloaded{
@@ -35,14 +36,20 @@ RoomView::Applied RoomView::apply(const ServerMessage& m, double now) {
                        if (w.token) token_ = w.token;
                    },
                    [&](const Snapshot& s) {
-                       if (s.room.match != room_.match) seenRolls_.clear();
+                       if (s.room.match != room_.match) {
+                           seenRolls_.clear();
+                           movesSeen_.clear();
+                       }
                        room_ = s.room;
                        position_ = s.position;
                        if (s.room.commitment) commitmentSeen_ = *s.room.commitment;
                        if (position_) deadlineAt_ = now + position_->deadline / 1000.0;
                        lastEvent_ = m.seq;
                    },
-                   [&](const Presence& p) { presence_ = p; },
+                   [&](const Presence& p) {
+                       presence_ = p;
+                       presenceAt_ = now;
+                   },
                    [](const auto&) {},
                },
                m.body);
@@ -72,6 +79,7 @@ void RoomView::applyEvent(const ServerBody& body, double now) {
                            over_.reset();
                            dice_.reset();
                            seenRolls_.clear();
+                           movesSeen_.clear();
                            commitmentSeen_ = l.room.commitment.value_or("");
                        }
                    },

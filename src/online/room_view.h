@@ -52,6 +52,15 @@ class RoomView {
     // The last match's end: finishing order and the dice check.
     const std::optional<protocol::Over>& over() const { return over_; }
     const std::optional<DiceVerdict>& dice() const { return dice_; }
+    // The moves of this match as the server's events gave them, with their numbers (a
+    // snapshot skips those it stands for).
+    struct MoveSeen {
+        std::uint64_t seq = 0;
+        protocol::Moved move;
+    };
+    const std::vector<MoveSeen>& movesSeen() const { return movesSeen_; }
+    // The game-clock time the last presence came (an away seat's hold counts from it).
+    double presenceAt() const { return presenceAt_; }
     // Whether this client may roll now, or move `piece`.
     bool mayRoll() const;
     bool mayMove(int piece) const;
@@ -79,6 +88,8 @@ class RoomView {
     std::optional<DiceVerdict> dice_;
     // The rolls seen during this match, by their number, to check against the seed.
     std::vector<std::pair<std::uint64_t, int>> seenRolls_;
+    std::vector<MoveSeen> movesSeen_;
+    double presenceAt_ = 0;
     std::string commitmentSeen_;
 };
 

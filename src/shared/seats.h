@@ -15,11 +15,16 @@
 
 namespace shared {
 
-enum class SeatKind { Person = 0, Easy = 1, Normal = 2, Hard = 3 };
+// Network: a seat of an online match, played over the network (the room server decides
+// its rolls and moves; its person taps elsewhere, or here when it is this player's). Only
+// an online match seats it; a local match's choice and a saved match name the other four.
+enum class SeatKind { Person = 0, Easy = 1, Normal = 2, Hard = 3, Network = 4 };
 
+// The words of the kinds a local match may choose.
 inline constexpr std::array<std::string_view, 4> kSeatKindWords{"person", "easy", "normal", "hard"};
 
 inline std::string_view seatKindWord(SeatKind k) {
+    if (k == SeatKind::Network) return "network";
     return kSeatKindWords[static_cast<size_t>(k)];
 }
 

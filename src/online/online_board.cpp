@@ -1,0 +1,202 @@
+#include "online/online_board.h"
+
+#include <algorithm>
+
+#include "match/game_manager.h"
+#include "online/online_match.h"
+#include "online/online_play.h"
+#include "platform/core/facilities.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_graph.h"
+#include "platform/core/services.h"
+#include "platform/reflect/field_codec.h"
+
+namespace online {
+
+using namespace protocol;
+
+namespace {
+
+match::Colour boardColour(protocol::Colour c) {
+    return static_cast<match::Colour>(static_cast<int>(c));
+}
+
+rules::PieceSet piecesOf(protocol::Colour c, const std::vector<int>& pieces) {
+    rules::PieceSet set;
+    for (int p : pieces)
+        if (p >= 0 && p < kPieces) set.add(rules::pieceOf(boardColour(c), p));
+    return set;
+}
+
+}  // namespace
+
+const platform::TypeInfo& OnlineBoard::typeInfo() {
+    static const platform::TypeInfo info = platform::TypeInfo::of<OnlineBoard>("OnlineBoard")
+                                               .field("gameManager", &OnlineBoard::gameManager);
+    return info;
+}
+
+OnlineBoard* OnlineBoard::find(platform::SceneGraph& graph) {
+    auto o = graph.findAny(kOnlineBoardObject);
+    return o ? o->getComponent<OnlineBoard>() : nullptr;
+}
+
+match::GameManager* OnlineBoard::manager() const {
+    platform::GameObject* o = gameManager.get();
+    return o ? o->getComponent<match::GameManager>() : nullptr;
+}
+
+void OnlineBoard::update() {
+    match::GameManager* gm = manager();
+    if (!gm || !gm->started()) return;
+    if (!checked_) {
+        checked_ = true;
+        auto& entry = services().facilities.state<OnlineMatchEntry>();
+        if (!std::exchange(entry.wanted, false) || !gm->overNetwork()) return;
+        auto* play = OnlinePlay::find(services().graph);
+        if (!play || !play->hasSession()) {
+            services().log.warning("online: the board was asked for with no room to show");
+            return;
+        }
+        match_ = entry.match;
+        if (!begin(*play, *gm)) return;
+    }
+    if (!active_) return;
+    auto* play = OnlinePlay::find(services().graph);
+    if (!play || !play->hasSession()) return;
+    for (auto& h : play->takeBoardHappenings()) queue_.push_back(std::move(h));
+    const auto behind = std::count_if(queue_.begin(), queue_.end(), [&](const Happening& h) {
+        return isEvent(h.message.body) && h.message.seq > lastShown_;
+    });
+    while (!queue_.empty() && !gm->networkBusy()) {
+        if (static_cast<std::size_t>(behind) > kMostEventsBehind) {
+            // Far behind (a long absence): where the room is now, not every move since.
+            setWhereTheRoomIs(*play, *gm);
+            queue_.clear();
+            break;
+        }
+        const Happening h = std::move(queue_.front());
+        queue_.pop_front();
+        const ServerMessage& m = h.message;
+        if (h.kind == Happening::Kind::Caught) {
+            setWhereTheRoomIs(*play, *gm);
+            continue;
+        }
+        if (const auto* e = std::get_if<Error>(&m.body)) {
+            // A tap the server refused (the turn moved on meanwhile): the board offers
+            // again what the room allows, once it has shown everything that came.
+            const bool tap = e->refused && (*e->refused == "roll" || *e->refused == "move");
+            const bool more = std::any_of(queue_.begin(), queue_.end(), [](const Happening& q) {
+                return isEvent(q.message.body);
+            });
+            if (tap && !more) setWhereTheRoomIs(*play, *gm);
+            continue;
+        }
+        if (!isEvent(m.body) || m.seq <= lastShown_) continue;
+        if (!playEvent(*play, *gm, m)) {
+            setWhereTheRoomIs(*play, *gm);
+            if (!active_) return;  // the scene is being replaced
+            continue;
+        }
+        if (!active_) return;
+        showed(*play, m.seq);
+    }
+}
+
+bool OnlineBoard::begin(OnlinePlay& play, match::GameManager& gm) {
+    platform::Services* s = &services();
+    match::RemotePlay taps;
+    taps.rollTapped = [s] {
+        if (auto* p = OnlinePlay::find(s->graph); p && p->hasSession()) p->session().roll();
+    };
+    taps.pieceTapped = [s](match::Colour, int piece) {
+        if (auto* p = OnlinePlay::find(s->graph); p && p->hasSession()) p->session().move(piece);
+    };
+    taps.playAgainTapped = [s] {
+        auto* p = OnlinePlay::find(s->graph);
+        if (!p || !p->hasSession()) return;
+        // The host starts the next match; the others wait for it on this screen.
+        if (p->session().room().host()) p->session().start();
+    };
+    gm.playOverNetwork(std::move(taps));
+    active_ = true;
+    // What came before the board started is in the room view it starts from.
+    play.takeBoardHappenings();
+    setWhereTheRoomIs(play, gm);
+    return active_;
+}
+
+void OnlineBoard::setWhereTheRoomIs(OnlinePlay& play, match::GameManager& gm) {
+    const RoomView& r = play.session().room();
+    ++timesSet_;
+    if (r.room().phase == Phase::Playing && r.room().match != match_) {
+        // A new match of the room (a rematch): the board starts afresh.
+        active_ = false;
+        enterOnlineMatch(services(), r);
+        return;
+    }
+    const auto& pos = r.position();
+    if (!pos) return;
+    match::NetworkPosition at;
+    for (const auto& cp : pos->pieces)
+        for (int p = 0; p < kPieces; ++p)
+            at.steps[static_cast<size_t>(cp.colour)][static_cast<size_t>(p)] =
+                cp.steps[static_cast<size_t>(p)];
+    const bool over = r.room().phase == Phase::Over;
+    if (!over) at.turn = boardColour(pos->turn);
+    if (pos->phase == TurnPhase::Move && pos->roll) {
+        at.roll = *pos->roll;
+        at.movable = piecesOf(pos->turn, pos->movable);
+    }
+    turnByPerson_ = pos->by == Actor::Person;
+    at.mayTap = !over && r.seat() && !r.spectator() && *r.seat() == pos->turn && turnByPerson_;
+    if (!gm.setNetworkPosition(at)) {
+        services().log.error("online: this board cannot show the room's match");
+        active_ = false;
+        return;
+    }
+    lastShown_ = std::max(lastShown_, r.lastEvent());
+    play.boardShowed(lastShown_);
+}
+
+bool OnlineBoard::playEvent(OnlinePlay& play, match::GameManager& gm, const ServerMessage& m) {
+    const RoomView& r = play.session().room();
+    auto mine = [&](protocol::Colour c) { return r.seat() && !r.spectator() && *r.seat() == c; };
+    if (const auto* l = std::get_if<Lobby>(&m.body)) {
+        // A rematch begins with its lobby; seat changes during a match change no piece.
+        return !(l->room.phase == Phase::Playing && l->room.match != match_);
+    }
+    if (const auto* rolled = std::get_if<Rolled>(&m.body)) {
+        gm.showNetworkRoll(boardColour(rolled->colour), rolled->value,
+                           piecesOf(rolled->colour, rolled->movable),
+                           mine(rolled->colour) && turnByPerson_);
+        return true;
+    }
+    if (const auto* moved = std::get_if<Moved>(&m.body)) {
+        match::NetworkMove mv{boardColour(moved->colour), moved->piece, moved->from, moved->to, {}};
+        for (const auto& c : moved->captured)
+            if (c.piece >= 0 && c.piece < kPieces)
+                mv.captured.add(rules::pieceOf(boardColour(c.colour), c.piece));
+        if (!gm.showNetworkMove(mv)) return false;
+        shown_.push_back({m.seq, mv});
+        return true;
+    }
+    if (const auto* t = std::get_if<Turn>(&m.body)) {
+        turnByPerson_ = t->by == Actor::Person;
+        gm.showNetworkTurn(boardColour(t->colour), mine(t->colour) && turnByPerson_);
+        return true;
+    }
+    if (std::holds_alternative<Over>(m.body)) {
+        // The pieces have decided the match on the board already; a board that does not
+        // show it decided is out of step.
+        return gm.turnToken() == match::kNoColour;
+    }
+    return true;
+}
+
+void OnlineBoard::showed(OnlinePlay& play, std::uint64_t seq) {
+    lastShown_ = seq;
+    play.boardShowed(seq);
+}
+
+}  // namespace online

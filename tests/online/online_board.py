@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""The match scene played online: a real ludo-server on loopback and two headless game
+clients that play a two-colour room through the board (taps on the die and the pieces,
+the server's rolls and moves shown on it), their game clocks running ten times the wall
+clock's pace so that the animations take seconds.
+
+  online_board.py LUDO LUDO_SERVER
+
+In one match: the guest's link cut for 10 s, after which its board catches up; the
+server killed (SIGKILL) and started again, after which both boards carry on to the end.
+Checked at the end: every move each board played is the server's move of that event
+(from the host's view of the events), none is played twice, the host's board played
+every move it received, and both boards, both room views and the server agree on where
+every piece stands.
+"""
+
+import os
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import online_processes as op  # noqa: E402
+from online_processes import Client, Server, check  # noqa: E402
+
+op.use(sys.argv[1], sys.argv[2])
+PACE = "pace=10"
+
+
+def board_pieces(state):
+    """The board's pieces of the colours in play."""
+    pieces = state.get("board", {}).get("pieces", {})
+    return {c: pieces.get(c) for c in state.get("position", {}).get("pieces", {})}
+
+
+def main():
+    with tempfile.TemporaryDirectory(prefix="ludo-online-board-") as folder:
+        server = Server(folder)
+        server.start()
+        host = guest = None
+        try:
+            host = Client(folder, "host", server)
+            host.send("online create red,green name=Host turn=10 hold=15",
+                      "online wait online 10")
+            code = host.state()["code"]
+            guest = Client(folder, "guest", server)
+            guest.send("online join " + code + " name=Guest", "online wait online 10")
+            host.send("online wait seats=2 10", "online start", "online wait playing 10",
+                      "online board")
+            guest.send("online wait playing 10", "online board")
+            s = host.state()
+            check(s.get("board", {}).get("active") is True, "the host's board plays the room")
+
+            host.send("online tap 240 " + PACE)
+            # The guest plays a while, loses its link for 10 s, then plays on.
+            guest.send("online tap 60 %s until=60" % PACE, "online cut 10")
+            cut = guest.state()
+            check(cut.get("status") == "reconnecting" and cut.get("problem") == "the link was cut",
+                  "the guest's link was down for the cut: %s" % cut.get("problem"))
+            check(cut.get("phase") == "playing", "the match went on meanwhile")
+            guest.send("online tap 240 " + PACE)
+            time.sleep(3)
+            # The server killed and started again mid-match, on the same port.
+            server.kill()
+            time.sleep(0.5)
+            server.start()
+
+            a, b = host.state(), guest.state()
+            check(a.get("phase") == "over" and b.get("phase") == "over",
+                  "both boards played the match to its end: %s / %s" % (a.get("phase"), b.get("phase")))
+            reference = {m[0]: m for m in a.get("moves", [])}
+            check(len(reference) > 20, "the host saw the server's moves (%d)" % len(reference))
+            for name, s in (("host", a), ("guest", b)):
+                board = s.get("board", {})
+                moves = board.get("moves", [])
+                wrong = [m for m in moves if reference.get(m[0]) != m]
+                check(not wrong, "every move the %s's board played is the server's: %s" % (name, wrong[:3]))
+                seqs = [m[0] for m in moves]
+                check(seqs == sorted(set(seqs)), "the %s's board played no move twice" % name)
+                check(board_pieces(s) == s["position"]["pieces"],
+                      "the %s's board stands where its room view does: %s / %s"
+                      % (name, board_pieces(s), s["position"]["pieces"]))
+                check(board.get("lastEvent") == s.get("lastEvent"),
+                      "the %s's board showed every event" % name)
+            check([m[0] for m in a["board"]["moves"]] == sorted(reference),
+                  "the host's board played every move it was sent")
+            check(a["position"] == b["position"], "both end on the same position")
+            check(b.get("moves") == a.get("moves"),
+                  "the guest was sent every move it missed while cut off")
+            check(a.get("dice", {}).get("verified") is True, "the dice verify: " + str(a.get("dice")))
+            for c in (host, guest):
+                rc, err = c.finish(60)
+                check(rc == 0, "client ended cleanly " + err.strip()[-300:])
+        finally:
+            for c in (host, guest):
+                if c and c.proc.poll() is None:
+                    c.kill()
+            server.stop()
+    op.end_with_verdict()
+
+
+if __name__ == "__main__":
+    main()
