@@ -1,10 +1,12 @@
 #include "online/online_board.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "match/game_manager.h"
 #include "online/online_match.h"
 #include "online/online_play.h"
+#include "platform/core/clock.h"
 #include "platform/core/facilities.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_graph.h"
@@ -31,9 +33,106 @@ rules::PieceSet piecesOf(protocol::Colour c, const std::vector<int>& pieces) {
 }  // namespace
 
 const platform::TypeInfo& OnlineBoard::typeInfo() {
-    static const platform::TypeInfo info = platform::TypeInfo::of<OnlineBoard>("OnlineBoard")
-                                               .field("gameManager", &OnlineBoard::gameManager);
+    static const platform::TypeInfo info =
+        platform::TypeInfo::of<OnlineBoard>("OnlineBoard")
+            .field("gameManager", &OnlineBoard::gameManager)
+            .field("seatLines", &OnlineBoard::seatLines)
+            .field("turnBadges", &OnlineBoard::turnBadges)
+            .field("roomLine", &OnlineBoard::roomLine)
+            .field("linkLine", &OnlineBoard::linkLine)
+            .field("commitmentLine", &OnlineBoard::commitmentLine)
+            .field("verdictLine", &OnlineBoard::verdictLine);
     return info;
+}
+
+std::string seatLineText(SeatState state, bool own, std::optional<std::int64_t> heldMs,
+                         double sinceSeconds) {
+    switch (state) {
+        case SeatState::Online:
+            return own ? "You" : "Online";
+        case SeatState::Away: {
+            const double left = static_cast<double>(heldMs.value_or(0)) / 1000.0 - sinceSeconds;
+            return "Away " + std::to_string(std::max(0, static_cast<int>(std::ceil(left)))) + " s";
+        }
+        case SeatState::Covered:
+            return "Computer covers";
+        case SeatState::Computer:
+            return "Computer";
+        case SeatState::Empty:
+            return "";
+    }
+    return "";
+}
+
+std::string roomLineText(const OnlineSession& s) {
+    const RoomView& r = s.room();
+    if (r.code().empty()) return "";
+    std::string line = (r.spectator() ? "Watching room " : "Room ") + r.code();
+    if (const int n = r.presence().spectators; n > 0)
+        line += ", " + std::to_string(n) + " watching";
+    return line;
+}
+
+std::string linkLineText(const OnlineSession& s) {
+    switch (s.status()) {
+        case LinkStatus::Reconnecting:
+            return "Reconnecting...";
+        case LinkStatus::Connecting:
+            return "Connecting...";
+        case LinkStatus::Unreachable:
+            return "The server cannot be reached";
+        default:
+            break;
+    }
+    if (const auto& d = s.room().dice(); d && !d->verified) return "DICE NOT VERIFIED";
+    return "";
+}
+
+std::string commitmentText(const RoomView& r) {
+    const auto& c = r.room().commitment;
+    if (!c || c->empty()) return "";
+    return "The room's dice: commitment " + c->substr(0, 16) + "...";
+}
+
+std::string verdictText(const RoomView& r) {
+    if (const auto& d = r.dice()) return d->verified ? d->sentence : "NOT VERIFIED: " + d->sentence;
+    if (r.room().phase == Phase::Playing)
+        return "Every roll is checked against its seed at the end";
+    return "";
+}
+
+void OnlineBoard::showWhoIsThere(const OnlineSession& s) {
+    const RoomView& r = s.room();
+    const double since = services().clock.time - r.presenceAt();
+    auto set = [](const platform::Handle<platform::Label>& h, const std::string& text) {
+        if (platform::Label* l = h.get(); l && l->text != text) l->text = text;
+    };
+    for (size_t i = 0; i < seatLines.size() && i < kColourCount; ++i) {
+        const auto c = static_cast<protocol::Colour>(i);
+        const bool own = r.seat() == c && !r.spectator();
+        set(seatLines[i], seatLineText(r.stateOf(c), own, r.heldMsOf(c), since));
+        if (i < turnBadges.size()) {
+            const auto state = r.stateOf(c);
+            const bool computer =
+                state == SeatState::Computer || state == SeatState::Covered || !turnByPerson_;
+            set(turnBadges[i], own && !computer ? "YOUR TURN"
+                               : computer       ? "COMPUTER"
+                                                : "THEIR TURN");
+        }
+    }
+    set(roomLine, roomLineText(s));
+    set(linkLine, linkLineText(s));
+    set(commitmentLine, commitmentText(r));
+    set(verdictLine, verdictText(r));
+    if (platform::Label* v = verdictLine.get()) {
+        const bool failed = r.dice() && !r.dice()->verified;
+        v->color = failed ? platform::Rgba{198, 40, 40, 255} : platform::Rgba{0, 105, 92, 255};
+    }
+    if (platform::Label* l = linkLine.get()) {
+        const bool failed = r.dice() && !r.dice()->verified && s.status() == LinkStatus::Online;
+        l->color = failed ? platform::Rgba{255, 82, 82, 255} : platform::Rgba{255, 255, 255, 255};
+        l->bold = failed;
+    }
 }
 
 OnlineBoard* OnlineBoard::find(platform::SceneGraph& graph) {
@@ -65,6 +164,7 @@ void OnlineBoard::update() {
     auto* play = OnlinePlay::find(services().graph);
     if (!play || !play->hasSession()) return;
     for (auto& h : play->takeBoardHappenings()) queue_.push_back(std::move(h));
+    showWhoIsThere(play->session());
     const auto behind = std::count_if(queue_.begin(), queue_.end(), [&](const Happening& h) {
         return isEvent(h.message.body) && h.message.seq > lastShown_;
     });

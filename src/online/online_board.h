@@ -5,13 +5,20 @@
 // tumbles, the move options follow), a move (the piece walks, captures go home), a
 // turn. The board starts where the room is; a snapshot, a board that fell far behind
 // (a long absence) or one that cannot play an event is set where the room is at once,
-// without replaying what it missed. In a local match it does nothing.
+// without replaying what it missed. Each frame it also says who is there: a line under
+// each panel's name (online, away with the seat's countdown, the computer covering), the
+// turn's badge ("YOUR TURN" on this player's own), the room's code and the link under the
+// title, and in the Dice panel the room's commitment and, at the match's end, the check
+// of every roll against the revealed seed (loudly when it fails). In a local match it
+// does nothing and its lines stay empty.
 //
 // Engine thread only; reads the run's OnlinePlay each frame.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "match/remote_play.h"
@@ -30,6 +37,19 @@ namespace online {
 
 class OnlinePlay;
 
+// What a seat's line says: "You", "Online", "Away 42 s" (the hold left, counted from
+// when the presence came, `sinceSeconds` ago), "Computer covers", "Computer" or "".
+std::string seatLineText(protocol::SeatState state, bool own, std::optional<std::int64_t> heldMs,
+                         double sinceSeconds);
+// The room's line, and the link's ("" while it is up).
+std::string roomLineText(const OnlineSession& session);
+std::string linkLineText(const OnlineSession& session);
+// The Dice panel's lines: the room's commitment (its first 16 digits), and the check of
+// the last match's dice: "all N rolls verified against the revealed seed", or
+// "NOT VERIFIED: " and what failed; while the match is played, that it will be checked.
+std::string commitmentText(const RoomView& room);
+std::string verdictText(const RoomView& room);
+
 inline constexpr const char* kOnlineBoardObject = "Online Board";
 
 // Events waiting for the board beyond which it is set where the room is instead.
@@ -42,8 +62,16 @@ class OnlineBoard : public platform::Component {
 
     void update() override;
 
-    // Scene fields: the GameManager's object.
+    // Scene fields: the GameManager's object; by colour (red, green, blue, yellow) the
+    // line under each panel's name and the text of each turn badge; the room's line and
+    // the link's under the title; the Dice panel's commitment and verdict lines.
     platform::Handle<platform::GameObject> gameManager;
+    std::vector<platform::Handle<platform::Label>> seatLines;
+    std::vector<platform::Handle<platform::Label>> turnBadges;
+    platform::Handle<platform::Label> roomLine;
+    platform::Handle<platform::Label> linkLine;
+    platform::Handle<platform::Label> commitmentLine;
+    platform::Handle<platform::Label> verdictLine;
 
     // Whether this board plays an online match (false in a local one).
     bool active() const { return active_; }
@@ -62,6 +90,7 @@ class OnlineBoard : public platform::Component {
     static OnlineBoard* find(platform::SceneGraph& graph);
 
   private:
+    void showWhoIsThere(const OnlineSession& session);
     bool begin(OnlinePlay& play, match::GameManager& gm);
     // Plays one event; false when the board could not (it is then set where the room is).
     bool playEvent(OnlinePlay& play, match::GameManager& gm, const protocol::ServerMessage& m);

@@ -92,6 +92,16 @@ nlohmann::json boardJson(platform::SceneGraph& graph) {
         moves.push_back({s.seq, std::string(tokenOf(static_cast<Colour>(s.move.colour))),
                          s.move.piece, s.move.from, s.move.to});
     j["moves"] = moves;
+    auto text = [](const platform::Handle<platform::Label>& h) {
+        return h.get() ? h.get()->text : std::string();
+    };
+    auto seats = nlohmann::json::array();
+    for (const auto& l : board->seatLines) seats.push_back(text(l));
+    j["lines"] = {{"seats", seats},
+                  {"room", text(board->roomLine)},
+                  {"link", text(board->linkLine)},
+                  {"commitment", text(board->commitmentLine)},
+                  {"verdict", text(board->verdictLine)}};
     auto* gm = board->gameManager.get()
                    ? board->gameManager.get()->getComponent<match::GameManager>()
                    : nullptr;

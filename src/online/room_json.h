@@ -16,7 +16,9 @@ nlohmann::json roomJson(const OnlineSession& session);
 
 // The online board of the scene as JSON: whether it plays the room (`active`), the last
 // event it showed, how often it was set where the room is, the moves it played as
-// [event, colour, piece, from, to] and every piece's steps on it. Null without a board.
+// [event, colour, piece, from, to], every piece's steps on it and the texts of its
+// `lines` (`seats` by colour red, green, blue, yellow; `room`, `link`, `commitment`,
+// `verdict`). Null without a board.
 nlohmann::json boardJson(platform::SceneGraph& graph);
 
 // The status's word: "idle", "connecting", "online", "reconnecting", "unreachable".

@@ -89,6 +89,16 @@ def main():
             check(b.get("moves") == a.get("moves"),
                   "the guest was sent every move it missed while cut off")
             check(a.get("dice", {}).get("verified") is True, "the dice verify: " + str(a.get("dice")))
+            for name, s in (("host", a), ("guest", b)):
+                lines = s["board"].get("lines", {})
+                check(lines.get("verdict") == s["dice"]["sentence"],
+                      "the %s's Dice panel says %r" % (name, lines.get("verdict")))
+                check(lines.get("room") == "Room " + code and
+                      lines.get("commitment", "").startswith("The room's dice: commitment "),
+                      "the %s's board shows the room and its commitment: %s" % (name, lines))
+            check(a["board"]["lines"]["seats"][0] == "You" and
+                  a["board"]["lines"]["seats"][1] == "Online",
+                  "the host's panels say who is there: %s" % a["board"]["lines"]["seats"])
             for c in (host, guest):
                 rc, err = c.finish(60)
                 check(rc == 0, "client ended cleanly " + err.strip()[-300:])
