@@ -1,12 +1,12 @@
 #include "protocol/encode.h"
 
-#include "protocol/internal/json_writer.h"
+#include "protocol/json_writer.h"
 #include "protocol/names.h"
 
 namespace protocol {
 namespace {
 
-using internal::JsonWriter;
+using protocol::JsonWriter;
 
 template <class E>
 void tokenField(JsonWriter& w, std::string_view k, E e) {

@@ -1,6 +1,6 @@
-#include "protocol/internal/json_writer.h"
+#include "protocol/json_writer.h"
 
-namespace protocol::internal {
+namespace protocol {
 
 void JsonWriter::separate() {
     if (afterKey_) {
@@ -76,4 +76,4 @@ void JsonWriter::value(std::uint64_t u) {
     out_ += std::to_string(u);
 }
 
-}  // namespace protocol::internal
+}  // namespace protocol

@@ -60,6 +60,7 @@ std::string renderMetrics(const ServerMetrics& m, const MetricsView& v) {
     metric("ludo_store_commits_total", "counter", "Commits to the room store.", m.commits);
     m.roundTrip.render(out, "ludo_round_trip_ms",
                        "From a frame read to its answers handed to the sockets.");
+    m.commit.render(out, "ludo_store_commit_ms", "One commit of the room store.");
     return out.str();
 }
 

@@ -34,6 +34,7 @@ void renderMetric(std::ostream& out, const char* name, const char* type, const c
 struct ServerMetrics {
     // Round trips, from a frame read to what it caused being handed to the sockets.
     MsHistogram roundTrip;
+    MsHistogram commit;  // one commit of the room store
 
     std::uint64_t framesIn = 0;
     std::uint64_t framesOut = 0;

@@ -34,10 +34,13 @@ Server::Server(const ServerOptions& options, RoomStore& store, RoomHost& host)
     port_ = acceptor_.local_endpoint().port();
     writer_ = std::make_unique<StoreWriter<Payload>>(
         store_,
-        [this](std::vector<Payload> done) {
-            asio::post(io_, [this, done = std::move(done)]() mutable {
-                for (Payload& p : done) {
+        [this](std::vector<Payload> done, std::optional<double> commitMs) {
+            asio::post(io_, [this, done = std::move(done), commitMs]() mutable {
+                if (commitMs) {
                     ++metrics_.commits;
+                    metrics_.commit.observe(*commitMs);
+                }
+                for (Payload& p : done) {
                     --inFlight_;
                     deliver(p);
                 }
@@ -76,7 +79,8 @@ int Server::run() {
                 options_.dataDir.string().c_str());
     std::fflush(stdout);
     io_.run();
-    writer_.reset();  // commits whatever was handed over
+    if (!pending_.writes.empty()) handOver();  // a turn's writes the stop cut short
+    writer_.reset();                           // commits whatever was handed over
     return exitStatus_;
 }
 
@@ -114,16 +118,30 @@ void Server::accept() {
 }
 
 void Server::pump(std::optional<std::chrono::steady_clock::time_point> started) {
-    if (started) started_.push_back(*started);
+    if (started) pending_.payload.started.push_back(*started);
     HostBatch batch = host_.takeBatch();
-    Payload payload{std::move(batch.deliveries), std::exchange(started_, {})};
-    if (batch.writes.empty() && inFlight_ == 0) {
-        deliver(payload);
-    } else if (writer_) {
-        ++inFlight_;
-        writer_->submit({std::move(batch.writes), std::move(payload)});
+    auto& deliveries = pending_.payload.deliveries;
+    deliveries.insert(deliveries.end(), std::make_move_iterator(batch.deliveries.begin()),
+                      std::make_move_iterator(batch.deliveries.end()));
+    for (RoomWrite& w : batch.writes) pending_.writes.push_back(std::move(w));
+    if (pending_.writes.empty() && inFlight_ == 0) {
+        deliver(pending_.payload);
+        pending_ = {};
+    } else if (!handOverPosted_) {
+        // Handed over once the handlers of this loop turn have run, so that the frames
+        // read together are committed together.
+        handOverPosted_ = true;
+        asio::post(io_, [this] { handOver(); });
     }
     rearm();
+}
+
+void Server::handOver() {
+    handOverPosted_ = false;
+    const Payload& p = pending_.payload;
+    if (!writer_ || (pending_.writes.empty() && p.deliveries.empty() && p.started.empty())) return;
+    ++inFlight_;
+    writer_->submit(std::exchange(pending_, {}));
 }
 
 void Server::deliver(Payload& payload) {

@@ -56,6 +56,7 @@ class Server {
 
     // Sends what the host produced: at once when nothing is being committed and it
     // writes nothing, else after the store writer kept it (and everything before it).
+    // What a loop turn produced is handed to the writer together, at the turn's end.
     // `started`: when the frame that caused it was read, for the round-trip figures.
     void pump(std::optional<std::chrono::steady_clock::time_point> started = std::nullopt);
 
@@ -72,6 +73,7 @@ class Server {
     };
 
     void accept();
+    void handOver();
     void deliver(Payload& payload);
     void rearm();
     void shutdown();
@@ -91,7 +93,8 @@ class Server {
     std::function<void(std::ostream&)> moreMetrics_;
     std::unordered_map<std::string, int> perAddress_;
     std::unordered_map<WsSession*, std::weak_ptr<WsSession>> sessions_;
-    std::vector<std::chrono::steady_clock::time_point> started_;  // of the batch being made
+    StoreWriter<Payload>::Batch pending_;  // of this loop turn, not yet handed over
+    bool handOverPosted_ = false;
     int inFlight_ = 0;  // batches handed to the writer and not yet delivered
     bool stopping_ = false;
     int exitStatus_ = 0;

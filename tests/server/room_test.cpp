@@ -3,6 +3,7 @@
 // again, and a restored room goes on from its stored state.
 #include <gtest/gtest.h>
 
+#include "platform/reflect/json.h"
 #include "protocol/decode.h"
 #include "server/rooms/room.h"
 #include "server/rooms/room_state_json.h"
@@ -106,6 +107,18 @@ TEST(Room, ARestoredRoomGoesOnFromItsStoredState) {
     Room restored = Room::restore(stored, {}, 100, RoomTiming{100});
     EXPECT_EQ(restored.seatOfToken("hash-blue"), Colour::Blue);
     EXPECT_EQ(restored.snapshot(100).position, room.snapshot(100).position);
+}
+
+// Names are the players' own text: quotes, backslashes, controls and other scripts come
+// back as they were; and a room stored by the JSON library's writer still reads.
+TEST(Room, AStoredRoomKeepsAnyNameAndReadsWhatEarlierServersWrote) {
+    Room room = Room::create("ABCDEF", twoPeople(), "hash-red", RoomTiming{100});
+    Colour seat{};
+    const std::string name = "B\"o\\ \n\t\x01 \xc3\xa9\xe2\x82\xac";
+    ASSERT_FALSE(room.join(name, 3, "hash-blue", seat));
+    const std::string text = roomToJson(room.state());
+    EXPECT_EQ(roomFromJson(text).seats[1].name, name);
+    EXPECT_EQ(roomFromJson(text), roomFromJson(nlohmann::json::parse(text).dump()));
 }
 
 TEST(Room, LeavingBeforeTheStartFreesTheSeatAndPassesTheHost) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "platform/reflect/json.h"
+#include "protocol/json_writer.h"
 #include "protocol/names.h"
 
 namespace server {
@@ -19,39 +20,54 @@ E tokenAt(const json& j, const char* key) {
 
 }  // namespace
 
+// Written field by field (this runs for every event a room stores); read back by the
+// JSON library below, which takes the fields in any order.
 std::string roomToJson(const RoomState& r) {
-    json seats = json::array();
-    for (const SeatRecord& s : r.seats)
-        seats.push_back({{"colour", protocol::tokenOf(s.colour)},
-                         {"kind", protocol::tokenOf(s.kind)},
-                         {"taken", s.taken},
-                         {"name", s.name},
-                         {"avatar", s.avatar},
-                         {"tokenHash", s.tokenHash},
-                         {"left", s.left}});
-    json j = {{"version", 1},
-              {"code", r.code},
-              {"seats", seats},
-              {"host", protocol::tokenOf(r.host)},
-              {"phase", protocol::tokenOf(r.phase)},
-              {"match", r.match},
-              {"turnSeconds", r.turnSeconds},
-              {"holdSeconds", r.holdSeconds},
-              {"seq", r.seq}};
+    protocol::JsonWriter w;
+    w.beginObject();
+    w.field("version", 1);
+    w.field("code", r.code);
+    w.key("seats");
+    w.beginArray();
+    for (const SeatRecord& s : r.seats) {
+        w.beginObject();
+        w.field("colour", protocol::tokenOf(s.colour));
+        w.field("kind", protocol::tokenOf(s.kind));
+        w.field("taken", s.taken);
+        w.field("name", s.name);
+        w.field("avatar", s.avatar);
+        w.field("tokenHash", s.tokenHash);
+        w.field("left", s.left);
+        w.endObject();
+    }
+    w.endArray();
+    w.field("host", protocol::tokenOf(r.host));
+    w.field("phase", protocol::tokenOf(r.phase));
+    w.field("match", r.match);
+    w.field("turnSeconds", r.turnSeconds);
+    w.field("holdSeconds", r.holdSeconds);
+    w.field("seq", r.seq);
     if (r.game) {
         const MatchRecord& g = *r.game;
-        j["game"] = {{"position", encodeMatchPosition(g.position)},
-                     {"phase", protocol::tokenOf(g.phase)},
-                     {"roll", g.roll},
-                     {"movable", g.movable},
-                     {"rolls", g.rolls},
-                     {"seed", dice_proof::toHex(g.seed)},
-                     {"commitment", g.commitment},
-                     {"by", protocol::tokenOf(g.by)},
-                     {"deadlineAt", g.deadlineAt},
-                     {"computerAt", g.computerAt}};
+        w.key("game");
+        w.beginObject();
+        w.field("position", encodeMatchPosition(g.position));
+        w.field("phase", protocol::tokenOf(g.phase));
+        w.field("roll", g.roll);
+        w.key("movable");
+        w.beginArray();
+        for (int piece : g.movable) w.value(piece);
+        w.endArray();
+        w.field("rolls", g.rolls);
+        w.field("seed", dice_proof::toHex(g.seed));
+        w.field("commitment", g.commitment);
+        w.field("by", protocol::tokenOf(g.by));
+        w.field("deadlineAt", g.deadlineAt);
+        w.field("computerAt", g.computerAt);
+        w.endObject();
     }
-    return j.dump();
+    w.endObject();
+    return w.take();
 }
 
 RoomState roomFromJson(const std::string& text) {

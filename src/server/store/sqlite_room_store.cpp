@@ -2,12 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 
 namespace server {
@@ -15,7 +17,8 @@ namespace {
 
 // Both tables only grow at their end (rows in id order), so a commit writes few pages
 // however many rooms it touches: a room's latest snapshot is its last row in
-// `snapshots`, older ones are deleted now and then; `expired` marks rooms that expired.
+// `snapshots`, the ones it supersedes are deleted a few hundred at a time by later
+// commits; `expired` marks rooms that expired.
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS events (
     id INTEGER PRIMARY KEY,
@@ -34,8 +37,18 @@ CREATE TABLE IF NOT EXISTS expired (
 ) WITHOUT ROWID;
 )";
 
-// Superseded snapshots are deleted after this many new ones.
-constexpr int kSnapshotsBetweenCleanups = 20000;
+// Superseded snapshots are deleted once this many are waiting: rows close together, so
+// the deletions touch few pages, and few enough that a commit stays short.
+constexpr std::size_t kSupersededBatch = 256;
+
+// While another connection (the checkpoints') holds a lock for a moment, the commit tries
+// again every 200 us, for 5 s at most: SQLite's own busy wait sleeps up to 100 ms at a
+// time, which every client waiting on the commit would feel.
+int retryShortly(void*, int attempts) {
+    if (attempts >= 25000) return 0;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    return 1;
+}
 
 class Statement {
   public:
@@ -101,13 +114,15 @@ class SqliteRoomStore final : public RoomStore {
             sqlite3_close(db_);
             throw StoreError("room store " + file_ + ": " + why);
         }
-        sqlite3_busy_timeout(db_, 5000);
+        sqlite3_busy_handler(db_, retryShortly, nullptr);
         exec("PRAGMA journal_mode=WAL");
         exec(durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
-        // The rooms' recent pages stay in memory (64 MB). The log is copied into the file by
-        // a thread of its own (checkpoint()), not by the commit that fills it: a copy syncs
-        // the file, which may take long on a busy disk, and commits must not wait for it.
-        exec("PRAGMA cache_size=-65536");
+        // The recent pages stay in memory (8 MB: commits append at the tables' ends, so the
+        // pages they touch are few; a larger cache only holds pages never read again). The log is
+        // copied into the file by a thread of its own (checkpoint()), not by the commit that fills
+        // it: a copy syncs the file, which may take long on a busy disk, and commits must not wait
+        // for it.
+        exec("PRAGMA cache_size=-8192");
         exec("PRAGMA wal_autocheckpoint=0");
         exec(kSchema);
         insertEvent_ = std::make_unique<Statement>(
@@ -119,6 +134,11 @@ class SqliteRoomStore final : public RoomStore {
         forgetRoom_ = std::make_unique<Statement>(db_, "DELETE FROM snapshots WHERE code = ?1");
         forgetEvents_ = std::make_unique<Statement>(db_, "DELETE FROM events WHERE code = ?1");
         forgetExpired_ = std::make_unique<Statement>(db_, "DELETE FROM expired WHERE code = ?1");
+        deleteSnapshot_ =
+            std::make_unique<Statement>(db_, "DELETE FROM snapshots WHERE id = ?1 AND code = ?2");
+        begin_ = std::make_unique<Statement>(db_, "BEGIN IMMEDIATE");
+        commit_ = std::make_unique<Statement>(db_, "COMMIT");
+        findSnapshots();
         if (sqlite3_open_v2(file_.c_str(), &checkpointDb_,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK)
             throw StoreError("room store " + file_ + ": cannot open it for checkpoints");
@@ -140,12 +160,28 @@ class SqliteRoomStore final : public RoomStore {
         forgetRoom_.reset();
         forgetEvents_.reset();
         forgetExpired_.reset();
+        deleteSnapshot_.reset();
+        begin_.reset();
+        commit_.reset();
         sqlite3_close(db_);
     }
 
     void commit(const std::vector<RoomWrite>& writes) override {
-        exec("BEGIN IMMEDIATE");
+        // What the commit changes in latest_, applied once it is kept.
+        std::vector<std::pair<std::string, std::int64_t>> newest;
+        // The oldest superseded rows, once enough wait; twice as many as the commit adds,
+        // so that a backlog (the rows a stopped server left) drains.
+        const std::size_t deletions =
+            superseded_.size() < kSupersededBatch
+                ? 0
+                : std::min(superseded_.size(), std::max(2 * kSupersededBatch, 2 * writes.size()));
         try {
+            begin_->run();
+            // First, so that the rows are older than anything this commit adds.
+            for (std::size_t i = 0; i < deletions; ++i) {
+                const auto& [code, id] = superseded_[i];
+                if (!isLatest(code, id)) deleteSnapshot_->bind(1, id).bind(2, code).run();
+            }
             for (const RoomWrite& w : writes) {
                 for (const StoredEvent& e : w.events)
                     insertEvent_->bind(1, w.code)
@@ -154,29 +190,28 @@ class SqliteRoomStore final : public RoomStore {
                         .run();
                 if (!w.snapshot.empty()) {
                     upsertRoom_->bind(1, w.code).bind(2, w.snapshot).run();
-                    ++snapshotsSinceCleanup_;
+                    newest.emplace_back(w.code, sqlite3_last_insert_rowid(db_));
                 }
                 if (w.expiredAt) expireRoom_->bind(1, w.code).bind(2, *w.expiredAt).run();
                 if (w.forget) {
                     forgetRoom_->bind(1, w.code).run();
                     forgetEvents_->bind(1, w.code).run();
                     forgetExpired_->bind(1, w.code).run();
+                    newest.emplace_back(w.code, 0);
                 }
             }
-            if (snapshotsSinceCleanup_ >= kSnapshotsBetweenCleanups) {
-                exec(
-                    "DELETE FROM snapshots WHERE id NOT IN (SELECT MAX(id) FROM snapshots GROUP BY "
-                    "code)");
-                snapshotsSinceCleanup_ = 0;
-            }
-            exec("COMMIT");
+            commit_->run();
         } catch (...) {
             for (auto* s : {insertEvent_.get(), upsertRoom_.get(), expireRoom_.get(),
-                            forgetRoom_.get(), forgetEvents_.get(), forgetExpired_.get()})
+                            forgetRoom_.get(), forgetEvents_.get(), forgetExpired_.get(),
+                            deleteSnapshot_.get(), begin_.get(), commit_.get()})
                 s->reset();
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
         }
+        superseded_.erase(superseded_.begin(),
+                          superseded_.begin() + static_cast<std::ptrdiff_t>(deletions));
+        for (const auto& [code, id] : newest) supersede(code, id);
     }
 
     std::vector<StoredRoom> loadRooms(std::size_t recent) override {
@@ -224,6 +259,33 @@ class SqliteRoomStore final : public RoomStore {
     bool owns(const std::string&) override { return true; }
 
   private:
+    // A room's rows before its latest are superseded: found at open (the rows a stopped
+    // server left), then as commits add snapshots.
+    void findSnapshots() {
+        Statement all(db_, "SELECT code, id FROM snapshots ORDER BY id");
+        while (all.step()) supersede(all.text(0), all.integer(1));
+    }
+
+    // `id` is now the latest snapshot of `code` (0: the room is forgotten).
+    void supersede(const std::string& code, std::int64_t id) {
+        const auto it = latest_.find(code);
+        if (it != latest_.end()) superseded_.emplace_back(code, it->second);
+        if (id == 0) {
+            if (it != latest_.end()) latest_.erase(it);
+        } else if (it != latest_.end()) {
+            it->second = id;
+        } else {
+            latest_.emplace(code, id);
+        }
+    }
+
+    // Whether row `id` is the room's latest snapshot (a row number can come back once a
+    // forgotten room's rows are deleted, and a code can be taken again).
+    bool isLatest(const std::string& code, std::int64_t id) const {
+        const auto it = latest_.find(code);
+        return it != latest_.end() && it->second == id;
+    }
+
     // Every half second: the log copied into the file as far as no reader needs it
     // (PASSIVE: commits go on meanwhile).
     void checkpoint() {
@@ -249,8 +311,9 @@ class SqliteRoomStore final : public RoomStore {
     std::string file_;
     sqlite3* db_ = nullptr;
     std::unique_ptr<Statement> insertEvent_, upsertRoom_, expireRoom_, forgetRoom_, forgetEvents_,
-        forgetExpired_;
-    int snapshotsSinceCleanup_ = 0;
+        forgetExpired_, deleteSnapshot_, begin_, commit_;
+    std::unordered_map<std::string, std::int64_t> latest_;          // room -> its row
+    std::vector<std::pair<std::string, std::int64_t>> superseded_;  // rows to delete
     sqlite3* checkpointDb_ = nullptr;
     std::mutex checkpointMutex_;
     std::condition_variable checkpointWake_;

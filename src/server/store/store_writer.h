@@ -2,7 +2,8 @@
 // disk: the loop hands over a batch (the writes of everything it did since the last
 // hand-over, and what to send once they are kept) and goes on; the writer commits the
 // whole batch in one transaction, then gives it back through `done` on its own thread
-// (the server posts it onto the loop). One batch at a time, in order: batches handed
+// (the server posts it onto the loop) with the commit's time in milliseconds (none when
+// the batches wrote nothing). One batch at a time, in order: batches handed
 // over while one is committed wait and go together in the next commit (group commit).
 //
 // A failed commit is fatal to the batch: `failed` is called with the reason and the
@@ -10,9 +11,11 @@
 // room as stored).
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -27,7 +30,7 @@ class StoreWriter {
         std::vector<RoomWrite> writes;
         Payload payload;  // given back with the batch
     };
-    using Done = std::function<void(std::vector<Payload>)>;
+    using Done = std::function<void(std::vector<Payload>, std::optional<double> commitMs)>;
     using Failed = std::function<void(const std::string&)>;
 
     StoreWriter(RoomStore& store, Done done, Failed failed)
@@ -73,14 +76,21 @@ class StoreWriter {
                 payloads.push_back(std::move(b.payload));
             }
             if (broken_) continue;
+            std::optional<double> commitMs;
             try {
-                if (!writes.empty()) store_.commit(writes);
+                if (!writes.empty()) {
+                    const auto started = std::chrono::steady_clock::now();
+                    store_.commit(writes);
+                    commitMs = std::chrono::duration<double, std::milli>(
+                                   std::chrono::steady_clock::now() - started)
+                                   .count();
+                }
             } catch (const std::exception& e) {
                 broken_ = true;
                 failed_(e.what());
                 continue;
             }
-            done_(std::move(payloads));
+            done_(std::move(payloads), commitMs);
         }
     }
 

@@ -1,5 +1,7 @@
 // A small writer of compact JSON text, in the order the calls give (so a message starts
-// with its "t" and "seq"). Strings are escaped; the caller passes valid UTF-8.
+// with its "t" and "seq"): the protocol's frames and the room server's stored rooms,
+// written straight into one string without a tree of values. Strings are escaped; the
+// caller passes valid UTF-8.
 #pragma once
 
 #include <cstdint>
@@ -7,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace protocol::internal {
+namespace protocol {
 
 class JsonWriter {
   public:
@@ -41,4 +43,4 @@ class JsonWriter {
     bool afterKey_ = false;
 };
 
-}  // namespace protocol::internal
+}  // namespace protocol
