@@ -4,17 +4,19 @@
 //
 //   ludo-load --port P --mode real|bare --rooms N [--server-pid PID] [--warmup S]
 //             [--measure S] [--think-ms MS] [--storm] [--flood] [--cost-pid PID]...
-//             [--rtts FILE]
+//             [--rtts FILE] [--check-bounds]
 //
 // real: the room server's protocol through ludo-server (every event checked by the
 // bots: no gap, no repeat, every finished match's dice verified); bare: the same frames
 // to bare-ws-server (bench/server/bare_ws_server.cpp), the floor. With --server-pid the
 // server's CPU time per action and memory per socket are read from /proc over the
 // measured window. --storm drops 10 % of the sockets at once after the window and
-// resumes them; --flood adds a client that floods the server meanwhile; --cost-pid adds
+// resumes them (each seat, once caught up, sends again an action the drop may have
+// lost); --flood adds a client that floods the server meanwhile; --cost-pid adds
 // another process's CPU seconds over each window to its line (a NATS server's); --rtts
-// writes the steady window's round trips (ms, one a line) for a script to merge. Prints
-// one line of figures per phase.
+// writes the steady window's round trips (ms, one a line) for a script to merge;
+// --check-bounds prints whether each bound of the load test is met and exits 1 when one
+// is not. Prints one line of figures per phase.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -56,6 +58,7 @@ struct Options {
     bool flood = false;
     std::vector<int> costPids;
     std::string rttsFile;
+    bool checkBounds = false;
 };
 
 struct Stats {
@@ -69,6 +72,8 @@ Options opt;
 Stats stats;
 tcp::endpoint serverAt;
 std::mt19937 rng(7);
+constexpr int kFlooder = 9;  // the flooding client's index in its room
+int floodsClosed = 0;        // its connections the server closed
 
 struct Room;
 
@@ -166,6 +171,7 @@ void Conn::read() {
     auto self = shared_from_this();
     ws_->async_read(buffer_, [self](beast::error_code ec, std::size_t) {
         if (ec) {
+            if (self->index_ == kFlooder && self->open_) ++floodsClosed;
             self->open_ = false;
             return;
         }
@@ -201,6 +207,13 @@ void Conn::onFrame(const std::string& text) {
                 std::chrono::duration<double, std::milli>(Clock::now() - sentAt_).count());
         expect_ = 0;
     }
+    // Caught up after a lost link: what was sent on the old one may be lost, so the seat
+    // acts again at once (the server refuses a repeat as stale).
+    if (seat.takeResumed())
+        if (auto action = seat.next()) {
+            act(*action);
+            if (stats.recording) ++stats.actions;
+        }
     if (const auto* w = std::get_if<protocol::Welcome>(&m.body)) {
         if (index_ == 0 && room_.code.empty()) {
             room_.code = w->code;
@@ -321,6 +334,8 @@ int main(int argc, char** argv) {
             opt.storm = true;
         else if (a == "--flood")
             opt.flood = true;
+        else if (a == "--check-bounds")
+            opt.checkBounds = true;
         else if (a == "--rtts")
             opt.rttsFile = next();
         else if (a == "--cost-pid")
@@ -373,6 +388,11 @@ int main(int argc, char** argv) {
     connectSome();
     runFor(opt.warmup + opt.rooms / 2000);
 
+    struct Figures {
+        double p99 = 0;
+        double kbPerSocket = 0;
+        std::size_t open = 0;
+    };
     auto phase = [&](const char* name, int seconds) {
         stats = Stats{};
         stats.recording = true;
@@ -387,33 +407,50 @@ int main(int argc, char** argv) {
         const auto own1 = cpuSecondsOf(static_cast<int>(getpid()));
         const double own = (own1.first - own0.first) + (own1.second - own0.second);
         stats.recording = false;
-        std::size_t open = 0;
+        Figures f;
         for (auto& r : rooms)
-            for (auto& c : r->conns) open += c->isOpen();
+            for (auto& c : r->conns) f.open += c->isOpen();
         const double cpu = (cpu1.first - cpu0.first) + (cpu1.second - cpu0.second);
         const double rss = serverRssKb();
+        f.p99 = percentile(stats.rtts, 0.99);
+        f.kbPerSocket = f.open ? (rss - baseRss) / static_cast<double>(f.open) : 0.0;
         std::printf(
             "%s %s: rooms %d, sockets open %zu, actions %llu (%.0f/s), round trip p50 %.2f ms p99 "
             "%.2f ms max %.1f ms, "
             "server CPU %.1f %% (%.1f us per action), server RSS %.0f KB (%.2f KB per socket above "
             "the idle server's)\n",
-            opt.real ? "real" : "bare", name, opt.rooms, open,
+            opt.real ? "real" : "bare", name, opt.rooms, f.open,
             static_cast<unsigned long long>(stats.actions),
-            static_cast<double>(stats.actions) / wall, percentile(stats.rtts, 0.5),
-            percentile(stats.rtts, 0.99), percentile(stats.rtts, 1.0), 100 * cpu / wall,
+            static_cast<double>(stats.actions) / wall, percentile(stats.rtts, 0.5), f.p99,
+            percentile(stats.rtts, 1.0), 100 * cpu / wall,
             stats.actions ? 1e6 * cpu / static_cast<double>(stats.actions) : 0.0, rss,
-            open ? (rss - baseRss) / static_cast<double>(open) : 0.0);
+            f.kbPerSocket);
         std::printf("%s %s: the bots' own CPU %.1f %%\n", opt.real ? "real" : "bare", name,
                     100 * own / wall);
         if (!opt.costPids.empty())
             std::printf("%s %s: other processes' CPU %.3f s over %.1f s\n",
                         opt.real ? "real" : "bare", name, cost, wall);
         std::fflush(stdout);
+        return f;
     };
-    phase("steady", opt.measure);
+    std::vector<std::string> failed;  // the bounds not met, in words
+    auto bound = [&](bool met, const std::string& what) {
+        if (!opt.checkBounds) return;
+        std::printf("bound: %s: %s\n", what.c_str(), met ? "met" : "NOT MET");
+        if (!met) failed.push_back(what);
+    };
+    char line[160];
+    const Figures steady = phase("steady", opt.measure);
     if (!opt.rttsFile.empty()) {
         std::ofstream out(opt.rttsFile);
         for (double ms : stats.rtts) out << ms << '\n';
+    }
+    if (opt.real) {
+        std::snprintf(line, sizeof line, "steady p99 %.2f ms <= 50 ms", steady.p99);
+        bound(steady.p99 <= 50, line);
+        std::snprintf(line, sizeof line, "server memory %.2f KB per socket <= 16 KB",
+                      steady.kbPerSocket);
+        bound(steady.kbPerSocket <= 16, line);
     }
 
     if (opt.real && opt.storm) {
@@ -429,12 +466,17 @@ int main(int argc, char** argv) {
         }
         std::printf("storm: dropped %zu sockets at once and resumed them\n", dropped.size());
         phase("after the storm", 10);
+        std::size_t stuck = 0;
+        for (Conn* c : dropped) stuck += c->seat.resuming();
+        std::snprintf(line, sizeof line, "every dropped seat caught up within 10 s (%zu did not)",
+                      stuck);
+        bound(stuck == 0, line);
     }
     std::shared_ptr<Conn> flooder;
     if (opt.flood) {
         Room& floodRoom = *rooms.front();
         std::function<void()> floodOnce = [&] {
-            flooder = std::make_shared<Conn>(floodRoom, 9);
+            flooder = std::make_shared<Conn>(floodRoom, kFlooder);
             std::vector<std::string> frames{
                 protocol::encode(protocol::ClientMessage{0, protocol::Hello{1, std::nullopt}})};
             for (int i = 0; i < 2000; ++i) frames.push_back("{\"t\":\"ping\",\"seq\":0}");
@@ -449,8 +491,15 @@ int main(int argc, char** argv) {
             });
         };
         loop();
-        phase("with a flooding client", 10);
+        const Figures flood = phase("with a flooding client", 10);
         again.cancel();
+        // Others' p99 with the flooder: under the target, and within 10 ms of the steady
+        // phase's (the machine is shared; a few ms either way is its noise).
+        std::snprintf(line, sizeof line,
+                      "the flood leaves the others' p99 (%.2f ms) within 10 ms of steady's and "
+                      "<= 50 ms; flooders closed by the server: %d",
+                      flood.p99, floodsClosed);
+        bound(flood.p99 <= 50 && flood.p99 <= steady.p99 + 10 && floodsClosed > 0, line);
     }
     if (opt.real) {
         server::bots::BotChecks total;
@@ -476,6 +525,9 @@ int main(int argc, char** argv) {
             static_cast<unsigned long long>(total.matchesOver),
             static_cast<unsigned long long>(total.matchesVerified),
             static_cast<unsigned long long>(total.diceFailures));
+        bound(total.gaps == 0 && total.duplicates == 0 && total.diceFailures == 0,
+              "no event lost, repeated or out of order, every finished match's dice verified");
     }
-    return 0;
+    if (!failed.empty()) std::printf("bounds not met: %zu\n", failed.size());
+    return failed.empty() ? 0 : 1;
 }

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The room server's load test against its floor, in one run: ludo-server and
 # bare-ws-server each under the same load of ludo-load bots, alternately, the server
-# pinned to one core and the bots to another, on loopback. Prints each run's figures.
+# pinned to one core and the bots to another, on loopback. Prints each run's figures,
+# whether the load test's bounds were met, and at the end the medians over the pairs
+# with the server's CPU per action as a ratio to the floor's; exits 1 when a bound was
+# not met in some run.
 #
 #   bench/server/run_load.sh [ROOMS] [PAIRS]      (default 4000 rooms, 3 pairs of runs)
 #
@@ -15,9 +18,10 @@ pairs=${2:-3}
 server_core=${SERVER_CORE:-0}
 bots_core=${BOTS_CORE:-1}
 ./scripts/configure_preset.sh release >/dev/null
-cmake --build --preset release -j8 --target ludo-server ludo-load bare-ws-server >/dev/null
+cmake --build --preset release -j4 --target ludo-server ludo-load bare-ws-server >/dev/null
 bin=build/release
 work=$(mktemp -d)
+status=0
 pid=
 cleanup() { [ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$work"; }
 trap cleanup EXIT
@@ -38,11 +42,30 @@ for run in $(seq "$pairs"); do
     --max-sockets-per-address 1000000 --max-rooms 1000000 ${SERVER_ARGS:-}
   # shellcheck disable=SC2086
   taskset -c "$bots_core" "$bin/ludo-load" --mode real --port "$port" --rooms "$rooms" \
-    --server-pid "$pid" --storm --flood ${LOAD_ARGS:-}
+    --server-pid "$pid" --storm --flood --check-bounds ${LOAD_ARGS:-} | tee -a "$work/figures" || status=1
   stop
   start "$bin/bare-ws-server"
   # shellcheck disable=SC2086
   taskset -c "$bots_core" "$bin/ludo-load" --mode bare --port "$port" --rooms "$rooms" \
-    --server-pid "$pid" ${LOAD_ARGS:-}
+    --server-pid "$pid" ${LOAD_ARGS:-} | tee -a "$work/figures"
   stop
 done
+# The medians of the steady phases (p99, CPU per action, memory per socket) over the pairs.
+awk '
+  function median(list, n,   i, j, t) {
+    for (i = 2; i <= n; i++) for (j = i; j > 1 && list[j-1] > list[j]; j--) {
+      t = list[j]; list[j] = list[j-1]; list[j-1] = t }
+    return n % 2 ? list[(n+1)/2] : (list[n/2] + list[n/2+1]) / 2 }
+  / steady: rooms/ {
+    m = $1; n[m]++
+    match($0, /p99 [0-9.]+/); p99[m, n[m]] = substr($0, RSTART+4, RLENGTH-4)
+    match($0, /\([0-9.]+ us per action/); us[m, n[m]] = substr($0, RSTART+1, RLENGTH-15) + 0
+    match($0, /\([0-9.]+ KB per socket/); kb[m, n[m]] = substr($0, RSTART+1, RLENGTH-15) + 0 }
+  END {
+    for (m in n) {
+      for (i = 1; i <= n[m]; i++) { a[i] = p99[m, i]; b[i] = us[m, i]; c[i] = kb[m, i] }
+      mp[m] = median(a, n[m]); mu[m] = median(b, n[m]); mk[m] = median(c, n[m]) }
+    for (m in n) printf "median of %d %s steady phases: p99 %.2f ms, %.1f us of server CPU per action, %.2f KB per socket\n", n[m], m, mp[m], mu[m], mk[m]
+    if (mu["bare"] > 0) printf "server CPU per action: %.2f x the floor\n", mu["real"] / mu["bare"] }
+' "$work/figures"
+exit "$status"

@@ -35,6 +35,11 @@ bool BotSeat::onMessage(const protocol::ServerMessage& m) {
         actedAt_ = UINT64_MAX;
         return true;
     }
+    if (resuming_ && std::holds_alternative<protocol::Presence>(m.body)) {
+        resuming_ = false;
+        resumed_ = true;
+        actedAt_ = UINT64_MAX;
+    }
     if (!protocol::isEvent(m.body)) return true;
     if (m.seq <= lastSeq_) {
         ++checks_.duplicates;
@@ -89,7 +94,7 @@ void BotSeat::apply(const protocol::ServerBody& body) {
 }
 
 std::optional<protocol::ClientMessage> BotSeat::next() {
-    if (phase_ != protocol::Phase::Playing || !seat_ || turn_ != seat_ ||
+    if (resuming_ || phase_ != protocol::Phase::Playing || !seat_ || turn_ != seat_ ||
         turnBy_ != protocol::Actor::Person || actedAt_ == lastSeq_)
         return std::nullopt;
     if (turnPhase_ == protocol::TurnPhase::Roll) {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "protocol/messages.h"
@@ -39,9 +40,14 @@ class BotSeat {
     // action is not proposed twice for one event.
     std::optional<protocol::ClientMessage> next();
 
-    // After a new link: an action sent on the old one may be lost, so the next() may
-    // propose it again.
-    void linkRenewed() { actedAt_ = UINT64_MAX; }
+    // After a new link: nothing is proposed until the server has caught the seat up
+    // (welcome, the missed events or a snapshot, then presence); then an action sent on
+    // the old link, which may have been lost with it, is proposed again. The server
+    // refuses it as stale if it had been taken.
+    void linkRenewed() { resuming_ = true; }
+    bool resuming() const { return resuming_; }
+    // True once after a renewed link's catch-up ended: the caller acts at once.
+    bool takeResumed() { return std::exchange(resumed_, false); }
 
     const std::optional<std::string>& token() const { return token_; }
     const std::string& code() const { return code_; }
@@ -71,6 +77,8 @@ class BotSeat {
     std::vector<int> movable_;
     std::vector<std::pair<std::uint64_t, int>> seenRolls_;  // (number, value)
     std::uint64_t actedAt_ = UINT64_MAX;                    // the event last acted on
+    bool resuming_ = false;
+    bool resumed_ = false;
     std::optional<protocol::Over> lastOver_;
     std::optional<protocol::Error> lastError_;
     BotChecks checks_;
