@@ -32,6 +32,15 @@ rules::PieceSet piecesOf(protocol::Colour c, const std::vector<int>& pieces) {
 
 }  // namespace
 
+std::string panelName(const std::string& name) {
+    // Characters, not bytes: a name is up to 20 code points of any script.
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < name.size(); ++i)
+        if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80) starts.push_back(i);
+    if (starts.size() <= kPanelNameLength) return name;
+    return name.substr(0, starts[kPanelNameLength - 1]) + "\u2026";
+}
+
 const platform::TypeInfo& OnlineBoard::typeInfo() {
     static const platform::TypeInfo info =
         platform::TypeInfo::of<OnlineBoard>("OnlineBoard")
@@ -41,7 +50,11 @@ const platform::TypeInfo& OnlineBoard::typeInfo() {
             .field("roomLine", &OnlineBoard::roomLine)
             .field("linkLine", &OnlineBoard::linkLine)
             .field("commitmentLine", &OnlineBoard::commitmentLine)
-            .field("verdictLine", &OnlineBoard::verdictLine);
+            .field("verdictLine", &OnlineBoard::verdictLine)
+            .field("names", &OnlineBoard::names)
+            .field("nameLift", &OnlineBoard::nameLift)
+            .field("diceBox", &OnlineBoard::diceBox)
+            .field("diceBoxGrowth", &OnlineBoard::diceBoxGrowth);
     return info;
 }
 
@@ -52,7 +65,8 @@ std::string seatLineText(SeatState state, bool own, std::optional<std::int64_t> 
             return own ? "You" : "Online";
         case SeatState::Away: {
             const double left = static_cast<double>(heldMs.value_or(0)) / 1000.0 - sinceSeconds;
-            return "Away " + std::to_string(std::max(0, static_cast<int>(std::ceil(left)))) + " s";
+            const int seconds = static_cast<int>(std::ceil(left));
+            return seconds > 0 ? "Away " + std::to_string(seconds) + " s" : "Away";
         }
         case SeatState::Covered:
             return "Computer covers";
@@ -122,7 +136,7 @@ void OnlineBoard::showWhoIsThere(const OnlineSession& s) {
     }
     set(roomLine, roomLineText(s));
     set(linkLine, linkLineText(s));
-    set(commitmentLine, commitmentText(r));
+    if (const std::string c = commitmentText(r); !c.empty()) set(commitmentLine, c);
     set(verdictLine, verdictText(r));
     if (platform::Label* v = verdictLine.get()) {
         const bool failed = r.dice() && !r.dice()->verified;
@@ -220,6 +234,24 @@ bool OnlineBoard::begin(OnlinePlay& play, match::GameManager& gm) {
     };
     gm.playOverNetwork(std::move(taps));
     active_ = true;
+    if (platform::GameObject* box = diceBox.get()) {
+        platform::Vec2 size = box->size();
+        size.y += diceBoxGrowth;
+        box->setSize(size);
+    }
+    // Each panel shows its player's name, lifted over the line that says who is there.
+    const auto& seats = play.session().room().room().seats;
+    for (size_t i = 0; i < names.size() && i < kColourCount; ++i) {
+        platform::GameObject* o = names[i].get();
+        if (!o) continue;
+        platform::Vec3 at = o->localPosition();
+        at.y = nameLift;
+        o->setLocalPosition(at);
+        auto* label = o->getComponent<platform::Label>();
+        for (const auto& seat : seats)
+            if (label && static_cast<size_t>(seat.colour) == i && seat.name && !seat.name->empty())
+                label->text = panelName(*seat.name);
+    }
     // What came before the board started is in the room view it starts from.
     play.takeBoardHappenings();
     setWhereTheRoomIs(play, gm);

@@ -41,6 +41,10 @@ class OnlinePlay;
 // when the presence came, `sinceSeconds` ago), "Computer covers", "Computer" or "".
 std::string seatLineText(protocol::SeatState state, bool own, std::optional<std::int64_t> heldMs,
                          double sinceSeconds);
+// A player's name as a panel shows it: up to kPanelNameLength characters, a longer one
+// cut with an ellipsis.
+inline constexpr std::size_t kPanelNameLength = 7;
+std::string panelName(const std::string& name);
 // The room's line, and the link's ("" while it is up).
 std::string roomLineText(const OnlineSession& session);
 std::string linkLineText(const OnlineSession& session);
@@ -72,6 +76,14 @@ class OnlineBoard : public platform::Component {
     platform::Handle<platform::Label> linkLine;
     platform::Handle<platform::Label> commitmentLine;
     platform::Handle<platform::Label> verdictLine;
+    // Each panel's name (red, green, blue, yellow): the seat's player's name in an online
+    // match, lifted by `nameLift` scene units to make room for the line under it.
+    std::vector<platform::Handle<platform::GameObject>> names;
+    float nameLift = 0;
+    // The Dice panel's box, grown by `diceBoxGrowth` (both ways) in an online match for
+    // the verdict line; commitmentLine is then the panel's statement.
+    platform::Handle<platform::GameObject> diceBox;
+    float diceBoxGrowth = 0;
 
     // Whether this board plays an online match (false in a local one).
     bool active() const { return active_; }

@@ -20,14 +20,20 @@ TEST(OnlineBoardLines, EachSeatSaysWhoIsThere) {
         {SeatState::Online, false, std::nullopt, 0, "Online"},
         {SeatState::Away, false, 60000, 0, "Away 60 s"},
         {SeatState::Away, false, 60000, 17.5, "Away 43 s"},  // counted down since it came
-        {SeatState::Away, false, 15000, 40, "Away 0 s"},     // never below nought
-        {SeatState::Away, false, std::nullopt, 0, "Away 0 s"},
+        {SeatState::Away, false, 15000, 40, "Away"},         // the hold is over: no countdown
+        {SeatState::Away, false, std::nullopt, 0, "Away"},
         {SeatState::Covered, false, std::nullopt, 0, "Computer covers"},
         {SeatState::Computer, false, std::nullopt, 0, "Computer"},
         {SeatState::Empty, false, std::nullopt, 0, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(online::seatLineText(c.state, c.own, c.heldMs, c.since), c.text) << c.text;
+}
+
+TEST(OnlineBoardLines, APanelShowsAShortNameWholeAndCutsALongOne) {
+    EXPECT_EQ(online::panelName("Asha"), "Asha");
+    EXPECT_EQ(online::panelName("Bartholomew"), "Bartho\u2026");
+    EXPECT_EQ(online::panelName("\u00c9milie-Anne"), "\u00c9milie\u2026");  // by character
 }
 
 protocol::ServerMessage lobby(std::uint64_t seq, protocol::Phase phase) {

@@ -6,7 +6,7 @@ panel's name saying who is there (online, away with the seat's countdown, the co
 covering), the room's line under the title (its code, the link, spectators, the dice
 when they fail their check) and, in the Dice panel, the room's commitment and the check
 of the dice at the match's end. Every object is tagged "Extra" and shows nothing in a
-local match (the lines stay empty). Text is 22 scene units or more (12 CSS px on a
+local match (the lines stay empty, the Dice panel is as it was). Text is 22 scene units or more (12 CSS px on a
 390-px-wide phone). The file sorts after top_layer.json, whose Dice panel it adds to; its
 lines hang under objects that are there already (the panels, the HUD's holder, the Dice
 panel's box), so they are drawn where those are, under the dialogs that cover them.
@@ -20,13 +20,16 @@ import sys
 sys.dont_write_bytecode = True  # keep the tools folder free of caches
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "make_board"))
-from make_board import PANEL_H, WIDTH  # noqa: E402
+from make_board import WIDTH  # noqa: E402
 from scene_writer import Scene, component, label, run_maker  # noqa: E402
 
 sys.path.insert(0, os.path.join(HERE, "..", "make_extras"))
 from make_extras import DICE_PANEL_HEIGHT, SMALL_TEXT  # noqa: E402
 
 TAG = "Extra"
+SEAT_LINE_Y = 18  # in the panel, under its name (lifted to NAME_Y in an online match)
+NAME_Y = -14
+DICE_BOX_GROWTH = 52  # scene units the Dice panel's box grows by in an online match
 ORDER = ["red", "green", "blue", "yellow"]  # the board's lists' order
 WORDS = {"red": "Red", "green": "Green", "blue": "Blue", "yellow": "Yellow"}
 
@@ -38,28 +41,28 @@ def build():
         word = WORDS[key]
         # Under the colour's name, on the name's side of the 220 x 120 panel.
         side = 52 if key in ("red", "yellow") else -52
+        # The name is lifted by the board in an online match to make room for the line.
         seat_lines.append(scene.add(
-            "online-seat-" + key, word + " Online Seat", (side, PANEL_H[key] / 2 - 18),
-            (124, 26), [label("", SMALL_TEXT, "#FFFFFF", bold=True)], parent=key + "-profile",
+            "online-seat-" + key, word + " Online Seat", (side, SEAT_LINE_Y), (124, 26), [label("", SMALL_TEXT, "#FFFFFF", bold=True)], parent=key + "-profile",
             tag=TAG))
     room = scene.add("online-room-line", "Online Room Line", (WIDTH / 2, 112), (220, 28),
                      [label("", SMALL_TEXT, "#FFD54F", bold=True)], parent="hud-controls",
                      tag=TAG)
     link = scene.add("online-link-line", "Online Link Line", (WIDTH / 2, 142), (220, 28),
                      [label("", SMALL_TEXT, "#FFFFFF")], parent="hud-controls", tag=TAG)
-    # Below the Dice panel's fit sentence, inside its box.
-    bottom = DICE_PANEL_HEIGHT / 2
-    commitment = scene.add("online-dice-commitment", "Online Dice Commitment",
-                           (0, bottom - 44), (660, 24), [label("", SMALL_TEXT, "#455A64")],
-                           parent="dice-box", tag=TAG)
-    verdict = scene.add("online-dice-verdict", "Online Dice Verdict", (0, bottom - 20),
-                        (660, 24), [label("", SMALL_TEXT, "#00695C", bold=True)],
-                        parent="dice-box", tag=TAG)
+    # In an online match the Dice panel's statement gives the room's commitment, and the
+    # box grows at the bottom for the check of the dice under its fit sentence.
+    verdict = scene.add("online-dice-verdict", "Online Dice Verdict",
+                        (0, DICE_PANEL_HEIGHT / 2 + DICE_BOX_GROWTH / 2 - 22), (660, 26),
+                        [label("", SMALL_TEXT, "#00695C", bold=True)], parent="dice-box",
+                        tag=TAG)
     scene.add("online-board", "Online Board", (0, 0), (0, 0),
               [component("OnlineBoard", gameManager="game-manager", seatLines=seat_lines,
                          turnBadges=[key + "-turn-badge-text" for key in ORDER],
-                         roomLine=room, linkLine=link, commitmentLine=commitment,
-                         verdictLine=verdict)], tag=TAG)
+                         names=[key + "-profile-name" for key in ORDER], nameLift=NAME_Y,
+                         roomLine=room, linkLine=link, commitmentLine="dice-statement",
+                         verdictLine=verdict, diceBox="dice-box",
+                         diceBoxGrowth=DICE_BOX_GROWTH)], tag=TAG)
     return scene
 
 
