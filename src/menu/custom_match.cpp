@@ -13,19 +13,7 @@ namespace {
 
 // What a seat's caption says.
 const char* seatCaption(shared::SeatKind k) {
-    switch (k) {
-        case shared::SeatKind::Person:
-            return "Person";
-        case shared::SeatKind::Easy:
-            return "Computer: easy";
-        case shared::SeatKind::Normal:
-            return "Computer: normal";
-        case shared::SeatKind::Hard:
-            return "Computer: hard";
-        case shared::SeatKind::Network:
-            return "Online";
-    }
-    return "";
+    return k == shared::SeatKind::Network ? "Online" : shared::seatCaption(k, "Person");
 }
 
 }  // namespace

@@ -84,6 +84,15 @@ OnlineSession& OnlinePlay::session() {
     return *session_;
 }
 
+OnlineSession& OnlinePlay::sessionForRequest() {
+    const std::string url = serverUrl();
+    if (session_ && session_->url() != url) {
+        forBoard_.clear();
+        session_.reset();
+    }
+    return session();
+}
+
 std::optional<SeatRecord> OnlinePlay::storedSeat() const {
     return readSeatRecord(s_->prefs);
 }

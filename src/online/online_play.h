@@ -43,6 +43,9 @@ class OnlinePlay : public platform::Component {
     std::string serverUrl() const;
     // The session; made at the first request.
     OnlineSession& session();
+    // The session for a new request (create, join, watch): made afresh on serverUrl()
+    // when the server setting has changed since the session was made.
+    OnlineSession& sessionForRequest();
     bool hasSession() const { return session_ != nullptr; }
     // The seat stored by an earlier run that could be taken again, or nothing.
     std::optional<struct SeatRecord> storedSeat() const;

@@ -34,6 +34,21 @@ inline std::optional<SeatKind> seatKindOfWord(std::string_view word) {
     return std::nullopt;
 }
 
+// What a screen calls a computer seat: "Computer: easy", "Computer: normal",
+// "Computer: hard"; `person` for a person's seat.
+inline const char* seatCaption(SeatKind k, const char* person) {
+    switch (k) {
+        case SeatKind::Easy:
+            return "Computer: easy";
+        case SeatKind::Normal:
+            return "Computer: normal";
+        case SeatKind::Hard:
+            return "Computer: hard";
+        default:
+            return person;
+    }
+}
+
 // The colours in play for a match mode (2, 3 or 4), by colour index in turn order: red
 // and green; red, blue and yellow; red, blue, green and yellow. Empty for other modes.
 inline std::span<const int> coloursOfMode(int mode) {

@@ -7,4 +7,9 @@ void AppServices::openUrl(const std::string& url) {
     if (opener_) opener_(url);
 }
 
+void AppServices::copyText(const std::string& text) {
+    copiedTexts_.push_back(text);
+    if (clipboard_) clipboard_(text);
+}
+
 }  // namespace platform

@@ -1,6 +1,6 @@
-// Application services: quit request, product name, opening a URL, frame-rate settings,
-// the data folder. Every request is recorded so tests and the runner can see it. One per
-// engine, on its thread.
+// Application services: quit request, product name, opening a URL, the clipboard,
+// frame-rate settings, the data folder. Every request is recorded so tests and the runner
+// can see it. One per engine, on its thread.
 #pragma once
 
 #include <functional>
@@ -29,6 +29,14 @@ class AppServices {
     using Opener = std::function<void(const std::string&)>;
     void setOpener(Opener o) { opener_ = std::move(o); }
 
+    // Puts `text` on the system's clipboard through the back end's clipboard (none in
+    // tests and headless runs) and records it. What the clipboard throws reaches the
+    // caller, as for openUrl.
+    void copyText(const std::string& text);
+    const std::vector<std::string>& copiedTexts() const { return copiedTexts_; }
+    using Clipboard = std::function<void(const std::string&)>;
+    void setClipboard(Clipboard c) { clipboard_ = std::move(c); }
+
     void setTargetFrameRate(int fps) { clock_.targetFrameRate = fps; }
     int targetFrameRate() const { return clock_.targetFrameRate; }
     void setVSyncCount(int n) { clock_.vSyncCount = n; }
@@ -44,6 +52,8 @@ class AppServices {
     std::string productName_ = "com.ludo.desktop";
     std::vector<std::string> openedUrls_;
     Opener opener_;
+    std::vector<std::string> copiedTexts_;
+    Clipboard clipboard_;
     std::string dataFolder_;
 };
 

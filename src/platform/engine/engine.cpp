@@ -245,6 +245,8 @@ nlohmann::json Engine::platformRecord() const {
     j["vSyncCount"] = clock_.vSyncCount;
     j["urlsOpened"] = app_.openedUrls();
     j["quitRequested"] = app_.quitRequested();
+    // Only once something was copied, so runs that copy nothing read as before.
+    if (!app_.copiedTexts().empty()) j["copied"] = app_.copiedTexts();
     j["sceneLoads"] = scenes_.requested();
     // Only while a button has the keyboard focus, so runs without a keyboard read as before.
     if (GameObject* focus = focusedButton.get()) j["keyboardFocus"] = focus->name();
