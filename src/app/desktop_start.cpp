@@ -9,9 +9,10 @@
 #include "platform/backends/linux_desktop/desktop_opener.h"
 #include "platform/backends/linux_desktop/share_desktop.h"
 #include "platform/backends/linux_desktop/xdg_data_folder.h"
-#include "platform/backends/sockets/socket_network.h"
+#include "platform/backends/sdl/clipboard.h"
 #include "platform/backends/sdl/desktop_runner.h"
 #include "platform/backends/sdl/error_window.h"
+#include "platform/backends/sockets/socket_network.h"
 
 namespace app {
 
@@ -83,11 +84,21 @@ std::shared_ptr<platform::Network> platformNetwork() {
     return platform::sockets::makeSocketNetwork();
 }
 
-std::string platformServerUrl() { return ""; }
-std::string platformRoomLink() { return ""; }
+std::string platformServerUrl() {
+    return "";
+}
+std::string platformRoomLink() {
+    return "";
+}
 
 platform::ShareLayer::Handler platformShareHandler() {
-    return platform::desktopShareHandler(platform::defaultDesktopShareSettings());
+    auto settings = platform::defaultDesktopShareSettings();
+    settings.copyText = platform::sdl::copyToClipboard;  // a text alone: an invitation
+    return platform::desktopShareHandler(std::move(settings));
+}
+
+platform::AppServices::Clipboard platformClipboard() {
+    return platform::sdl::copyToClipboard;
 }
 
 platform::sdl::SoundPresence platformSoundPresence() {

@@ -2,13 +2,13 @@
 
 #include "app/desktop_main.h"
 #include "app/platform_start.h"
+#include "online/online_defaults.h"
 #include "platform/backends/headless/headless_audio_device.h"
 #include "platform/backends/sdl/offscreen_capture.h"
 #include "platform/capture/frame_capture.h"
-#include "online/online_defaults.h"
 #include "platform/capture/screen_capture.h"
-#include "platform/core/facilities.h"
 #include "platform/core/app_services.h"
+#include "platform/core/facilities.h"
 #include "platform/standins/ads/ads_sdk.h"
 #include "platform/standins/share/share_layer.h"
 
@@ -65,6 +65,7 @@ void installPlatformFacilities(platform::Engine& engine, const Options& options)
     // Sound: the desktop's device (opened after the first frame), or the simulated one.
     if (!options.headless) {
         engine.app().setOpener(platformOpener());
+        engine.app().setClipboard(platformClipboard());
         installDesktopFacilities(engine);
     } else {
         platform::headless::installHeadlessAudio(engine);

@@ -44,6 +44,9 @@ platform::AppServices::Opener platformOpener();
 // What the share layer hands a share to in a windowed run.
 platform::ShareLayer::Handler platformShareHandler();
 
+// The system clipboard (AppServices::setClipboard) in a windowed run.
+platform::AppServices::Clipboard platformClipboard();
+
 // The WebSocket links of every run, headless ones included (tests play against a room
 // server on loopback).
 std::shared_ptr<platform::Network> platformNetwork();

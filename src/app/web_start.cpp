@@ -68,11 +68,19 @@ std::shared_ptr<platform::Network> platformNetwork() {
     return platform::web::browserNetwork();  // the page's own WebSocket objects
 }
 
-std::string platformServerUrl() { return platform::web::pageServerUrl(); }
-std::string platformRoomLink() { return platform::web::pageQueryValue("room"); }
+std::string platformServerUrl() {
+    return platform::web::pageServerUrl();
+}
+std::string platformRoomLink() {
+    return platform::web::pageQueryValue("room");
+}
 
 platform::ShareLayer::Handler platformShareHandler() {
     return platform::web::browserShareHandler();
+}
+
+platform::AppServices::Clipboard platformClipboard() {
+    return platform::web::copyInBrowser;
 }
 
 platform::sdl::SoundPresence platformSoundPresence() {

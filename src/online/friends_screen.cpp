@@ -8,11 +8,14 @@
 #include "online/online_defaults.h"
 #include "online/online_play.h"
 #include "online/player_card.h"
+#include "online/seat_record.h"
 #include "platform/core/app_services.h"
 #include "platform/core/clock.h"
 #include "platform/core/facilities.h"
 #include "platform/core/input.h"
 #include "platform/core/services.h"
+#include "platform/net/web_socket_url.h"
+#include "platform/prefs/prefs_store.h"
 #include "platform/reflect/field_codec.h"
 #include "platform/reflect/rgba_codec.h"
 #include "platform/standins/share/share_layer.h"
@@ -39,6 +42,8 @@ const platform::TypeInfo& FriendsScreen::typeInfo() {
                                                .field("retry", &F::retry)
                                                .field("startControl", &F::startControl)
                                                .field("codeInput", &F::codeInput)
+                                               .field("serverInput", &F::serverInput)
+                                               .field("serverRow", &F::serverRow)
                                                .field("message", &F::message)
                                                .field("lobbyCode", &F::lobbyCode)
                                                .field("lobbyMessage", &F::lobbyMessage)
@@ -64,7 +69,8 @@ const platform::TypeInfo& FriendsScreen::typeInfo() {
                                                .op("StartMatch", &F::StartMatch)
                                                .op("LeaveRoom", &F::LeaveRoom)
                                                .op("ShareInvite", &F::ShareInvite)
-                                               .op("CopyCode", &F::CopyCode);
+                                               .op("CopyCode", &F::CopyCode)
+                                               .op("SaveServer", &F::SaveServer);
     return info;
 }
 
@@ -72,6 +78,9 @@ void FriendsScreen::start() {
     refreshCreate();
     services().input.addBackHandler(shared_from_this(), [this] { return goBack(); });
     auto* defaults = services().facilities.find<OnlineDefaults>();
+    const bool fixed = defaults && defaults->serverFixed;
+    if (serverRow) serverRow->setActive(!fixed);
+    if (serverInput) serverInput->text = serverUrlOf(services());
     const std::string linked = defaults ? std::exchange(defaults->roomFromLink, "") : "";
     if (std::exchange(services().facilities.state<FriendsRequest>().open, false) || !linked.empty())
         OpenFriends();
@@ -232,6 +241,27 @@ void FriendsScreen::CopyCode() {
     if (!play || !play->hasSession() || play->session().room().code().empty()) return;
     services().app.copyText(play->session().room().code());
     tellBriefly("Code copied.", false);
+}
+
+void FriendsScreen::SaveServer() {
+    if (!serverInput) return;
+    std::string url = serverInput->text;
+    while (!url.empty() && url.back() == ' ') url.pop_back();
+    while (!url.empty() && url.front() == ' ') url.erase(url.begin());
+    if (url.empty()) {
+        services().prefs.deleteKey(kServerKey);
+        serverInput->text = serverUrlOf(services());
+        say("The room server is the default again.");
+        return;
+    }
+    std::string error;
+    if (!platform::parseWebSocketUrl(url, error)) {
+        say("Not a server address (ws://HOST:PORT/ws): " + error);
+        return;
+    }
+    services().prefs.setString(kServerKey, url);
+    serverInput->text = url;
+    say("Room server saved.");
 }
 
 void FriendsScreen::update() {

@@ -3,8 +3,9 @@
 // says, with Retry), the room's making (colours in play, and for each other colour a
 // friend or the computer at a level) and the lobby (the code large, Share invite and Copy,
 // each seat's player, avatar and online dot as friends join, the spectators, the host's
-// Start, Leave). Reads the room each frame from the run's OnlinePlay; every tap answers
-// at once, and a request under way says so until the server does.
+// Start, Leave), and on the desktop the room server to use. Reads the room each frame from the
+// run's OnlinePlay; every tap answers at once, and a request under way says so until the server
+// does.
 //
 // Engine thread only. The back key goes back one panel (the lobby and the start close the
 // screen; the room stays until Leave).
@@ -47,10 +48,16 @@ class FriendsScreen : public platform::Component {
     void LeaveRoom();
     void ShareInvite();
     void CopyCode();
+    // Stores the room server typed in serverInput (empty: the default again), or says
+    // what is wrong with it.
+    void SaveServer();
 
     // Scene references. The panels and their controls:
     platform::Handle<platform::GameObject> screen, home, create, lobby, retry, startControl;
-    platform::Handle<platform::TextInput> codeInput;
+    platform::Handle<platform::TextInput> codeInput, serverInput;
+    // The room server's row: shown only where the player chooses the server (not on the
+    // page, which plays on its own server, nor under --server).
+    platform::Handle<platform::GameObject> serverRow;
     platform::Handle<platform::Label> message, lobbyCode, lobbyMessage, spectators;
     // The making of a room, by colour (red, green, blue, yellow) and by count (2, 3, 4):
     std::vector<platform::Handle<platform::GameObject>> seatRows, countMarks;

@@ -62,14 +62,18 @@ OnlinePlay& OnlinePlay::of(platform::Services& services) {
     return play;
 }
 
-std::string OnlinePlay::serverUrl() const {
-    if (const auto* d = s_->facilities.find<OnlineDefaults>(); d && !d->serverUrl.empty()) {
+std::string serverUrlOf(platform::Services& services) {
+    if (const auto* d = services.facilities.find<OnlineDefaults>(); d && !d->serverUrl.empty()) {
         if (d->serverFixed) return d->serverUrl;
-        const std::string stored = s_->prefs.getString(kServerKey);
+        const std::string stored = services.prefs.getString(kServerKey);
         return stored.empty() ? d->serverUrl : stored;
     }
-    const std::string stored = s_->prefs.getString(kServerKey);
+    const std::string stored = services.prefs.getString(kServerKey);
     return stored.empty() ? kLocalServer : stored;
+}
+
+std::string OnlinePlay::serverUrl() const {
+    return serverUrlOf(*s_);
 }
 
 // A session on the installed network (or on none, whose links close saying so).

@@ -26,6 +26,10 @@ namespace online {
 
 inline constexpr const char* kOnlinePlayObject = "Online Play";
 
+// The server online play connects to: the app's fixed one (the page's own, --server),
+// else the stored setting, else the app's default, else kLocalServer.
+std::string serverUrlOf(platform::Services& services);
+
 class OnlinePlay : public platform::Component {
   public:
     static const platform::TypeInfo& typeInfo();

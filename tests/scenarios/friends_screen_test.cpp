@@ -59,19 +59,18 @@ struct FriendsScreenTest : ::testing::Test {
     void SetUp() override { begin("Main Menu"); }
 
     // A run of the real game on the scripted network, starting in `scene`.
-    void begin(const std::string& scene, const std::string& link = "") {
+    void begin(const std::string& scene, const std::string& link = "", bool serverFixed = true) {
         defaults->serverUrl = kServer;
-        defaults->serverFixed = true;
+        defaults->serverFixed = serverFixed;
         defaults->roomFromLink = link;
         run = std::make_unique<MatchScenario>();
         auto& e = run->engine();
         e.facilities().install<platform::Network>(net);
         e.facilities().install<online::OnlineDefaults>(defaults);
         platform::installShareLayer(e, nullptr);
-        if (scene != "Main Menu") {
-            e.scenes().load(scene);
-            run->run(0.2);
-        }
+        // Loaded again, so that the screen starts with the facilities installed.
+        e.scenes().load(scene);
+        run->run(0.2);
     }
 
     platform::ScriptedPeer& peer() {
@@ -274,6 +273,37 @@ TEST_F(FriendsScreenTest, TheBackKeyGoesBackAPanelThenClosesTheScreen) {
     run->frame();
     EXPECT_FALSE(shown("Friends Screen"));
     EXPECT_TRUE(shown("Play With Friends"));
+}
+
+TEST_F(FriendsScreenTest, TheRoomServerIsChosenOnTheStartWhereNothingFixesIt) {
+    EXPECT_FALSE(run->object("Room Server Row").activeSelf());  // a fixed server: no choice
+    begin("Main Menu", "", false);
+    run->click("Play With Friends");
+    ASSERT_TRUE(shown("Room Server"));
+    auto& input = *run->object("Room Server").getComponent<platform::TextInput>();
+    EXPECT_EQ(input.text, kServer);
+    auto& prefs = run->engine().prefs();
+    struct Case {
+        std::string typed, stored, message;
+    };
+    const std::vector<Case> cases{
+        {"ws://192.168.1.20:8080/ws", "ws://192.168.1.20:8080/ws", "Room server saved."},
+        {"http://example.com/", "ws://192.168.1.20:8080/ws", "Not a server address"},
+        {"  ", "", "The room server is the default again."},
+    };
+    for (const auto& c : cases) {
+        input.submit(c.typed);
+        run->frame();
+        EXPECT_EQ(prefs.getString("ludo.online.server"), c.stored) << c.typed;
+        EXPECT_EQ(text("Friends Message").rfind(c.message, 0), 0u) << text("Friends Message");
+    }
+    EXPECT_EQ(input.text, kServer);
+
+    // The next request goes to the server chosen.
+    input.submit("ws://127.0.0.2:7/ws");
+    run->click("Create Room");
+    run->click("Create The Room");
+    EXPECT_EQ(peer().url(), "ws://127.0.0.2:7/ws");
 }
 
 }  // namespace

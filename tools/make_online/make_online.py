@@ -3,11 +3,12 @@
 "Extra":
 
   Assets/Scenes/MainMenu.d/online.json       the first screen's "Play with friends"
-  Assets/Scenes/Main Menu.d/top_online.json  the menu's "Play with friends" and its
-                                             screen: the start (create, join, watch),
-                                             the making of a room, the lobby
+  Assets/Scenes/Main Menu.d/online.json      the menu's "Play with friends"
+  Assets/Scenes/Main Menu.d/top_online.json  its screen: the start (create, join,
+                                             watch), the making of a room, the lobby
 
-"top_online.json" sorts after top_layer.json, so its screen covers the others'. On a
+"top_online.json" sorts after top_layer.json, so its screen covers the others'; the
+menu's control sorts before them, so that their dialogs cover it. On a
 390-px-wide phone (720 scene units) every text is 24 units or more (above 12 CSS px) and
 every control 84 units or more each way (above 44 CSS px).
 
@@ -94,7 +95,17 @@ def home_panel(scene):
     # Shown only while the server cannot be reached.
     control(scene, "online-retry", "Retry Connection", (0, 260), (300, 92), "Retry",
             [(LOGIC, "Retry")], fill=ACCENT, parent=p, active=False)
-    control(scene, "online-back", "Back From Friends", (0, 500), (300, 92), "Back",
+    # The room server, where the player chooses it (the desktop without --server).
+    row = scene.add("online-server-row", "Room Server Row", (0, 400), (640, 130), [], parent=p)
+    text(scene, "online-server-caption", "Room Server Caption", (0, -40), (640, 36),
+         "Room server", 26, DIM, row)
+    scene.add("online-server", "Room Server", (0, 22), (620, 84), [
+        image("roundrect", "#ECEFF1", cornerRadius=18, outline="#90A4AE", outlineWidth=3),
+        {"type": "TextInput", "fields": {"placeholder": "ws://HOST:8080/ws", "characterLimit": 120,
+                                          "fontSize": 26,
+                                          "onEndEdit": [{"target": LOGIC, "op": "SaveServer"}]}}],
+              parent=row)
+    control(scene, "online-back", "Back From Friends", (0, 540), (300, 92), "Back",
             [(LOGIC, "CloseFriends")], fill="#455A64", parent=p)
 
 
@@ -175,11 +186,16 @@ def lobby_panel(scene):
     return rows, names, states, dots, avatars
 
 
-def menu():
+def menu_entry():
     scene = ExtraScene()
-    # Left of the avatar, level with it.
+    # Left of the avatar, level with it; under the menu's dialogs, which cover it.
     control(scene, "online-open", "Play With Friends", (150, 370), (210, 104),
             "Play with\nfriends", [(LOGIC, "OpenFriends")], fill=FRIENDS, font_size=28)
+    return scene
+
+
+def menu():
+    scene = ExtraScene()
     scene.add("online-screen", "Friends Screen", (WIDTH / 2, HEIGHT / 2), (WIDTH, HEIGHT),
               [image("rect", BACKDROP, blocksClicks=True)], active=False)
     home_panel(scene)
@@ -189,7 +205,8 @@ def menu():
     scene.add(LOGIC, "Friends", (0, 0), (0, 0), [component(
         "FriendsScreen", screen="online-screen", home="online-home", create="online-create",
         lobby="online-lobby", retry="online-retry", startControl="online-start",
-        codeInput="online-code", message="online-message", lobbyCode="online-lobby-code",
+        codeInput="online-code", serverInput="online-server", serverRow="online-server-row",
+        message="online-message", lobbyCode="online-lobby-code",
         lobbyMessage="online-lobby-message", spectators="online-spectators",
         seatRows=seat_rows, countMarks=marks, seatCaptions=seat_captions, lobbyRows=rows,
         lobbyNames=names, lobbyStates=states, lobbyDots=dots, lobbyAvatars=avatars)])
@@ -199,6 +216,7 @@ def menu():
 def main():
     scenes = os.path.join(ROOT, "Assets", "Scenes")
     for folder, name, build in (("MainMenu.d", "online.json", first_screen),
+                                ("Main Menu.d", "online.json", menu_entry),
                                 ("Main Menu.d", "top_online.json", menu)):
         os.makedirs(os.path.join(scenes, folder), exist_ok=True)
         build().write(os.path.join(scenes, folder, name))

@@ -195,7 +195,8 @@
       window.ludoOpened = (window.ludoOpened || []).concat(url);
       window.open(url, '_blank', 'noopener');
     },
-    // Returns 1: handed to the share sheet, 2: downloaded, 0: neither is possible.
+    // Returns 1: handed to the share sheet, 2: downloaded, 3: a text alone copied, 0:
+    // none of them is possible.
     share(picture, text, name) {
       const file = picture ? new File([picture], name, {type: 'image/png'}) : null;
       const data = file ? {files: [file], text} : {text};
@@ -203,6 +204,10 @@
       if (navigator.share && (!navigator.canShare || navigator.canShare(data))) {
         navigator.share(data).catch(() => {});  // the player may cancel the sheet
         return 1;
+      }
+      if (!file) {
+        this.copy(text);
+        return 3;
       }
       try {
         if (file) download(file, name);
@@ -212,6 +217,16 @@
         return 2;
       } catch (e) {
         return 0;
+      }
+    },
+    // The clipboard, where the page has one (a secure page: https, or this machine);
+    // elsewhere a box shows the text selected, to copy by hand.
+    copy(text) {
+      window.ludoCopied = text;
+      if (navigator.clipboard && window.isSecureContext) {
+        navigator.clipboard.writeText(text).catch(() => window.prompt('Copy this:', text));
+      } else {
+        window.prompt('Copy this:', text);
       }
     },
     keyboard(show) {

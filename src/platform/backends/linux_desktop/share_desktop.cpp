@@ -44,6 +44,14 @@ ShareOutcome deliver(const DesktopShareSettings& settings, const Intent& send) {
     SharedItem item;
     std::string error;
     if (!readSharedItem(send, item, error)) return ShareOutcome::failed(error);
+    if (!item.hasPicture && settings.copyText) {
+        try {
+            settings.copyText(item.text);
+        } catch (const std::exception& e) {
+            return ShareOutcome::failed(std::string("cannot copy the text: ") + e.what());
+        }
+        return ShareOutcome::to("the clipboard", kCopiedNotice);
+    }
     const std::string extension = item.hasPicture ? item.extension : ".txt";
     const std::string& text = item.text;
 
@@ -70,7 +78,7 @@ ShareOutcome deliver(const DesktopShareSettings& settings, const Intent& send) {
 }  // namespace
 
 DesktopShareSettings defaultDesktopShareSettings() {
-    return {userPicturesFolder, openWithDesktopOpener, [] { return std::time(nullptr); }};
+    return {userPicturesFolder, openWithDesktopOpener, [] { return std::time(nullptr); }, {}};
 }
 
 ShareLayer::Handler desktopShareHandler(DesktopShareSettings settings) {

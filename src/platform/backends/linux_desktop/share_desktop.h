@@ -1,7 +1,8 @@
 // The desktop's way of sharing: there is no share sheet, so the picture is copied into
 // the user's pictures folder under a time-stamped name ("Ludo-2024-05-01-15-30-12.png"),
 // the text is put beside it in a .txt file of the same name, and the picture is opened
-// with the desktop's opener, where the player can pass it on.
+// with the desktop's opener, where the player can pass it on. A text alone (an
+// invitation's link) goes to the clipboard instead, to paste wherever the player likes.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,9 @@
 
 namespace platform {
 
+// What the player is told of a text put on the clipboard.
+inline constexpr const char* kCopiedNotice = "Copied to the clipboard";
+
 struct DesktopShareSettings {
     // The folder to save into ("" when there is none); created when missing.
     std::function<std::string()> picturesFolder;
@@ -22,6 +26,9 @@ struct DesktopShareSettings {
     std::function<void(const std::string& path)> open;
     // The time stamped into the names.
     std::function<std::time_t()> now;
+    // Puts a text on the clipboard (throws when it cannot); none: a text alone is saved
+    // and opened as a picture is.
+    std::function<void(const std::string& text)> copyText;
 };
 
 // Settings for the real desktop: userPicturesFolder(), openWithDesktopOpener, the clock.

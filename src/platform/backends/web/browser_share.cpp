@@ -6,6 +6,12 @@
 
 namespace platform::web {
 
+namespace {
+
+constexpr const char* kCopiedNotice = "Copied to the clipboard";
+
+}  // namespace
+
 ShareLayer::Handler browserShareHandler() {
     return [](const Intent& send) -> ShareOutcome {
         SharedItem item;
@@ -26,10 +32,20 @@ ShareLayer::Handler browserShareHandler() {
                 return ShareOutcome::to("the browser's share sheet");
             case 2:
                 return ShareOutcome::to("downloaded by the browser");
+            case 3:
+                return ShareOutcome::to("the page's clipboard", kCopiedNotice);
             default:
                 return ShareOutcome::failed("this browser can neither share nor download");
         }
     };
+}
+
+void copyInBrowser(const std::string& text) {
+    EM_ASM(
+        {
+            if (Module.ludoPage) Module.ludoPage.copy(UTF8ToString($0));
+        },
+        text.c_str());
 }
 
 }  // namespace platform::web

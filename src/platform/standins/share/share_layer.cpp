@@ -26,7 +26,10 @@ void ShareLayer::startActivity(const Intent& intent) {
     entry["detail"] = outcome.ok() ? outcome.where : outcome.error;
     started_.push_back(std::move(entry));
     if (!outcome.ok()) log_.error("Share failed: " + outcome.error);
-    if (notice_) notice_(outcome.ok() ? kSharedNotice : kFailedNotice);
+    if (notice_)
+        notice_(!outcome.ok()            ? kFailedNotice
+                : outcome.notice.empty() ? kSharedNotice
+                                         : outcome.notice);
 }
 
 void installShareLayer(Engine& engine, ShareLayer::Handler handler) {

@@ -21,11 +21,14 @@ class Engine;
 class Log;
 
 // What became of an intent handed to the platform: where it went, or (error) why it
-// could not go.
+// could not go; `notice` is what the player is told when it went ("": "Shared").
 struct ShareOutcome : Status {
     std::string where;
-    static ShareOutcome to(std::string where) { return {{}, std::move(where)}; }
-    static ShareOutcome failed(std::string why) { return {{std::move(why)}, {}}; }
+    std::string notice;
+    static ShareOutcome to(std::string where, std::string notice = "") {
+        return {{}, std::move(where), std::move(notice)};
+    }
+    static ShareOutcome failed(std::string why) { return {{std::move(why)}, {}, {}}; }
 };
 
 class ShareLayer {
@@ -44,7 +47,8 @@ class ShareLayer {
     void setNotice(Notice n) { notice_ = std::move(n); }
 
     // Starts `intent` from the current activity: records it, delivers the intent to send,
-    // and shows "Shared" (or "Could not share", with the reason in the log). Never throws
+    // and shows "Shared" or the outcome's notice (or "Could not share", with the reason in
+    // the log). Never throws
     // on a handler's failure; an intent with nothing to send is refused the same way.
     void startActivity(const Intent& intent);
 

@@ -56,9 +56,11 @@ class DesktopShareTest : public ::testing::Test {
         when.tm_sec = 12;
         when.tm_isdst = -1;
         const std::time_t stamp = std::mktime(&when);
-        handler = platform::desktopShareHandler(
-            {[this] { return pictures.string(); },
-             [this](const std::string& p) { opened.push_back(p); }, [stamp] { return stamp; }});
+        handler =
+            platform::desktopShareHandler({[this] { return pictures.string(); },
+                                           [this](const std::string& p) { opened.push_back(p); },
+                                           [stamp] { return stamp; },
+                                           {}});
     }
     std::vector<std::string> savedFiles() {
         std::vector<std::string> names;
@@ -126,7 +128,7 @@ TEST_F(DesktopShareTest, NeverSendsHalfAPictureOrAnythingItCannotRead) {
     EXPECT_TRUE(savedFiles().empty());
     EXPECT_TRUE(opened.empty());
 
-    auto noFolder = platform::desktopShareHandler({[] { return std::string(); }, {}, {}});
+    auto noFolder = platform::desktopShareHandler({[] { return std::string(); }, {}, {}, {}});
     EXPECT_FALSE(noFolder(pictureIntent(source, "x")).ok());
 }
 
@@ -145,4 +147,27 @@ TEST(PicturesFolderTest, XdgAnswerFirstElseHomePictures) {
         EXPECT_EQ(platform::choosePicturesFolder(c.xdgOutput, c.home), c.expected) << c.xdgOutput;
     const std::string real = platform::userPicturesFolder();
     EXPECT_TRUE(real.empty() || real.front() == '/') << real;
+}
+
+TEST(DesktopShareOfATextTest, ATextAloneGoesToTheClipboardAndAFailedCopySaysWhy) {
+    std::vector<std::string> copied, opened;
+    platform::DesktopShareSettings settings{[] { return std::string("/nonexistent"); },
+                                            [&](const std::string& p) { opened.push_back(p); },
+                                            [] { return std::time_t(0); },
+                                            [&](const std::string& t) { copied.push_back(t); }};
+    platform::Intent words;
+    words.setAction(platform::Intent::ACTION_SEND);
+    words.setType("text/plain");
+    words.putExtra(platform::Intent::EXTRA_TEXT, "Room code K7QX2M");
+    const auto out = platform::desktopShareHandler(settings)(words);
+    ASSERT_TRUE(out.ok()) << out.error;
+    EXPECT_EQ(out.where, "the clipboard");
+    EXPECT_EQ(out.notice, platform::kCopiedNotice);
+    EXPECT_EQ(copied, std::vector<std::string>{"Room code K7QX2M"});
+    EXPECT_TRUE(opened.empty());
+
+    settings.copyText = [](const std::string&) { throw std::runtime_error("no display"); };
+    const auto refused = platform::desktopShareHandler(settings)(words);
+    EXPECT_FALSE(refused.ok());
+    EXPECT_NE(refused.error.find("no display"), std::string::npos) << refused.error;
 }

@@ -105,3 +105,11 @@ TEST_F(ShareLayerTest, WithoutAHandlerTheIntentIsOnlyRecorded) {
     EXPECT_EQ(layer().record()[0]["title"], "Title");
     EXPECT_EQ(noticeText(), "Shared");
 }
+
+TEST_F(ShareLayerTest, AnOutcomesOwnNoticeIsShownInsteadOfShared) {
+    install([](const platform::Intent&) {
+        return platform::ShareOutcome::to("the clipboard", "Copied to the clipboard");
+    });
+    layer().startActivity(sendIntent("a link"));
+    EXPECT_EQ(noticeText(), "Copied to the clipboard");
+}

@@ -1,0 +1,150 @@
+// Play with friends in the browser: the site and the rooms served by one ludo-server
+// (--site) on loopback, two phone pages that make a room and join it by its link, their
+// lobbies filling in, the host's start, and what a wrong code and a started room say.
+// Moves are checked against what the server sent (the page's WebSocket frames, read
+// through the browser's DevTools protocol). Needs LUDO_SERVER (the native ludo-server);
+// without it the file's tests are skipped.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const {spawn} = require('child_process');
+const {GamePage, colourShare, sleep, launch, phone, shotsFolder} = require('./game_page.cjs');
+
+const SERVER = process.env.LUDO_SERVER;
+const SITE = process.env.LUDO_WEB_SITE;
+const shots = shotsFolder();
+const skip = !SERVER || !fs.existsSync(SERVER) ? 'LUDO_SERVER names no ludo-server' : false;
+
+// Where things are, in design units (720 x 1280).
+const at = {
+  entry: [608, 60], createRoom: [360, 320], threeColours: [360, 320], yellowSeat: [480, 890],
+  createTheRoom: [360, 1040], start: [230, 1110],
+};
+const area = {
+  dot: (row) => [612, 415 + row * 120, 632, 435 + row * 120],  // a lobby seat's online dot
+  message: [60, 755, 660, 825],  // the start's message
+};
+const colours = {online: [102, 187, 106], note: [255, 213, 79]};
+
+// ludo-server on a free loopback port, serving the built site and the rooms.
+async function startServer() {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'ludo-friends-'));
+  const portFile = path.join(folder, 'port');
+  const log = fs.openSync(path.join(folder, 'server.log'), 'a');
+  const child = spawn(SERVER, ['--port', '0', '--host', '127.0.0.1', '--site', SITE, '--data-dir',
+    path.join(folder, 'data'), '--port-file', portFile, '--computer-delay-ms', '30'],
+  {stdio: ['ignore', 'ignore', log]});
+  for (let i = 0; i < 200 && !fs.existsSync(portFile); i++) await sleep(50);
+  assert.ok(fs.existsSync(portFile), 'ludo-server started: see ' + folder);
+  const port = Number(fs.readFileSync(portFile, 'utf8').trim());
+  return {child, folder, base: `http://127.0.0.1:${port}/`};
+}
+
+// Opens the game on a phone in `context`, with every frame the server sends it kept in
+// `received` (parsed), from before the page's first WebSocket.
+async function openPhone(context, url) {
+  const page = await context.newPage();
+  await page.setViewport(phone);
+  const game = new GamePage(page);
+  game.received = [];
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Network.enable');
+  cdp.on('Network.webSocketFrameReceived', (e) => {
+    try {
+      game.received.push(JSON.parse(e.response.payloadData));
+    } catch {
+      // not a room message
+    }
+  });
+  await page.goto(url, {waitUntil: 'load', timeout: 60000});
+  await game.settled();
+  return game;
+}
+
+// The first frame the server sent `game` that `matches`, waited for up to `seconds`.
+async function frame(game, matches, what, seconds = 15) {
+  const end = Date.now() + seconds * 1000;
+  for (;;) {
+    const found = game.received.find(matches);
+    if (found) return found;
+    assert.ok(Date.now() < end, `${what}; the server sent: ${JSON.stringify(game.received).slice(-800)}`);
+    await sleep(100);
+  }
+}
+
+let server = null, browser = null, code = null;
+test.before(async () => {
+  if (skip) return;
+  server = await startServer();
+  browser = await launch();
+});
+test.after(async () => {
+  if (browser) await browser.close();
+  if (server) server.child.kill('SIGTERM');
+});
+
+test('two phones: one makes a room, the other joins by its link, the lobbies fill in, the host starts', {skip}, async () => {
+  const hostContext = await browser.createBrowserContext();
+  const guestContext = await browser.createBrowserContext();
+  try {
+    const host = await openPhone(hostContext, server.base + '?no-ads');
+    await host.tap(...at.entry);
+    await host.tap(...at.createRoom);
+    await host.tap(...at.threeColours);
+    await host.tap(...at.yellowSeat);
+    await host.tap(...at.yellowSeat);
+    await host.tap(...at.createTheRoom);
+    const welcome = await frame(host, (m) => m.t === 'welcome', 'the room is made');
+    code = welcome.code;
+    assert.match(code, /^[A-Z0-9]{6}$/);
+    assert.strictEqual(welcome.seat, 'red');
+    const made = await frame(host, (m) => m.t === 'lobby', 'the lobby comes');
+    assert.deepStrictEqual(made.seats.map((s) => [s.colour, s.kind]),
+                           [['red', 'person'], ['blue', 'person'], ['yellow', 'normal']]);
+
+    // The invitation's link joins the room from the first screen.
+    const guest = await openPhone(guestContext, server.base + '?no-ads&room=' + code.toLowerCase());
+    const seated = await frame(guest, (m) => m.t === 'welcome', 'the link joins the room');
+    assert.strictEqual(seated.seat, 'blue');
+    await frame(host, (m) => m.t === 'lobby' && m.seats[1].taken, 'the host hears of the friend');
+    await frame(host, (m) => m.t === 'presence' && m.seats.some((s) => s.colour === 'blue' && s.state === 'online'),
+                'the friend is online');
+    await sleep(500);
+    const lobby = await host.shot(path.join(shots, 'web-phone-lobby.png'));
+    assert.ok(colourShare(lobby, area.dot(0), colours.online) > 0.4, "the host's own dot is green");
+    assert.ok(colourShare(lobby, area.dot(1), colours.online) > 0.4, "the friend's dot is green");
+    const guestLobby = await guest.shot();
+    assert.ok(colourShare(guestLobby, area.dot(0), colours.online) > 0.4, 'the friend sees the host online');
+
+    await host.tap(...at.start);
+    await frame(host, (m) => m.t === 'turn' && m.colour === 'red', "the match starts with red's turn");
+    await frame(guest, (m) => m.t === 'turn' && m.colour === 'red', 'the friend hears of the start');
+    for (const g of [host, guest])
+      assert.deepStrictEqual(g.problems.filter((p) => !/referenced object is missing/.test(p)), []);
+  } finally {
+    await hostContext.close();
+    await guestContext.close();
+  }
+});
+
+test('a wrong code and a started room each say so on the start', {skip}, async () => {
+  const context = await browser.createBrowserContext();
+  try {
+    const cases = [['ZZZZZ2', 'unknown-room']];
+    if (code) cases.push([code, 'started']);
+    for (const [room, expected] of cases) {
+      const game = await openPhone(context, server.base + '?no-ads&room=' + room);
+      const refused = await frame(game, (m) => m.t === 'error', `the join of ${room} is refused`);
+      assert.strictEqual(refused.code, expected);
+      await sleep(300);
+      const seen = await game.shot(path.join(shots, `web-phone-join-${expected}.png`));
+      assert.ok(colourShare(seen, area.message, colours.note, 60) > 0.02, `the start shows the ${expected} message`);
+      await game.page.close();
+    }
+  } finally {
+    await context.close();
+  }
+});
