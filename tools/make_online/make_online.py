@@ -66,9 +66,9 @@ def panel(scene, oid, name, active=False):
 def first_screen():
     scene = ExtraScene()
     scene.add("online-entry", "Friends Entry", (0, 0), (0, 0), [component("FriendsEntry")])
-    # Beside the title, clear of the mode buttons under it.
-    control(scene, "online-entry-open", "Play With Friends", (608, 60), (200, 96),
-            "Play with\nfriends", [("online-entry", "OpenFriends")], fill=FRIENDS, font_size=26)
+    # Right of the title and its line, above the mode buttons.
+    control(scene, "online-entry-open", "Play With Friends", (626, 58), (168, 88),
+            "Play with\nfriends", [("online-entry", "OpenFriends")], fill=FRIENDS, font_size=24)
     return scene
 
 
