@@ -15,6 +15,15 @@ namespace server {
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
+namespace {
+
+// Under load the store's commits begin 2 ms apart, each keeping what the loop handed over
+// meanwhile: an answer waits at most that much longer, and the commits' pages are written
+// a few times less often.
+constexpr std::chrono::microseconds kCommitSpacing{2000};
+
+}  // namespace
+
 Server::Server(const ServerOptions& options, RoomStore& store, RoomHost& host)
     : options_(options),
       store_(store),
@@ -53,7 +62,8 @@ Server::Server(const ServerOptions& options, RoomStore& store, RoomHost& host)
                 exitStatus_ = 1;
                 shutdown();
             });
-        });
+        },
+        kCommitSpacing);
 }
 
 Server::~Server() = default;

@@ -5,6 +5,9 @@
 // (the server posts it onto the loop) with the commit's time in milliseconds (none when
 // the batches wrote nothing). One batch at a time, in order: batches handed
 // over while one is committed wait and go together in the next commit (group commit).
+// Commits begin at least `spacing` apart: under load each gathers the batches of that
+// time (fewer, larger commits: a commit writes its tables' last pages whatever its size),
+// and a batch after a quiet spell is committed at once.
 //
 // A failed commit is fatal to the batch: `failed` is called with the reason and the
 // writer stops taking batches (the server then shuts down; a restart restores every
@@ -33,10 +36,12 @@ class StoreWriter {
     using Done = std::function<void(std::vector<Payload>, std::optional<double> commitMs)>;
     using Failed = std::function<void(const std::string&)>;
 
-    StoreWriter(RoomStore& store, Done done, Failed failed)
+    StoreWriter(RoomStore& store, Done done, Failed failed,
+                std::chrono::microseconds spacing = std::chrono::microseconds(0))
         : store_(store),
           done_(std::move(done)),
           failed_(std::move(failed)),
+          spacing_(spacing),
           thread_([this] { run(); }) {}
 
     ~StoreWriter() {
@@ -67,6 +72,7 @@ class StoreWriter {
                 std::unique_lock lock(mutex_);
                 wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
                 if (queue_.empty()) return;  // stopping, and everything handed over is kept
+                wake_.wait_until(lock, lastCommit_ + spacing_, [&] { return stopping_; });
                 batches.swap(queue_);
             }
             std::vector<RoomWrite> writes;
@@ -80,6 +86,7 @@ class StoreWriter {
             try {
                 if (!writes.empty()) {
                     const auto started = std::chrono::steady_clock::now();
+                    lastCommit_ = started;
                     store_.commit(writes);
                     commitMs = std::chrono::duration<double, std::milli>(
                                    std::chrono::steady_clock::now() - started)
@@ -97,6 +104,8 @@ class StoreWriter {
     RoomStore& store_;
     Done done_;
     Failed failed_;
+    const std::chrono::microseconds spacing_;
+    std::chrono::steady_clock::time_point lastCommit_{};
     std::mutex mutex_;
     std::condition_variable wake_;
     std::vector<Batch> queue_;
