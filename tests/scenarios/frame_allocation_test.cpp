@@ -16,6 +16,7 @@
 #include "platform/backends/sdl/internal/frame_painter.h"
 #include "platform/backends/sdl/internal/sdl_canvas.h"
 #include "platform/draw/frame_recorder.h"
+#include "platform/draw/shape_painter.h"
 #include "support/counting_allocations.h"
 
 namespace {
@@ -68,6 +69,16 @@ class FrameAllocations : public emote_scenario::SceneTest {
         return allocating;
     }
 
+    // How many pixels of the frame on the surface change when it is painted again whole.
+    int pixelsAWholeFrameChanges() {
+        const auto* pixels = static_cast<const uint32_t*>(surface_->pixels);
+        const std::vector<uint32_t> before(pixels, pixels + surface_->h * surface_->pitch / 4);
+        painter_->paint(true);
+        int differ = 0;
+        for (size_t i = 0; i < before.size(); ++i) differ += before[i] != pixels[i];
+        return differ;
+    }
+
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlCanvas> canvas_;
@@ -102,13 +113,43 @@ TEST_F(FrameAllocations, FramesDrawnInPartLookLikeFramesDrawnWhole) {
     for (int round = 0; round < 4; ++round) {
         paintedFrames(37);
         ASSERT_GT(painter_->partialFrames(), 0);
-        const auto* pixels = static_cast<const uint32_t*>(surface_->pixels);
-        const std::vector<uint32_t> partial(pixels, pixels + surface_->h * surface_->pitch / 4);
-        painter_->paint(true);
-        int differ = 0;
-        for (size_t i = 0; i < partial.size(); ++i) differ += partial[i] != pixels[i];
-        EXPECT_EQ(differ, 0) << "round " << round;
+        EXPECT_EQ(pixelsAWholeFrameChanges(), 0) << "round " << round;
     }
+}
+
+// At rest the breathing frame around red's yard and its turn badge are copied back from
+// the pixels kept for each step of the pulse, and look as drawn: every step of a period,
+// then drawn whole, changes no pixel. Only the pulse's areas are painted. When what lies
+// under the frame changes (the offer of the rules over its lower side closes), the kept
+// pixels are forgotten and the frame looks as drawn again.
+TEST_F(FrameAllocations, APulseAtRestIsCopiedBackAndLooksAsDrawn) {
+    ASSERT_TRUE(painter_);
+    auto aPeriodLooksDrawn = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (int step = 0; step < platform::kPulseSteps; ++step) {
+            paintedFrames(1);
+            const auto* painted = painter_->paintedAreas();
+            ASSERT_TRUE(painted) << "drawn in part";
+            float size = 0;
+            for (const platform::Rect& a : *painted) size += a.w * a.h;
+            EXPECT_LT(size, 0.1f * surface_->w * surface_->h) << "the pulse's bands, " << step;
+            EXPECT_EQ(pixelsAWholeFrameChanges(), 0) << "step " << step;
+        }
+    };
+    paintedFrames(platform::kPulseSteps + 4);  // one period: every step kept
+    const long long keptBefore = painter_->keptPulseAreas();
+    aPeriodLooksDrawn("at rest");
+    // The frame's four sides and the badge, every step.
+    EXPECT_GE(painter_->keptPulseAreas() - keptBefore, 5 * platform::kPulseSteps);
+    EXPECT_GT(painter_->pulseCache().bytes(), 0u);
+    EXPECT_LE(painter_->pulseCache().bytes(), platform::PulseCache::kDefaultMostBytes);
+
+    ASSERT_TRUE(object("Rules Offer").shown());
+    clickOn("Rules Offer Not Now");
+    paintedFrames(1);
+    ASSERT_FALSE(object("Rules Offer").shown());
+    aPeriodLooksDrawn("the offer closed");
+    aPeriodLooksDrawn("at rest again");
 }
 
 }  // namespace

@@ -6,36 +6,13 @@
 #include <string>
 
 #include "platform/core/game_object.h"
+#include "platform/draw/fingerprint.h"
+#include "platform/draw/shape_painter.h"
 #include "platform/ui/ui_widgets.h"
 
 namespace platform {
 
 namespace {
-
-// FNV-1a over the bytes of each value added.
-class Fingerprint {
-  public:
-    Fingerprint& add(const void* data, size_t size) {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (size_t i = 0; i < size; ++i) hash_ = (hash_ ^ bytes[i]) * 1099511628211ull;
-        return *this;
-    }
-    Fingerprint& add(float v) { return add(&v, sizeof v); }
-    Fingerprint& add(double v) { return add(&v, sizeof v); }
-    Fingerprint& add(int v) { return add(&v, sizeof v); }
-    Fingerprint& add(uint64_t v) { return add(&v, sizeof v); }
-    Fingerprint& add(bool v) { return add(&v, sizeof v); }
-    Fingerprint& add(const void* p) { return add(&p, sizeof p); }
-    Fingerprint& add(Rgba c) { return add(&c, sizeof c); }
-    Fingerprint& add(const std::string& s) {
-        return add(static_cast<uint64_t>(s.size())).add(s.data(), s.size());
-    }
-    Fingerprint& add(const Rect& r) { return add(r.x).add(r.y).add(r.w).add(r.h); }
-    uint64_t value() const { return hash_; }
-
-  private:
-    uint64_t hash_ = 1469598103934665603ull;
-};
 
 Rect unite(const Rect& a, const Rect& b) {
     const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
@@ -47,7 +24,8 @@ bool hasArea(const Rect& r) {
     return r.w > 0 && r.h > 0;
 }
 
-// Adds what a call paints: its area, or the four sides of a hollow one.
+}  // namespace
+
 void addPainted(std::vector<Rect>& out, const DrawCall& call) {
     const Rect& a = call.area;
     if (!hasArea(a)) return;
@@ -61,6 +39,8 @@ void addPainted(std::vector<Rect>& out, const DrawCall& call) {
     out.push_back({a.x, a.y + t, t, a.h - 2 * t});
     out.push_back({a.x + a.w - t, a.y + t, t, a.h - 2 * t});
 }
+namespace {
+
 // Adds what changes when a call goes from `old` to `now`. Two hollow frames give the
 // ring between the outer edge of either and the inner edge of both, as four sides that
 // only touch: a frame that breathes then changes a thin ring, where the areas of each
@@ -105,10 +85,38 @@ bool overlaps(const Rect& a, const Rect& b) {
     return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
+void mergeOverlapping(std::vector<Rect>& areas, float mostGrowth) {
+    auto size = [](const Rect& r) { return r.w * r.h; };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < areas.size() && !merged; ++i)
+            for (size_t j = i + 1; j < areas.size(); ++j) {
+                if (!overlaps(areas[i], areas[j])) continue;
+                const Rect both = unite(areas[i], areas[j]);
+                if (size(both) > mostGrowth * (size(areas[i]) + size(areas[j]))) continue;
+                areas[i] = both;
+                areas.erase(areas.begin() + static_cast<long>(j));
+                merged = true;
+                break;
+            }
+    }
+}
+
 void FrameRecorder::begin() {
     // Swapped, not moved: both lists keep their room, so recording allocates nothing.
     std::swap(previous_, calls_);
     calls_.clear();
+}
+
+DrawCall& FrameRecorder::add(DrawCall::Kind kind, const Component& widget, const Rect& rect,
+                             uint64_t look) {
+    DrawCall& call = calls_.emplace_back();
+    call.kind = kind;
+    call.widget = &widget;
+    call.id = identity(widget);
+    call.rect = rect;
+    call.look = look;
+    return call;
 }
 
 void FrameRecorder::clear(Rgba colour) {
@@ -125,9 +133,8 @@ void FrameRecorder::drawImage(const Image& image, const Rect& rect) {
     for (const Vec3& p : image.points) f.add(p.x).add(p.y);
     if (image.texture)
         f.add(static_cast<const void*>(image.texture.get())).add(image.texture->version());
-    if (image.pulse) f.add(time);
-    calls_.push_back(
-        {DrawCall::Kind::Image, &image, identity(image), rect, false, {}, f.value(), {}});
+    DrawCall& call = add(DrawCall::Kind::Image, image, rect, f.value());
+    if (image.pulse) call.pulse = pulseStep(time);
 }
 
 void FrameRecorder::drawLabel(const Label& label, const Rect& rect) {
@@ -139,8 +146,7 @@ void FrameRecorder::drawLabel(const Label& label, const Rect& rect) {
         .add(label.color)
         .add(label.align)
         .add(label.bold);
-    calls_.push_back(
-        {DrawCall::Kind::Label, &label, identity(label), rect, false, {}, f.value(), {}});
+    add(DrawCall::Kind::Label, label, rect, f.value());
 }
 
 void FrameRecorder::drawTextInput(const TextInput& input, const Rect& rect, bool focused) {
@@ -149,8 +155,7 @@ void FrameRecorder::drawTextInput(const TextInput& input, const Rect& rect, bool
     f.add(focused);
     // The caret blinks: its phase is part of the look while the field has the focus.
     if (focused) f.add(std::fmod(time, 1.0) < 0.6);
-    calls_.push_back(
-        {DrawCall::Kind::TextInput, &input, identity(input), rect, focused, {}, f.value(), {}});
+    add(DrawCall::Kind::TextInput, input, rect, f.value()).focused = focused;
 }
 
 void FrameRecorder::replay(Canvas& target, const Rect* within) const {
@@ -228,18 +233,7 @@ bool findChangedAreas(const std::vector<DrawCall>& before, const std::vector<Dra
     for (size_t i = 0; i < before.size(); ++i)
         if (before[i].id && !kept[i]) addPainted(areas, before[i]);
 
-    // Merge overlapping areas until none overlap.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (size_t i = 0; i < areas.size() && !merged; ++i)
-            for (size_t j = i + 1; j < areas.size(); ++j)
-                if (overlaps(areas[i], areas[j])) {
-                    areas[i] = unite(areas[i], areas[j]);
-                    areas.erase(areas.begin() + static_cast<long>(j));
-                    merged = true;
-                    break;
-                }
-    }
+    mergeOverlapping(areas);
     float total = 0;
     for (const Rect& r : areas) total += r.w * r.h;
     return total <= wholeFraction * screen.w * screen.h;

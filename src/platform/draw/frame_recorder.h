@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -24,8 +25,14 @@ struct DrawCall {
     Rect rect;             // design units
     bool focused = false;  // text inputs
     Rgba colour;           // clears
-    uint64_t look = 0;     // fingerprint of everything that decides the pixels
-    Rect area;             // pixels it may paint, filled in by whoever draws it
+    // Fingerprint of everything that decides the pixels, but for a pulse's step.
+    uint64_t look = 0;
+    // A pulsing image's step of the pulse (pulseStep), which with `look` decides its
+    // pixels; -1 for everything else.
+    int pulse = -1;
+    // Pixels it may paint, filled in by whoever draws it; for a pulsing image, at every
+    // step of its pulse.
+    Rect area;
     // When > 0 it paints only a band this many pixels wide inside the edge of `area` (an
     // empty frame), so a change to it touches that band only.
     float hollow = 0;
@@ -51,6 +58,8 @@ class FrameRecorder : public Canvas {
     void drawTextInput(const TextInput& input, const Rect& rect, bool focused) override;
 
   private:
+    DrawCall& add(DrawCall::Kind kind, const Component& widget, const Rect& rect, uint64_t look);
+
     std::vector<DrawCall> calls_, previous_;
 };
 
@@ -75,5 +84,14 @@ bool findChangedAreas(const std::vector<DrawCall>& before, const std::vector<Dra
 
 // Whether two rectangles overlap (touching edges do not).
 bool overlaps(const Rect& a, const Rect& b);
+
+// Adds the areas a call (with its area measured) paints: its area, or the four sides of
+// a hollow one.
+void addPainted(std::vector<Rect>& out, const DrawCall& call);
+// Merges overlapping areas into the rectangle round both until none overlap, but for
+// two whose rectangle would be more than `mostGrowth` times the two together (the
+// sides of a frame, which overlap at the corners, are then kept apart).
+void mergeOverlapping(std::vector<Rect>& areas,
+                      float mostGrowth = std::numeric_limits<float>::infinity());
 
 }  // namespace platform

@@ -213,10 +213,28 @@ Rgba faded(Rgba c, float alpha) {
     return {c.r, c.g, c.b, static_cast<uint8_t>(std::clamp(c.a * alpha, 0.0f, 255.0f))};
 }
 
+int pulseStep(double time) {
+    if (!std::isfinite(time)) return 0;
+    // A hair over the step's start, so that a time on a boundary (1.2 s) is not taken
+    // for the end of the step before it through rounding.
+    const double steps = std::floor(time * (kPulseSteps / kPulsePeriod) + 1e-6);
+    const double step = std::fmod(steps, static_cast<double>(kPulseSteps));
+    return static_cast<int>(step < 0 ? step + kPulseSteps : step);
+}
+
+namespace {
+
+// How far the pulse at `time` is through its period, 0 <= turn < 1, in whole steps.
+double pulseTurn(double time) {
+    return pulseStep(time) / static_cast<double>(kPulseSteps);
+}
+
+}  // namespace
+
 Pulse pulseOf(const Image& image, double time) {
     if (!image.pulse) return {};
-    const float phase = static_cast<float>(0.5 - 0.5 * std::cos(2 * kPi * time / kPulsePeriod));
-    return {1 + 0.08f * phase, 1 - 0.35f * phase};
+    const float phase = static_cast<float>(0.5 - 0.5 * std::cos(2 * kPi * pulseTurn(time)));
+    return {1 + kPulseGrowth * phase, 1 - 0.35f * phase};
 }
 
 Rect grownAbout(const Rect& r, float grow) {
@@ -278,7 +296,7 @@ void paintShape(Mesh& mesh, const Image& image, const Rect& pixelRect, float sca
         const float thickness = lineWidth > 0 ? lineWidth : 0.12f * std::min(w, h);
         mesh.stroke(to.place(ellipse(w / 2, h / 2)), thickness, fill, kFeather);
         if (image.pulse) {
-            const float p = static_cast<float>(std::fmod(time, kPulsePeriod) / kPulsePeriod);
+            const float p = static_cast<float>(pulseTurn(time));
             const float spread = 1 + 0.3f * p;
             mesh.stroke(to.place(ellipse(w / 2 * spread, h / 2 * spread)), thickness * 0.5f,
                         faded(image.color, 0.6f * (1 - p)), kFeather);

@@ -17,7 +17,9 @@
 //                `outline` is transparent).
 //   "none"       nothing (the object only takes clicks). An unknown name draws "rect".
 // `pulse` makes any shape breathe (grow by up to 8 % and fade to 65 % and back, every
-// 1.2 s of game time); a pulsing ring also sends out a fading ripple.
+// 1.2 s of game time); a pulsing ring also sends out a fading ripple. A pulse moves in
+// 36 steps a period, 30 a second (the game's frame rate), so a pulsing shape has 36
+// looks, the same every period, which a painter may keep.
 // Edges are anti-aliased by a one-pixel feather, except unrotated rectangles.
 #pragma once
 
@@ -31,6 +33,11 @@
 namespace platform {
 
 inline constexpr double kPulsePeriod = 1.2;
+inline constexpr int kPulseSteps = 36;
+inline constexpr float kPulseGrowth = 0.08f;  // how much larger a pulse makes a shape, at most
+
+// The step of the pulse at `time` (game seconds): 0 .. kPulseSteps - 1, 0 at time 0.
+int pulseStep(double time);
 
 // Adds the shape of `image` in `pixelRect` (pixels) to `mesh`. `scale` is pixels per
 // design unit (for outline widths, corner radii and polygon points); `time` is the

@@ -62,22 +62,25 @@ TEST(FrameRecorder, AppearingAndVanishingWidgetsAndPulsesCount) {
     ASSERT_EQ(areas->size(), 1u);
     EXPECT_FLOAT_EQ((*areas)[0].x, 300);
 
-    const auto pulsing = frame(r, {{&ring, {10, 10, 20, 20}}}, 0.0);
-    const auto later = frame(r, {{&ring, {10, 10, 20, 20}}}, 0.1);
+    // A pulse's step is carried beside the look: its areas are painted apart.
+    const auto pulsing = frame(r, {{&ring, {10, 10, 20, 20}}, {&a, {0, 0, 100, 100}}}, 0.0);
+    const auto later = frame(r, {{&ring, {10, 10, 20, 20}}, {&a, {0, 0, 100, 100}}}, 0.1);
+    EXPECT_EQ(pulsing[0].pulse, 0);
+    EXPECT_EQ(later[0].pulse, 3);
+    EXPECT_EQ(later[1].pulse, -1) << "no pulse";
     areas = changedAreas(pulsing, later, kScreen);
     ASSERT_TRUE(areas);
-    EXPECT_EQ(areas->size(), 1u) << "a pulsing image changes with time";
+    EXPECT_TRUE(areas->empty()) << "a pulse's step alone changes no look";
 }
 
 TEST(FrameRecorder, AHollowFrameChangesOnlyAlongItsEdgeAndBigOrReorderedChangesRedrawAll) {
     Image frameImage, under;
     FrameRecorder r;
-    // The frame breathes: it reaches `grow` pixels further out on every side.
-    auto record = [&](double time, float grow = 0) {
+    // The frame changes colour and reaches `grow` pixels further out on every side.
+    auto record = [&](Rgba colour, float grow = 0) {
         r.begin();
-        r.time = time;
         r.drawImage(under, {100, 100, 100, 100});
-        frameImage.pulse = true;
+        frameImage.outline = colour;
         r.drawImage(frameImage, {0, 0, 300, 300});
         r.calls()[0].area = r.calls()[0].rect;
         r.calls()[1].area = {-grow, -grow, 300 + 2 * grow, 300 + 2 * grow};
@@ -85,7 +88,7 @@ TEST(FrameRecorder, AHollowFrameChangesOnlyAlongItsEdgeAndBigOrReorderedChangesR
         return r.calls();
     };
     for (const float grow : {0.0f, 3.0f}) {
-        const auto first = record(0), second = record(0.1, grow);
+        const auto first = record({0, 0, 0, 255}), second = record({9, 9, 9, 255}, grow);
         auto areas = changedAreas(first, second, kScreen);
         ASSERT_TRUE(areas);
         EXPECT_EQ(areas->size(), 4u) << "four sides, grown by " << grow;

@@ -141,7 +141,7 @@ bool SdlCanvas::paintsAllOf(const DrawCall& call, const SDL_Rect& area) const {
            px.y + px.h >= area.y + area.h;
 }
 
-void SdlCanvas::beginArea(const Rect& px, const DrawCall* first) {
+SDL_Rect SdlCanvas::areaPixels(const Rect& px) const {
     const SDL_Rect content = contentRect();
     const SDL_Rect wanted{
         static_cast<int>(std::floor(px.x)), static_cast<int>(std::floor(px.y)),
@@ -149,6 +149,11 @@ void SdlCanvas::beginArea(const Rect& px, const DrawCall* first) {
         static_cast<int>(std::ceil(px.y + px.h)) - static_cast<int>(std::floor(px.y))};
     SDL_Rect area;
     if (!SDL_IntersectRect(&content, &wanted, &area)) area = {0, 0, 0, 0};
+    return area;
+}
+
+void SdlCanvas::beginArea(const Rect& px, const DrawCall* first) {
+    const SDL_Rect area = areaPixels(px);
     SDL_RenderSetClipRect(renderer_, &area);
     if (!first || !paintsAllOf(*first, area)) fillOpaque(area, kBackdropColour);
 }
@@ -195,24 +200,25 @@ void SdlCanvas::measure(DrawCall& call) {
             hh = std::max(hh, r);
         }
     }
+    // The area holds every step of a pulse, so that it stays the same from step to step.
     float grow = 1;
     if (image.pulse) grow = image.shape == "ring" ? 1.45f : 1.1f;  // ripple, breathing
     if (image.shape == "pawn") grow = std::max(grow, 1.08f);       // its shadow
-    // A rectangle breathes by growing about its centre, no more: its area now is the
-    // rectangle grown by the pulse of this moment, so a pulsing frame changes only a
-    // thin band from one frame to the next.
-    if (image.shape == "rect" || image.shape == "roundrect") grow = pulseOf(image, time).grow;
+    // A rectangle breathes by growing about its centre, no more.
+    if (image.shape == "rect" || image.shape == "roundrect")
+        grow = image.pulse ? 1 + kPulseGrowth : 1;
     const float cx = px.x + px.w / 2, cy = px.y + px.h / 2;
     const float aw = hw * grow + kEdge, ah = hh * grow + kEdge;
     call.area = {cx - aw, cy - ah, 2 * aw, 2 * ah};
-    // An empty frame (no fill, only its outline) paints a band along its edge.
+    // An empty frame (no fill, only its outline) paints a band along its edge: from its
+    // outer edge at its largest to its inner edge at its smallest.
     const bool frame = (image.shape == "rect" || image.shape == "roundrect") && !turned &&
                        image.color.a == 0 && !image.texture && image.picture.empty();
     if (frame) {
         const float line = image.outlineWidth * box_.scale;
         const float corner =
             image.shape == "roundrect" ? 0.3f * image.cornerRadius * box_.scale * grow : 0;
-        call.hollow = (aw - hw * grow) + line + corner + 1;
+        call.hollow = kEdge + std::max(hw, hh) * (grow - 1) + line + corner + 1;
     }
 }
 
@@ -282,6 +288,43 @@ bool SdlCanvas::drawDirect(const Draw& draw) {
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     return true;
+}
+
+namespace {
+
+// Whether `area` lies within the target and holds `count` pixels.
+bool holds(const PixelTarget& target, const SDL_Rect& area, size_t count) {
+    return area.x >= 0 && area.y >= 0 && area.w > 0 && area.h > 0 &&
+           area.x + area.w <= target.width && area.y + area.h <= target.height &&
+           count == static_cast<size_t>(area.w) * static_cast<size_t>(area.h);
+}
+
+}  // namespace
+
+bool SdlCanvas::readPixels(const SDL_Rect& area, std::span<uint32_t> out) {
+    SDL_RenderSetClipRect(renderer_, &area);  // drawDirect copies nothing outside the clip
+    bool copied = false;
+    const bool direct = drawDirect([&](const PixelTarget& target) {
+        if (!holds(target, area, out.size())) return;
+        for (int y = 0; y < area.h; ++y)
+            std::copy_n(target.row(area.y + y) + area.x, area.w,
+                        out.begin() + static_cast<ptrdiff_t>(y) * area.w);
+        copied = true;
+    });
+    return direct && copied;
+}
+
+bool SdlCanvas::writePixels(const SDL_Rect& area, std::span<const uint32_t> in) {
+    SDL_RenderSetClipRect(renderer_, &area);  // drawDirect copies nothing outside the clip
+    bool copied = false;
+    const bool direct = drawDirect([&](const PixelTarget& target) {
+        if (!holds(target, area, in.size())) return;
+        for (int y = 0; y < area.h; ++y)
+            std::copy_n(in.begin() + static_cast<ptrdiff_t>(y) * area.w, area.w,
+                        target.row(area.y + y) + area.x);
+        copied = true;
+    });
+    return direct && copied;
 }
 
 void SdlCanvas::flush() {

@@ -1,10 +1,13 @@
 // Paints a recorded frame onto the desktop canvas with as little work as it can: not at
 // all when it looks like the last one, only the changed areas when the renderer keeps
-// its pixels between frames (the software renderer), else the whole frame.
+// its pixels between frames (the software renderer), else the whole frame. There, the
+// areas of pulsing highlights are copied back from the pixels kept for each step of the
+// pulse while nothing else drawn there changes (PulseCache).
 #pragma once
 
 #include "platform/backends/sdl/internal/sdl_canvas.h"
 #include "platform/draw/frame_recorder.h"
+#include "platform/draw/pulse_cache.h"
 
 namespace platform::sdl {
 
@@ -22,22 +25,31 @@ class FramePainter {
     void wholeNext() { wholeNext_ = true; }
     // The pixel areas the last paint drew, when it drew only them; nullptr when it drew
     // the whole frame (or nothing).
-    const std::vector<Rect>* paintedAreas() const { return lastPartial_ ? &areas_ : nullptr; }
+    const std::vector<Rect>* paintedAreas() const { return lastPartial_ ? &painted_ : nullptr; }
 
     // Counts, for tests and measurements.
     long long wholeFrames() const { return wholeFrames_; }
     long long partialFrames() const { return partialFrames_; }
     long long skippedFrames() const { return skippedFrames_; }
+    // Pulsing areas copied from the kept pixels instead of drawn.
+    long long keptPulseAreas() const { return keptPulseAreas_; }
+    const PulseCache& pulseCache() const { return pulses_; }
 
   private:
+    // Draws the pulsing areas at the pulse's `step`: copied back where kept, else drawn
+    // and kept.
+    void paintPulses(int step, const DrawCall* first);
+
     SdlCanvas& canvas_;
     FrameRecorder& recorder_;
     bool keepsPixels_;
     bool wholeNext_ = true;
     bool lastPartial_ = false;
-    std::vector<Rect> areas_;
+    int shownStep_ = -1;  // the pulse's step on screen; -1 when nothing pulses
+    std::vector<Rect> areas_, pulseAreas_, painted_;
     ChangeScratch scratch_;
-    long long wholeFrames_ = 0, partialFrames_ = 0, skippedFrames_ = 0;
+    PulseCache pulses_;
+    long long wholeFrames_ = 0, partialFrames_ = 0, skippedFrames_ = 0, keptPulseAreas_ = 0;
 };
 
 }  // namespace platform::sdl

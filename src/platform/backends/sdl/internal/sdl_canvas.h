@@ -60,6 +60,15 @@ class SdlCanvas : public Canvas {
     void fitTo(double gameTime);
     // Starts redrawing only `pixels` (after fitTo): clips to it and clears it.
     void beginArea(const Rect& pixels, const DrawCall* first = nullptr);
+    // The whole pixels that beginArea(pixels) redraws: `pixels` rounded outwards, within
+    // the design area (empty when it lies outside).
+    SDL_Rect areaPixels(const Rect& pixels) const;
+    // Copies the pixels of `area` (within the surface) out of the software renderer's
+    // surface into `out`, or from `in` into it: area.w * area.h of them, row by row.
+    // False, with nothing copied, without such a surface or when the sizes differ. Both
+    // clip later drawing to `area` (beginArea and beginFrame set the clip again).
+    bool readPixels(const SDL_Rect& area, std::span<uint32_t> out);
+    bool writePixels(const SDL_Rect& area, std::span<const uint32_t> in);
     // Sets the pixels a recorded call may paint, `area` and `hollow` (after fitTo; only
     // during its frame).
     void measure(DrawCall& call);
