@@ -11,9 +11,10 @@
 #
 #   bench/server/run_cluster_load.sh [ROOMS] [NODES] [PAIRS]   (default 10000 4 1)
 #
-# CORES: the cores to use, one per process, as a taskset list (default 1-14, from the
-# first: nats-server, the nodes, the bots). LOAD_ARGS adds arguments to every ludo-load
-# (e.g. "--measure 60"); LEASE_MS sets the nodes' lease (default 9000).
+# CORES: the cores to use as a taskset list (default 1-14), handed out from the first:
+# NATS_CORES to nats-server (default 1), NODE_CORES to each node (default 1), one to each
+# bots' process. LOAD_ARGS adds arguments to every ludo-load (e.g. "--measure 60");
+# LEASE_MS sets the nodes' lease (default 9000).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 rooms=${1:-10000}
@@ -27,10 +28,20 @@ for part in sys.argv[1].split(","):
     a, _, b = part.partition("-")
     out += range(int(a), int(b or a) + 1)
 print("\n".join(map(str, out)))' "${CORES:-1-14}")
-if ((${#cores[@]} < 2 * nodes + 1)); then
-  echo "run_cluster_load: $((2 * nodes + 1)) cores needed (CORES=${CORES:-1-14})" >&2
+nats_cores=${NATS_CORES:-1}
+node_cores=${NODE_CORES:-1}
+needed=$((nats_cores + nodes * node_cores + nodes))
+if ((${#cores[@]} < needed)); then
+  echo "run_cluster_load: $needed cores needed (CORES=${CORES:-1-14})" >&2
   exit 2
 fi
+cores_from() {  # cores_from FIRST COUNT: a taskset list of cores[FIRST..FIRST+COUNT-1]
+  local IFS=,
+  echo "${cores[*]:$1:$2}"
+}
+nats_set=$(cores_from 0 "$nats_cores")
+node_set() { cores_from $((nats_cores + $1 * node_cores)) "$node_cores"; }
+bots_set() { cores_from $((nats_cores + nodes * node_cores + $1)) 1; }
 per_node=$((rooms / nodes))
 ./scripts/configure_preset.sh release >/dev/null
 cmake --build --preset release -j4 --target ludo-server ludo-load >/dev/null
@@ -80,7 +91,7 @@ other_cpu_of() { sed -n "s/.*steady: other processes' CPU \([0-9.]*\) s.*/\1/p" 
 cluster_run() {  # cluster_run RUN
   local run=$1 dir=$work/cluster$1
   mkdir -p "$dir/nats/ports"
-  taskset -c "${cores[0]}" nats-server -js -a 127.0.0.1 -p -1 -sd "$dir/nats/store" \
+  taskset -c "$nats_set" nats-server -js -a 127.0.0.1 -p -1 -sd "$dir/nats/store" \
     -l "$dir/nats/log" --ports_file_dir "$dir/nats/ports" &
   local nats_pid=$!
   pids+=("$nats_pid")
@@ -94,7 +105,7 @@ cluster_run() {  # cluster_run RUN
   for ((i = 0; i < nodes; i++)); do
     local port
     port=$(free_port)
-    taskset -c "${cores[$((1 + i))]}" "$bin/ludo-server" --port "$port" --host 127.0.0.1 \
+    taskset -c "$(node_set "$i")" "$bin/ludo-server" --port "$port" --host 127.0.0.1 \
       --nats "nats://127.0.0.1:$nats_port" --node "n$i" \
       --public-url "ws://127.0.0.1:$port/ws" --lease-ms "$lease_ms" \
       --max-sockets-per-address 1000000 --max-rooms 1000000 >"$dir/node$i.log" 2>&1 &
@@ -106,7 +117,7 @@ cluster_run() {  # cluster_run RUN
   local bots=()
   for ((i = 0; i < nodes; i++)); do
     # shellcheck disable=SC2086
-    taskset -c "${cores[$((1 + nodes + i))]}" "$bin/ludo-load" --mode real \
+    taskset -c "$(bots_set "$i")" "$bin/ludo-load" --mode real \
       --port "${node_ports[$i]}" --rooms "$per_node" --server-pid "${node_pids[$i]}" \
       --cost-pid "$nats_pid" --rtts "$dir/rtts$i" ${LOAD_ARGS:-} >"$dir/load$i.log" 2>&1 &
     bots+=($!)
@@ -169,14 +180,14 @@ cluster_run() {  # cluster_run RUN
 sqlite_run() {  # sqlite_run RUN: one node's share of the load on one server alone
   local run=$1 dir=$work/sqlite$1
   mkdir -p "$dir"
-  taskset -c "${cores[1]}" "$bin/ludo-server" --port 0 --host 127.0.0.1 --data-dir "$dir/data" \
+  taskset -c "$(node_set 0)" "$bin/ludo-server" --port 0 --host 127.0.0.1 --data-dir "$dir/data" \
     --port-file "$dir/port" --max-sockets-per-address 1000000 --max-rooms 1000000 \
     >"$dir/server.log" 2>&1 &
   local pid=$!
   pids+=("$pid")
   for _ in $(seq 200); do [ -s "$dir/port" ] && break; sleep 0.05; done
   # shellcheck disable=SC2086
-  taskset -c "${cores[$((1 + nodes))]}" "$bin/ludo-load" --mode real --port "$(cat "$dir/port")" \
+  taskset -c "$(bots_set 0)" "$bin/ludo-load" --mode real --port "$(cat "$dir/port")" \
     --rooms "$per_node" --server-pid "$pid" --rtts "$dir/rtts" ${LOAD_ARGS:-} >"$dir/load.log" 2>&1
   sed "s/^/sqlite: /" "$dir/load.log"
   read -r p50 p99 < <(percentiles "$dir/rtts")
