@@ -2,6 +2,8 @@
 // player's answers.
 #include "emotes/emotes_and_radio.h"
 
+#include <utility>
+
 #include "platform/core/random.h"
 #include "platform/core/services.h"
 
@@ -19,7 +21,22 @@ void SceneController::displayGifImageP1(int ChosenGifImgP1) {
     checkEmoteNumber(ChosenGifImgP1);
     ChosenGifImgPlyr1 = ChosenGifImgP1;
     copyPickerToSlot(ChosenGifImgP1, ChosenimgPlayer1);
+    if (relay_) {
+        relay_(ChosenGifImgP1);
+        return;
+    }
     invoke("displayGifImageP2", kAnswerDelaySeconds);
+}
+
+void SceneController::relayEmotes(std::function<void(int)> send) {
+    relay_ = std::move(send);
+    cancelInvoke();  // the timed answers of a local match
+}
+
+void SceneController::showOthersEmote(int k) {
+    checkEmoteNumber(k);
+    ChosenGifImgPlyr2 = k;
+    copyPickerToSlot(k, ChosenimgPlayer2);
 }
 
 void SceneController::displayGifImageP2() {

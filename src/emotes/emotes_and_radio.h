@@ -10,12 +10,14 @@
 // the first player's slot and asks for an answer 2.5 s later; the second player's slot
 // answers with a random emote (never the last one), then, from the scene start, after
 // 5 s and every 10.3 s. Every frame the visible picker images and both slots animate.
+// In an online match the exchange goes through the room instead (relayEmotes).
 //
 // Radio: a list of tracks on one audio source with a play/pause toggle, next and
 // previous, and an automatic next for when a track has ended.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,6 +93,14 @@ class SceneController : public platform::Component {
     // The second player's slot answers with a random emote from 0 to (picker images - 2).
     void displayGifImageP2();
 
+    // Online play: the player's emotes go to `send` (the other players of the room see
+    // them) instead of drawing an answer, and no timed answers come any more; what the
+    // others send is shown with showOthersEmote. Without a relay (every local match) the
+    // exchange is as above.
+    void relayEmotes(std::function<void(int)> send);
+    // Another player's emote k (0 to 7; anything else throws) in the second slot.
+    void showOthersEmote(int k);
+
     // Pauses a playing radio, otherwise plays it.
     void pauseMusicRadio();
     // "right": next track, "left": previous one, anything else: the same; past either
@@ -101,6 +111,7 @@ class SceneController : public platform::Component {
     void AutoNextMusicRadio();
 
   private:
+    std::function<void(int)> relay_;
     // The display step of emote k on `target`, with the shared accumulator.
     void displayEmote(int k, const platform::Handle<platform::Image>& target);
     // Puts what picker image k shows now into a player's slot.

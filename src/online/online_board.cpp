@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "emotes/emotes_and_radio.h"
 #include "match/game_manager.h"
 #include "online/online_match.h"
 #include "online/online_play.h"
@@ -54,7 +55,8 @@ const platform::TypeInfo& OnlineBoard::typeInfo() {
             .field("names", &OnlineBoard::names)
             .field("nameLift", &OnlineBoard::nameLift)
             .field("diceBox", &OnlineBoard::diceBox)
-            .field("diceBoxGrowth", &OnlineBoard::diceBoxGrowth);
+            .field("diceBoxGrowth", &OnlineBoard::diceBoxGrowth)
+            .field("emotes", &OnlineBoard::emotes);
     return info;
 }
 
@@ -177,7 +179,19 @@ void OnlineBoard::update() {
     if (!active_) return;
     auto* play = OnlinePlay::find(services().graph);
     if (!play || !play->hasSession()) return;
-    for (auto& h : play->takeBoardHappenings()) queue_.push_back(std::move(h));
+    for (auto& h : play->takeBoardHappenings()) {
+        // Emotes show as they come; the board's events wait their turn.
+        if (const auto* e = std::get_if<EmoteShown>(&h.message.body)) {
+            const RoomView& r = play->session().room();
+            auto* scene =
+                emotes.get() ? emotes.get()->getComponent<emotes::SceneController>() : nullptr;
+            const bool own = r.seat() && !r.spectator() && *r.seat() == e->colour;
+            if (scene && !own && e->emote >= 0 && e->emote < emotes::kEmoteCount)
+                scene->showOthersEmote(e->emote);
+            continue;
+        }
+        queue_.push_back(std::move(h));
+    }
     showWhoIsThere(play->session());
     const auto behind = std::count_if(queue_.begin(), queue_.end(), [&](const Happening& h) {
         return isEvent(h.message.body) && h.message.seq > lastShown_;
@@ -234,6 +248,15 @@ bool OnlineBoard::begin(OnlinePlay& play, match::GameManager& gm) {
     };
     gm.playOverNetwork(std::move(taps));
     active_ = true;
+    if (auto* scene =
+            emotes.get() ? emotes.get()->getComponent<emotes::SceneController>() : nullptr) {
+        // A spectator's emotes stay on this screen: the room takes none from it.
+        const bool watching = play.session().room().spectator();
+        scene->relayEmotes([s, watching](int k) {
+            auto* p = OnlinePlay::find(s->graph);
+            if (p && p->hasSession() && !watching) p->session().emote(k);
+        });
+    }
     if (platform::GameObject* box = diceBox.get()) {
         platform::Vec2 size = box->size();
         size.y += diceBoxGrowth;

@@ -84,6 +84,8 @@ class OnlineBoard : public platform::Component {
     // the verdict line; commitmentLine is then the panel's statement.
     platform::Handle<platform::GameObject> diceBox;
     float diceBoxGrowth = 0;
+    // The match's emotes (SceneController): sent through the room, the others' shown.
+    platform::Handle<platform::GameObject> emotes;
 
     // Whether this board plays an online match (false in a local one).
     bool active() const { return active_; }

@@ -1,5 +1,6 @@
 #include "online/room_json.h"
 
+#include "emotes/emotes_and_radio.h"
 #include "match/game_manager.h"
 #include "online/online_board.h"
 #include "platform/core/game_object.h"
@@ -102,6 +103,9 @@ nlohmann::json boardJson(platform::SceneGraph& graph) {
                   {"link", text(board->linkLine)},
                   {"commitment", text(board->commitmentLine)},
                   {"verdict", text(board->verdictLine)}};
+    if (auto* o = board->emotes.get())
+        if (auto* scene = o->getComponent<emotes::SceneController>())
+            j["othersEmote"] = scene->ChosenGifImgPlyr2;
     auto* gm = board->gameManager.get()
                    ? board->gameManager.get()->getComponent<match::GameManager>()
                    : nullptr;

@@ -18,7 +18,8 @@ nlohmann::json roomJson(const OnlineSession& session);
 // event it showed, how often it was set where the room is, the moves it played as
 // [event, colour, piece, from, to], every piece's steps on it and the texts of its
 // `lines` (`seats` by colour red, green, blue, yellow; `room`, `link`, `commitment`,
-// `verdict`). Null without a board.
+// `verdict`), and `othersEmote`, the emote another player sent last (-1: none). Null
+// without a board.
 nlohmann::json boardJson(platform::SceneGraph& graph);
 
 // The status's word: "idle", "connecting", "online", "reconnecting", "unreachable".

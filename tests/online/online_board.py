@@ -67,6 +67,17 @@ def main():
             server.start()
 
             a, b = host.state(), guest.state()
+            # An emote picked on the host's board reaches the guest's, and nobody answers
+            # by itself as in a local match.
+            host.send("call @SceneController displayGifImageP1 5", "wait 3")
+            host_emote = host.state()
+            time.sleep(1)  # on its way to the guest, whose frames then take it
+            guest.send("wait 1")
+            guest_emote = guest.state()
+            check(guest_emote["board"].get("othersEmote") == 5,
+                  "the guest's board shows the host's emote: %s" % guest_emote["board"].get("othersEmote"))
+            check(host_emote["board"].get("othersEmote") == -1,
+                  "no made-up answer on the host's board: %s" % host_emote["board"].get("othersEmote"))
             check(a.get("phase") == "over" and b.get("phase") == "over",
                   "both boards played the match to its end: %s / %s" % (a.get("phase"), b.get("phase")))
             reference = {m[0]: m for m in a.get("moves", [])}

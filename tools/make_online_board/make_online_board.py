@@ -62,7 +62,8 @@ def build():
                          names=[key + "-profile-name" for key in ORDER], nameLift=NAME_Y,
                          roomLine=room, linkLine=link, commitmentLine="dice-statement",
                          verdictLine=verdict, diceBox="dice-box",
-                         diceBoxGrowth=DICE_BOX_GROWTH)], tag=TAG)
+                         diceBoxGrowth=DICE_BOX_GROWTH, emotes="scene-controller")],
+              tag=TAG)
     return scene
 
 
