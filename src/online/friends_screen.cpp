@@ -6,6 +6,7 @@
 #include "online/friends_request.h"
 #include "online/friends_texts.h"
 #include "online/online_defaults.h"
+#include "online/online_match.h"
 #include "online/online_play.h"
 #include "online/player_card.h"
 #include "online/seat_record.h"
@@ -292,6 +293,18 @@ void FriendsScreen::update() {
     }
     refreshLobby(*play);
     if (lobbyMessage && !note.empty()) lobbyMessage->text = note;
+    enterTheMatch(*play);
+}
+
+void FriendsScreen::enterTheMatch(OnlinePlay& play) {
+    const RoomView& r = play.session().room();
+    if (r.room().phase != Phase::Playing || !r.position() || enteredMatch_ == r.room().match)
+        return;
+    if (services().facilities.state<OnlineMatchEntry>().wanted) return;  // on its way already
+    enteredMatch_ = r.room().match;
+    std::string why;
+    if (!enterOnlineMatch(services(), r, &why))
+        tellBriefly("The match cannot be shown here: " + why + ".", false);
 }
 
 void FriendsScreen::refreshLobby(OnlinePlay& play) {

@@ -3,8 +3,9 @@
 // says, with Retry), the room's making (colours in play, and for each other colour a
 // friend or the computer at a level) and the lobby (the code large, Share invite and Copy,
 // each seat's player, avatar and online dot as friends join, the spectators, the host's
-// Start, Leave), and on the desktop the room server to use. Reads the room each frame from the
-// run's OnlinePlay; every tap answers at once, and a request under way says so until the server
+// Start, Leave), and on the desktop the room server to use. When the room's match starts
+// (the host's Start, or a rematch) the lobby enters it on the board. Reads the room each frame from
+// the run's OnlinePlay; every tap answers at once, and a request under way says so until the server
 // does.
 //
 // Engine thread only. The back key goes back one panel (the lobby and the start close the
@@ -75,6 +76,8 @@ class FriendsScreen : public platform::Component {
     void refreshCreate();
     void refreshLobby(OnlinePlay& play);
     bool goBack();
+    // Enters the board for the room's match once it is played (once a match).
+    void enterTheMatch(OnlinePlay& play);
     // Shows `text` in the lobby's line for a few seconds (or, untilStarted, until the
     // match starts, whichever comes first).
     void tellBriefly(std::string text, bool untilStarted);
@@ -84,6 +87,7 @@ class FriendsScreen : public platform::Component {
     std::string brief_;
     double briefUntil_ = 0;
     bool asking_ = false;
+    int enteredMatch_ = 0;  // the room's match this screen entered the board for
 };
 
 }  // namespace online

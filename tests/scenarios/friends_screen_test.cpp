@@ -165,6 +165,16 @@ TEST_F(FriendsScreenTest, MakingARoomSendsTheChosenSeatsAndTheLobbyFillsInAsFrie
     const auto started = sent();
     ASSERT_EQ(started.size(), 1u);
     EXPECT_TRUE(std::holds_alternative<Start>(started[0].body));
+
+    // The match starts: the lobby enters the board for it.
+    RoomInfo playing = threeColourRoom(true);
+    playing.phase = Phase::Playing;
+    playing.commitment = std::string(64, 'a');
+    serve(3, Lobby{playing});
+    serve(4, Turn{Colour::Red, 30000, Actor::Person});
+    run->run(0.5);
+    EXPECT_EQ(run->engine().scenes().activeSceneName(), "Ludo");
+    EXPECT_NE(run->engine().graph().find("Online Board"), nullptr);
 }
 
 TEST_F(FriendsScreenTest, ShareInviteAndCopyHandOutTheCodeAndLeaveFreesTheSeat) {

@@ -1,6 +1,7 @@
 // Play with friends in the browser: the site and the rooms served by one ludo-server
 // (--site) on loopback, two phone pages that make a room and join it by its link, their
-// lobbies filling in, the host's start, and what a wrong code and a started room say.
+// lobbies filling in, the host's start taking both to the board, and what a wrong code
+// and a started room say.
 // Moves are checked against what the server sent (the page's WebSocket frames, read
 // through the browser's DevTools protocol). Needs LUDO_SERVER (the native ludo-server);
 // without it the file's tests are skipped.
@@ -26,8 +27,9 @@ const at = {
 const area = {
   dot: (row) => [612, 415 + row * 120, 632, 435 + row * 120],  // a lobby seat's online dot
   message: [60, 755, 660, 825],  // the start's message
+  board: [30, 300, 690, 1000],  // the match's board
 };
-const colours = {online: [102, 187, 106], note: [255, 213, 79]};
+const colours = {online: [102, 187, 106], note: [255, 213, 79], red: [229, 57, 53], blue: [30, 136, 229]};
 
 // ludo-server on a free loopback port, serving the built site and the rooms.
 async function startServer() {
@@ -122,6 +124,13 @@ test('two phones: one makes a room, the other joins by its link, the lobbies fil
     await host.tap(...at.start);
     await frame(host, (m) => m.t === 'turn' && m.colour === 'red', "the match starts with red's turn");
     await frame(guest, (m) => m.t === 'turn' && m.colour === 'red', 'the friend hears of the start');
+    // Both lobbies enter the board: its red and blue yards show.
+    await sleep(2500);
+    for (const [g, name] of [[host, 'web-phone-online-match.png'], [guest, null]]) {
+      const board = await g.shot(name ? path.join(shots, name) : undefined);
+      for (const yard of ['red', 'blue'])
+        assert.ok(colourShare(board, area.board, colours[yard]) > 0.05, `the board shows the ${yard} yard`);
+    }
     for (const g of [host, guest])
       assert.deepStrictEqual(g.problems.filter((p) => !/referenced object is missing/.test(p)), []);
   } finally {
