@@ -133,6 +133,12 @@ test('two phones: one makes a room, the other joins by its link, the lobbies fil
     }
     for (const g of [host, guest])
       assert.deepStrictEqual(g.problems.filter((p) => !/referenced object is missing/.test(p)), []);
+    // The friend's page goes away: the host hears that the seat is held for them.
+    await guest.page.close();
+    await frame(host, (m) => m.t === 'presence' && m.seats.some((s) => s.colour === 'blue' && s.state === 'away'),
+                "the friend's seat is away");
+    await sleep(1500);
+    await host.shot(path.join(shots, 'web-phone-online-away.png'));
   } finally {
     await hostContext.close();
     await guestContext.close();
