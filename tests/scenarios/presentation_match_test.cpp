@@ -104,7 +104,7 @@ TEST(PresentationMatch, ATapWithinACellOfAPieceThatMayMoveMovesIt) {
         float dx, dy;
         int steps;  // of red piece 2 afterwards
     };
-    // Off the piece's own 38 x 42 rectangle: 60 units away nothing happens, 34 away
+    // Off the piece's own 48 x 54 rectangle: 60 units away nothing happens, 34 away
     // (inside the cell around it) the piece moves.
     for (const Tap& t : {Tap{60, 0, 0}, Tap{26, 22, 1}}) {
         s.engine().input().queueClick({at.x + t.dx, at.y + t.dy});

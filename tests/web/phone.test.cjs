@@ -8,23 +8,31 @@ const test = require('node:test');
 const assert = require('node:assert');
 const path = require('path');
 const {GamePage, colourShare, changeIn, sleep, useSite, shotsFolder, savedData} = require('./game_page.cjs');
+const {rectOf, pointOf} = require('./scene_points.cjs');
 
 const shots = shotsFolder();
 
-// Where things are, in design units (720 x 1280).
+// Where things are, in design units (720 x 1280), read from the scene files.
 const at = {
-  hubPlay: [410, 382], hubName: [250, 508], hubSave: [580, 508],
-  hubRateUs: [130, 808],
-  menuTwoPlayers: [360, 763], menuFox: [109, 554],
-  redRoll: [300, 189], greenRoll: [420, 1089], share: [637, 56],
+  hubPlay: pointOf('MainMenu', 'Play'), hubName: pointOf('MainMenu', 'User Name Input'),
+  hubSave: pointOf('MainMenu', 'Save Name'), hubRateUs: pointOf('MainMenu', 'Rate Us'),
+  menuTwoPlayers: pointOf('Main Menu', '2 Players'), menuFox: pointOf('Main Menu', 'Avatar Choice 1'),
+  redRoll: pointOf('Ludo', 'Red Dice Anchor'), greenRoll: pointOf('Ludo', 'Green Dice Anchor'),
+  share: pointOf('Ludo', 'Share Button'),
   redYard: [[118, 387], [206, 387], [118, 475], [206, 475]],
   greenYard: [[513, 783], [602, 783], [513, 870], [602, 870]],
 };
+// The middle of a die at its anchor: white while it is that player's to roll or to move by.
+const dieFace = ([x, y]) => [x - 18, y - 18, x + 18, y + 16];
+const [play, nameLabel, nameField, vsComputer] = [['MainMenu', 'Play'], ['MainMenu', 'User Name'],
+  ['MainMenu', 'User Name Input'], ['Main Menu', 'Play vs Computer']].map(([scene, name]) => rectOf(scene, name));
 const area = {
-  playButton: [220, 366, 600, 398], nameLabel: [200, 550, 520, 582], nameField: [50, 490, 300, 526],
-  vsComputer: [130, 652, 185, 685],
-  // A player's die: white while it is theirs to roll or to move by.
-  die: {red: [282, 172, 318, 206], green: [402, 1072, 438, 1106]},
+  // Strips of the controls off their captions and edges, and the name's line.
+  playButton: [play[0] + 20, play[1] + 26, play[2] - 20, play[3] - 26],
+  nameLabel: [200, nameLabel[1] + 2, 520, nameLabel[3] - 2],
+  nameField: [nameField[0] + 10, nameField[1] + 24, 300, nameField[3] - 24],
+  vsComputer: [vsComputer[0] + 10, vsComputer[1] + 16, vsComputer[0] + 65, vsComputer[3] - 16],
+  die: {red: dieFace(at.redRoll), green: dieFace(at.greenRoll)},
   yards: {red: [36, 330, 62, 540], blue: [658, 330, 684, 540], yellow: [36, 730, 62, 940], green: [658, 730, 684, 940]},
 };
 const colours = {

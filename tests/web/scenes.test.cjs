@@ -95,11 +95,10 @@ test('a match\'s panels by touch: emotes, the radio, the dice panel, settings, t
     assert.ok(changeIn(picker, sent, rectOf('Ludo', 'Emote Picker')) > 10, 'the picker closes');
     assert.ok(changeIn(before, sent, rectOf('Ludo', 'Player 1 Emote')) > 10, 'red\'s emote shows beside its panel');
 
-    // The radio: pause and play change the button, the next track its title below.
+    // The radio: pause and play change the button, the next track its title beside them.
     const paused = await tapTo(game, ['Ludo', 'Play Pause'], ['Ludo', 'Settings Button']);
     assert.ok(changeIn(sent, paused, rectOf('Ludo', 'Play Pause')) > 5, 'the radio shows it is paused');
-    const bar = rectOf('Ludo', 'Radio Bar');
-    const title = [bar[0] - 40, bar[3], bar[2] + 40, bar[3] + 26];
+    const title = rectOf('Ludo', 'Radio Track');
     const next = await tapTo(game, ['Ludo', 'Next Track'], ['Ludo', 'Settings Button']);
     assert.ok(changeIn(paused, next, title) > 3, 'the radio names the next track');
 

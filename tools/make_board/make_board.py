@@ -44,9 +44,10 @@ COLOURS = [
     ("yellow", "YELLOW", "Yellow", "#FDD835", (9, 0), 39),
 ]
 NUMBER_WORDS = ["One", "Two", "Three", "Four"]
-# A piece fills its cell's width and stands a little taller, with a dark edge that keeps
-# it clear of every square's colour, its own included (tools/colour_check: pieces).
-PIECE_SIZE = (44, 50)
+# A piece's rectangle is a little wider than a cell (the pawn drawn in it is narrower),
+# with a dark edge that keeps it clear of every square's colour, its own included
+# (tools/colour_check: pieces).
+PIECE_SIZE = (48, 54)
 PIECE_EDGE = "#1A1A1A"
 
 

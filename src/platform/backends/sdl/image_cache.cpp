@@ -104,7 +104,9 @@ SDL_Texture* ImageCache::sizedPicture(const std::string& path, int width, int he
     Uint32 format = 0;
     if (SDL_QueryTexture(whole, &format, nullptr, &w, &h) != 0) return nullptr;
     if (w == width && h == height) return whole;
-    auto [it, added] = sizedPictures_.try_emplace(SizeKey{path, width, height});
+    auto it = sizedPictures_.find(SizeQuery{path, width, height});
+    const bool added = it == sizedPictures_.end();
+    if (added) it = sizedPictures_.emplace(SizeKey{path, width, height}, SizedPicture{}).first;
     SizedPicture& sized = it->second;
     sized.lastDrawn = frame_;
     if (!added) return sized.texture;

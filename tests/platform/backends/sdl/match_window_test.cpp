@@ -189,7 +189,7 @@ TEST_P(MatchWindowTest, ATapWithinACellOfAPieceThatMayMoveMovesItAndOneFartherOf
     std::ofstream(script)
         << "click @op:TwoPlayers\nwait 0.5\ndie 6\nclick @op:DiceRoll\nwait 1.2\n";
     const Point piece = centreOf("Ludo", "red-1");
-    // Off the piece's 38 x 42 rectangle: 60 units to the left (out of reach), then 37
+    // Off the piece's 48 x 54 rectangle: 60 units to the left (out of reach), then 37
     // units off to the lower right (within the cell round it).
     const Point away{piece.x - 60, piece.y}, near{piece.x + 30, piece.y + 22};
     const std::string timeline = "0.3 capture " + path("before.png") + "; " +

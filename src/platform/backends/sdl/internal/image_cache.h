@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -103,15 +104,34 @@ class ImageCache {
     struct SizeKey {
         std::string path;
         int width, height;
-        bool operator==(const SizeKey&) const = default;
+    };
+    // What a lookup asks for: the path is not copied, so finding a picture drawn before
+    // allocates nothing.
+    struct SizeQuery {
+        std::string_view path;
+        int width, height;
     };
     struct SizeKeyHash {
-        size_t operator()(const SizeKey& k) const {
-            return std::hash<std::string>()(k.path) ^ (static_cast<size_t>(k.width) << 20) ^
+        using is_transparent = void;
+        size_t operator()(const SizeQuery& k) const {
+            return std::hash<std::string_view>()(k.path) ^ (static_cast<size_t>(k.width) << 20) ^
                    static_cast<size_t>(k.height);
         }
+        size_t operator()(const SizeKey& k) const {
+            return (*this)(SizeQuery{k.path, k.width, k.height});
+        }
     };
-    std::unordered_map<SizeKey, SizedPicture, SizeKeyHash> sizedPictures_;
+    struct SizeKeyEqual {
+        using is_transparent = void;
+        static SizeQuery query(const SizeKey& k) { return {k.path, k.width, k.height}; }
+        static SizeQuery query(const SizeQuery& k) { return k; }
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            const SizeQuery x = query(a), y = query(b);
+            return x.path == y.path && x.width == y.width && x.height == y.height;
+        }
+    };
+    std::unordered_map<SizeKey, SizedPicture, SizeKeyHash, SizeKeyEqual> sizedPictures_;
     std::vector<Rgba> expanded_;
     uint64_t frame_ = 0;
 };
