@@ -124,7 +124,10 @@ cluster_run() {  # cluster_run RUN
   done
   for b in "${bots[@]}"; do wait "$b"; done
   for ((i = 0; i < nodes; i++)); do
-    printf 'node %d: stream appends since its start: p50 <= %s ms, p99 <= %s ms\n' "$i" \
+    printf 'node %d since its start: %s commits; snapshot puts p50 <= %s ms, p99 <= %s ms; stream appends p50 <= %s ms, p99 <= %s ms\n' \
+      "$i" "$(metric "${node_ports[$i]}" ludo_store_commits_total)" \
+      "$(histogram_p "${node_ports[$i]}" ludo_cluster_snapshot_write_ms 0.5)" \
+      "$(histogram_p "${node_ports[$i]}" ludo_cluster_snapshot_write_ms 0.99)" \
       "$(histogram_p "${node_ports[$i]}" ludo_cluster_stream_append_ms 0.5)" \
       "$(histogram_p "${node_ports[$i]}" ludo_cluster_stream_append_ms 0.99)"
   done

@@ -205,10 +205,15 @@ std::vector<std::string> RoomLog::commit(const std::vector<RoomCommit>& given) {
              {{kExpectedLastSubjectSequence, std::to_string(rooms[i].snapshotRevision)},
               {kMessageId, id}}});
     }
+    const auto snapshotStart = std::chrono::steady_clock::now();
     std::vector<Published> kept = writeAll(link_, snapshots);
-    if (reports_.snapshotsKept)
-        reports_.snapshotsKept(static_cast<std::size_t>(
-            std::count_if(kept.begin(), kept.end(), [](const Published& p) { return p.ok; })));
+    if (reports_.snapshotsKept && !snapshots.empty())
+        reports_.snapshotsKept(
+            static_cast<std::size_t>(
+                std::count_if(kept.begin(), kept.end(), [](const Published& p) { return p.ok; })),
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                      snapshotStart)
+                .count());
 
     // 2. The events, of the rooms whose snapshot was kept.
     std::vector<Write> appends;

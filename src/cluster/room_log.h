@@ -62,7 +62,8 @@ struct LogNames {
 /// What a commit reports for monitoring, called on the committing thread (set before the
 /// first commit). Any of them may be empty.
 struct LogReports {
-    std::function<void(std::size_t count)> snapshotsKept;  ///< snapshot puts that succeeded
+    /// A commit's snapshot puts: how many succeeded, and the wait for all of them.
+    std::function<void(std::size_t count, double ms)> snapshotsKept;
     std::function<void(double ms)> appended;  ///< the wait for a commit's events in the stream
     std::function<void(const std::string& code)> fenced;  ///< a room's commit refused
 };

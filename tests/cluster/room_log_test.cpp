@@ -59,7 +59,10 @@ TEST_F(RoomLogTest, ATakeOverReadsTheLastCommitAndFencesTheOldWriter) {
     // What a's commits report for monitoring (called on the committing thread: this one).
     std::size_t snapshotsKept = 0, appends = 0;
     std::vector<std::string> fenced;
-    a.log->setReports({[&](std::size_t n) { snapshotsKept += n; },
+    a.log->setReports({[&](std::size_t n, double ms) {
+                           EXPECT_GE(ms, 0.0);
+                           snapshotsKept += n;
+                       },
                        [&](double ms) {
                            EXPECT_GE(ms, 0.0);
                            ++appends;

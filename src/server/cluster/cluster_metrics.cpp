@@ -24,6 +24,8 @@ void ClusterMetrics::render(std::ostream& out, const Now& now) const {
     renderMetric(out, "ludo_cluster_remote_watchers", "gauge",
                  "Spectators linked here watching rooms other nodes hold.",
                  static_cast<double>(now.remoteWatchers));
+    snapshotMs.render(out, "ludo_cluster_snapshot_write_ms",
+                      "A commit's wait for its rooms' snapshots to be kept (its commit point).");
     appendMs.render(out, "ludo_cluster_stream_append_ms",
                     "A commit's wait for its events to be appended to the rooms' stream.");
 }

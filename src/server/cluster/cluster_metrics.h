@@ -19,6 +19,7 @@ struct ClusterMetrics {
     std::atomic<std::uint64_t> lost{0};            // rooms this node lost to another
     std::atomic<std::uint64_t> snapshotWrites{0};  // snapshots kept (each commit's point)
     std::atomic<std::uint64_t> fencedWrites{0};    // room commits refused: lease gone or taken
+    MsHistogram snapshotMs;                        // a commit's wait for its snapshot puts
     MsHistogram appendMs;                          // a commit's wait for its stream appends
 
     struct Now {

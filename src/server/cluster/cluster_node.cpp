@@ -46,10 +46,12 @@ ClusterNode::ClusterNode(const ServerOptions& o, LatePost& post)
     log_ = std::make_unique<cluster::RoomLog>(
         *link_, cluster::LogNames{}, replicas,
         [leases = leases_.get()](const std::string& code) { return leases->mayWrite(code); });
-    log_->setReports(
-        cluster::LogReports{[this](std::size_t count) { metrics_.snapshotWrites += count; },
-                            [this](double ms) { metrics_.appendMs.observe(ms); },
-                            [this](const std::string&) { ++metrics_.fencedWrites; }});
+    log_->setReports(cluster::LogReports{[this](std::size_t count, double ms) {
+                                             metrics_.snapshotWrites += count;
+                                             metrics_.snapshotMs.observe(ms);
+                                         },
+                                         [this](double ms) { metrics_.appendMs.observe(ms); },
+                                         [this](const std::string&) { ++metrics_.fencedWrites; }});
     store_ = std::make_unique<NatsRoomStore>(*link_, *leases_, *log_, replicas);
     watchers_ = std::make_unique<RoomWatchers>(*link_, *leases_, o.node, times_.lease);
 }

@@ -74,6 +74,7 @@ TEST(RoomsOverNats, ANodeKilledMidMatchLosesNoRoomAndNoEvent) {
         lost += run.metric(i, "ludo_cluster_rooms_lost_total");
         EXPECT_GT(run.metric(i, "ludo_cluster_snapshot_writes_total"), 0) << "node " << i;
         EXPECT_GT(run.metric(i, "ludo_cluster_stream_append_ms_count"), 0) << "node " << i;
+        EXPECT_GT(run.metric(i, "ludo_cluster_snapshot_write_ms_count"), 0) << "node " << i;
         EXPECT_EQ(run.metric(i, "ludo_cluster_fenced_writes_total"), 0) << "node " << i;
         EXPECT_EQ(run.metric(i, "ludo_cluster_nats_reconnects_total"), 0) << "node " << i;
     }
