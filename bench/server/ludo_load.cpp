@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <deque>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -63,8 +64,17 @@ struct Options {
 
 struct Stats {
     std::vector<double> rtts;  // ms, of the current phase
+    std::vector<int> slowAt;   // of those over 50 ms: the second of the phase it ended in
+    Clock::time_point since;
     std::uint64_t actions = 0;
     bool recording = false;
+
+    void add(double ms) {
+        rtts.push_back(ms);
+        if (ms > 50)
+            slowAt.push_back(static_cast<int>(
+                std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - since).count()));
+    }
 };
 
 asio::io_context io{1};
@@ -186,7 +196,7 @@ void Conn::onFrame(const std::string& text) {
     if (!opt.real) {
         if (expect_) {
             if (stats.recording)
-                stats.rtts.push_back(
+                stats.add(
                     std::chrono::duration<double, std::milli>(Clock::now() - sentAt_).count());
             expect_ = 0;
         }
@@ -203,8 +213,7 @@ void Conn::onFrame(const std::string& text) {
     seat.onMessage(m);
     if (expect_ && protocol::isEvent(m.body) && m.seq >= expect_) {
         if (stats.recording)
-            stats.rtts.push_back(
-                std::chrono::duration<double, std::milli>(Clock::now() - sentAt_).count());
+            stats.add(std::chrono::duration<double, std::milli>(Clock::now() - sentAt_).count());
         expect_ = 0;
     }
     // Caught up after a lost link: what was sent on the old one may be lost, so the seat
@@ -396,6 +405,7 @@ int main(int argc, char** argv) {
     auto phase = [&](const char* name, int seconds) {
         stats = Stats{};
         stats.recording = true;
+        stats.since = Clock::now();
         const auto cpu0 = serverCpuSeconds();
         const double cost0 = costCpuSeconds();
         const auto own0 = cpuSecondsOf(static_cast<int>(getpid()));
@@ -427,6 +437,16 @@ int main(int argc, char** argv) {
             f.kbPerSocket);
         std::printf("%s %s: the bots' own CPU %.1f %%\n", opt.real ? "real" : "bare", name,
                     100 * own / wall);
+        if (!stats.slowAt.empty()) {
+            // When the slow round trips came: a burst in one second is a stall.
+            std::map<int, int> bySecond;
+            for (int at : stats.slowAt) ++bySecond[at];
+            std::string when;
+            for (const auto& [at, n] : bySecond)
+                when += " " + std::to_string(at) + "s:" + std::to_string(n);
+            std::printf("%s %s: round trips over 50 ms by second of the phase:%s\n",
+                        opt.real ? "real" : "bare", name, when.c_str());
+        }
         if (!opt.costPids.empty())
             std::printf("%s %s: other processes' CPU %.3f s over %.1f s\n",
                         opt.real ? "real" : "bare", name, cost, wall);
