@@ -9,10 +9,9 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
-const os = require('os');
 const path = require('path');
-const {spawn} = require('child_process');
-const {GamePage, colourShare, sleep, launch, phone, shotsFolder} = require('./game_page.cjs');
+const {colourShare, sleep, launch, shotsFolder} = require('./game_page.cjs');
+const {startRoomServer, openPhone, frame} = require('./room_pages.cjs');
 
 const SERVER = process.env.LUDO_SERVER;
 const SITE = process.env.LUDO_WEB_SITE;
@@ -31,56 +30,10 @@ const area = {
 };
 const colours = {online: [102, 187, 106], note: [255, 213, 79], red: [229, 57, 53], blue: [30, 136, 229]};
 
-// ludo-server on a free loopback port, serving the built site and the rooms.
-async function startServer() {
-  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'ludo-friends-'));
-  const portFile = path.join(folder, 'port');
-  const log = fs.openSync(path.join(folder, 'server.log'), 'a');
-  const child = spawn(SERVER, ['--port', '0', '--host', '127.0.0.1', '--site', SITE, '--data-dir',
-    path.join(folder, 'data'), '--port-file', portFile, '--computer-delay-ms', '30'],
-  {stdio: ['ignore', 'ignore', log]});
-  for (let i = 0; i < 200 && !fs.existsSync(portFile); i++) await sleep(50);
-  assert.ok(fs.existsSync(portFile), 'ludo-server started: see ' + folder);
-  const port = Number(fs.readFileSync(portFile, 'utf8').trim());
-  return {child, folder, base: `http://127.0.0.1:${port}/`};
-}
-
-// Opens the game on a phone in `context`, with every frame the server sends it kept in
-// `received` (parsed), from before the page's first WebSocket.
-async function openPhone(context, url) {
-  const page = await context.newPage();
-  await page.setViewport(phone);
-  const game = new GamePage(page);
-  game.received = [];
-  const cdp = await page.target().createCDPSession();
-  await cdp.send('Network.enable');
-  cdp.on('Network.webSocketFrameReceived', (e) => {
-    try {
-      game.received.push(JSON.parse(e.response.payloadData));
-    } catch {
-      // not a room message
-    }
-  });
-  await page.goto(url, {waitUntil: 'load', timeout: 60000});
-  await game.settled();
-  return game;
-}
-
-// The first frame the server sent `game` that `matches`, waited for up to `seconds`.
-async function frame(game, matches, what, seconds = 15) {
-  const end = Date.now() + seconds * 1000;
-  for (;;) {
-    const found = game.received.find(matches);
-    if (found) return found;
-    assert.ok(Date.now() < end, `${what}; the server sent: ${JSON.stringify(game.received).slice(-800)}`);
-    await sleep(100);
-  }
-}
-
 let server = null, browser = null, code = null;
 test.before(async () => {
   if (skip) return;
-  server = await startServer();
+  server = await startRoomServer(SERVER, SITE);
   browser = await launch();
 });
 test.after(async () => {
