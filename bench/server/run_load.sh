@@ -17,6 +17,9 @@ rooms=${1:-4000}
 pairs=${2:-3}
 server_core=${SERVER_CORE:-0}
 bots_core=${BOTS_CORE:-1}
+# LOAD_NICE (e.g. -5, as root) runs both servers and the bots ahead of other work on
+# their cores: on a shared machine, pinning does not keep other processes off them.
+niceness=${LOAD_NICE:-0}
 ./scripts/configure_preset.sh release >/dev/null
 cmake --build --preset release -j4 --target ludo-server ludo-load bare-ws-server >/dev/null
 bin=build/release
@@ -28,7 +31,7 @@ trap cleanup EXIT
 
 start() {  # start NAME ARGS...: the server on its core, its port in $port
   rm -f "$work/port"
-  taskset -c "$server_core" "$@" --port-file "$work/port" >"$work/server.log" 2>&1 &
+  nice -n "$niceness" taskset -c "$server_core" "$@" --port-file "$work/port" >"$work/server.log" 2>&1 &
   pid=$!
   for _ in $(seq 200); do [ -s "$work/port" ] && break; sleep 0.05; done
   port=$(cat "$work/port")
@@ -41,12 +44,12 @@ for run in $(seq "$pairs"); do
   start "$bin/ludo-server" --port 0 --host 127.0.0.1 --data-dir "$work/data" \
     --max-sockets-per-address 1000000 --max-rooms 1000000 ${SERVER_ARGS:-}
   # shellcheck disable=SC2086
-  taskset -c "$bots_core" "$bin/ludo-load" --mode real --port "$port" --rooms "$rooms" \
+  nice -n "$niceness" taskset -c "$bots_core" "$bin/ludo-load" --mode real --port "$port" --rooms "$rooms" \
     --server-pid "$pid" --storm --flood --check-bounds ${LOAD_ARGS:-} | tee -a "$work/figures" || status=1
   stop
   start "$bin/bare-ws-server"
   # shellcheck disable=SC2086
-  taskset -c "$bots_core" "$bin/ludo-load" --mode bare --port "$port" --rooms "$rooms" \
+  nice -n "$niceness" taskset -c "$bots_core" "$bin/ludo-load" --mode bare --port "$port" --rooms "$rooms" \
     --server-pid "$pid" ${LOAD_ARGS:-} | tee -a "$work/figures"
   stop
 done
