@@ -72,8 +72,8 @@ void SoundEffects::Play(std::string effect) {
 
 SoundEffects* findSoundEffects(platform::Component& asker) {
     SoundEffects* found = nullptr;
-    asker.services().graph.walk([&](platform::GameObject& o) {
-        if (!found && o.shown()) found = o.getComponent<SoundEffects>();
+    asker.services().graph.walkActive([&](platform::GameObject& o) {
+        if (!found && o.activeSelf()) found = o.getComponent<SoundEffects>();
     });
     return found;
 }

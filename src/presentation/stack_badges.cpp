@@ -31,23 +31,30 @@ void StackBadges::update() {
     const size_t n = badges.size();
     counts_.resize(n, -1);  // (allocates once: a frame at rest allocates nothing)
     pieces_.resize(n, nullptr);
+    at_.resize(n);
     auto& pieces = pieces_;
     // The pieces, through their badges; a piece that is not shown stacks with nothing.
     for (size_t i = 0; i < n; ++i) {
         pieces[i] = nullptr;
         platform::GameObject* badge = badges[i].get();
         platform::GameObject* piece = badge ? badge->parent() : nullptr;
-        if (piece && piece->shown()) pieces[i] = piece;
+        if (piece && piece->shown()) {
+            pieces[i] = piece;
+            at_[i] = piece->position();
+        }
     }
     for (size_t i = 0; i < n; ++i) {
         int count = 0;
         bool onTop = pieces[i] != nullptr;
         if (onTop) {
-            const platform::Vec3 at = pieces[i]->position();
+            const platform::Vec3 at = at_[i];
             for (size_t j = 0; j < n; ++j) {
                 if (!pieces[j]) continue;
-                const platform::Vec3 other = pieces[j]->position();
-                if (std::hypot(other.x - at.x, other.y - at.y) > kSameSpot) continue;
+                const platform::Vec3 other = at_[j];
+                const float dx = other.x - at.x, dy = other.y - at.y;
+                // Apart along one axis is apart: the distance is no shorter.
+                if (std::abs(dx) > kSameSpot || std::abs(dy) > kSameSpot) continue;
+                if (std::hypot(dx, dy) > kSameSpot) continue;
                 ++count;
                 if (j > i) onTop = false;  // drawn over this one: that one shows the count
             }

@@ -29,6 +29,7 @@ class StackBadges : public platform::Component {
   private:
     std::vector<int> counts_;                    // last shown, per badge (0: hidden)
     std::vector<platform::GameObject*> pieces_;  // this frame's, per badge (kept: no allocation)
+    std::vector<platform::Vec3> at_;             // where those pieces are, this frame
 };
 
 }  // namespace presentation

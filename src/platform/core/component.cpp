@@ -18,9 +18,14 @@ Services& Component::services() const {
 
 void Component::setEnabled(bool on) {
     // What takes part in a frame changed: tell the graph.
-    if (on != enabled_)
-        if (GameObject* o = object_.get()) o->graph().noteChange();
+    const bool changed = on != enabled_;
     enabled_ = on;
+    if (GameObject* o = changed ? object_.get() : nullptr) {
+        if (on)
+            o->graph().noteAppeared(*o);  // it may start now
+        else
+            o->graph().noteChange();
+    }
 }
 
 void Component::invoke(const std::string& op, double delay) {

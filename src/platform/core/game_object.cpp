@@ -40,7 +40,7 @@ void GameObject::setParent(GameObject* newParent) {
         graph_.detachRoot(*this);
     }
     parent_ = newParent;
-    graph_.noteChange();
+    graph_.noteAppeared(*this);
     if (parent_) {
         parent_->children_.push_back(self);
     } else {
@@ -52,21 +52,35 @@ void GameObject::setParent(GameObject* newParent) {
 void GameObject::attach(std::shared_ptr<Component> c) {
     c->object_ = handle();
     components_.push_back(std::move(c));
-    graph_.noteChange();
+    graph_.noteAppeared(*this);
 }
 
 void GameObject::setActive(bool on) {
+    if (on && !active_) {
+        active_ = on;
+        graph_.noteAppeared(*this);
+        return;
+    }
     if (on != active_) graph_.noteChange();
     active_ = on;
 }
 
 void GameObject::walk(const std::function<void(GameObject&)>& visit) {
+    walkFrom(visit, false);
+}
+
+void GameObject::walkActive(const std::function<void(GameObject&)>& visit) {
+    walkFrom(visit, true);
+}
+
+void GameObject::walkFrom(const std::function<void(GameObject&)>& visit, bool activeOnly) {
     visit(*this);
+    if (activeOnly && (!active_ || destroyed_)) return;
     // By index: a visitor may add children (they are visited too). Objects are only
     // unlinked at the end of the frame, so nothing is removed under the loop.
     for (size_t i = 0; i < children_.size(); ++i) {
         GameObject* child = children_[i].get();
-        if (!child->destroyed_) child->walk(visit);
+        if (!child->destroyed_) child->walkFrom(visit, activeOnly);
     }
 }
 

@@ -89,6 +89,11 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
     // Visits this object, then its children depth-first, each in child order.
     void walk(const std::function<void(GameObject&)>& visit);
+    // The same, but below an object that is inactive (or destroyed) once visited,
+    // nothing: what walk visits there is hidden. A visitor still sees inactive objects
+    // (the first of each hidden subtree) and must check shown() where visitors before
+    // it may have hidden an ancestor.
+    void walkActive(const std::function<void(GameObject&)>& visit);
 
     Handle<GameObject> handle() { return Handle<GameObject>(shared_from_this()); }
     bool isDestroyed() const { return destroyed_; }
@@ -97,6 +102,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   private:
     friend class SceneGraph;
     static bool isGone(const Component& c);
+    void walkFrom(const std::function<void(GameObject&)>& visit, bool activeOnly);
     SceneGraph& graph_;
     std::string name_;
     std::string tag_ = "Untagged";

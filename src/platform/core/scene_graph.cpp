@@ -6,9 +6,26 @@
 
 namespace platform {
 
+void SceneGraph::noteAppeared(GameObject& obj) {
+    noteChange();
+    if (appearedOverflowed_) return;
+    if (appeared_.size() >= kMostAppeared) {
+        appearedOverflowed_ = true;
+        appeared_.clear();
+        return;
+    }
+    appeared_.push_back(obj.weak_from_this());
+}
+
+bool SceneGraph::takeAppeared(std::vector<std::weak_ptr<GameObject>>& out) {
+    out.clear();
+    std::swap(out, appeared_);
+    return std::exchange(appearedOverflowed_, false);
+}
+
 GameObject& SceneGraph::createObject(const std::string& name, GameObject* parent) {
     auto obj = std::make_shared<GameObject>(*this, name, nextId_++);
-    noteChange();
+    noteAppeared(*obj);
     GameObject& ref = *obj;
     if (parent) {
         obj->parent_ = parent;
@@ -92,16 +109,21 @@ void SceneGraph::clearScene(const std::function<void(Component&)>& onDestroy) {
     scene_.clear();
 }
 
-void SceneGraph::walk(const std::function<void(GameObject&)>& visit) const {
+void SceneGraph::walkRoots(const std::function<void(GameObject&)>& visit, bool activeOnly) const {
     // By index: a visitor may create objects; removal waits for the end of the frame.
-    for (size_t i = 0; i < scene_.size(); ++i) {
-        GameObject* r = scene_[i].get();
-        if (!r->destroyed_) r->walk(visit);
-    }
-    for (size_t i = 0; i < surviving_.size(); ++i) {
-        GameObject* r = surviving_[i].get();
-        if (!r->destroyed_) r->walk(visit);
-    }
+    for (const auto* roots : {&scene_, &surviving_})
+        for (size_t i = 0; i < roots->size(); ++i) {
+            GameObject* r = (*roots)[i].get();
+            if (!r->destroyed_) r->walkFrom(visit, activeOnly);
+        }
+}
+
+void SceneGraph::walk(const std::function<void(GameObject&)>& visit) const {
+    walkRoots(visit, false);
+}
+
+void SceneGraph::walkActive(const std::function<void(GameObject&)>& visit) const {
+    walkRoots(visit, true);
 }
 
 namespace {
@@ -146,8 +168,8 @@ Handle<GameObject> SceneGraph::findWithTag(const std::string& tag) const {
 
 std::vector<Handle<GameObject>> SceneGraph::findAllWithTag(const std::string& tag) const {
     std::vector<Handle<GameObject>> out;
-    walk([&](GameObject& o) {
-        if (o.shown() && o.tag() == tag) out.push_back(o.handle());
+    walkActive([&](GameObject& o) {
+        if (o.activeSelf() && o.tag() == tag) out.push_back(o.handle());
     });
     return out;
 }

@@ -44,6 +44,9 @@ class SceneGraph {
 
     // Every live object in hierarchy order: scene roots, then surviving roots.
     void walk(const std::function<void(GameObject&)>& visit) const;
+    // The same without what lies below inactive objects (GameObject::walkActive): every
+    // shown object is visited, and few hidden ones.
+    void walkActive(const std::function<void(GameObject&)>& visit) const;
     const std::vector<std::shared_ptr<GameObject>>& sceneRoots() const { return scene_; }
     const std::vector<std::shared_ptr<GameObject>>& survivingRoots() const { return surviving_; }
     size_t objectCount() const;
@@ -53,6 +56,19 @@ class SceneGraph {
     // it moved.
     void noteChange() { ++changes_; }
     uint64_t changes() const { return changes_; }
+
+    // Notes a change by which `obj` and what lies below it may have come into view (it
+    // was made, made active, given a component or a parent, or one of its components
+    // was switched on): the engine looks there for components to wake and start instead
+    // of in the whole scene. Past kMostAppeared such objects none are kept, and the
+    // list says it overflowed (then everything counts).
+    void noteAppeared(GameObject& obj);
+    static constexpr size_t kMostAppeared = 1024;
+    const std::vector<std::weak_ptr<GameObject>>& appeared() const { return appeared_; }
+    bool appearedOverflowed() const { return appearedOverflowed_; }
+    // Hands the list over: swapped into `out` (whose room comes back for the next
+    // ones), emptied here; returns whether it had overflowed.
+    bool takeAppeared(std::vector<std::weak_ptr<GameObject>>& out);
 
     // Destroys at once (scene loading, failed loads); onDestroy runs first.
     void destroyImmediately(GameObject& obj, const std::function<void(Component&)>& onDestroy) {
@@ -64,6 +80,7 @@ class SceneGraph {
     void attachRoot(GameObject& obj);
 
   private:
+    void walkRoots(const std::function<void(GameObject&)>& visit, bool activeOnly) const;
     void destroyNow(GameObject& obj, const std::function<void(Component&)>& onDestroy);
     std::vector<std::shared_ptr<GameObject>> scene_;
     std::vector<std::shared_ptr<GameObject>> surviving_;
@@ -71,6 +88,8 @@ class SceneGraph {
     std::vector<std::weak_ptr<Component>> doomedComponents_;
     int nextId_ = 1;
     uint64_t changes_ = 0;
+    std::vector<std::weak_ptr<GameObject>> appeared_;
+    bool appearedOverflowed_ = false;
 };
 
 }  // namespace platform

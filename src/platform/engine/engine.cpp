@@ -26,7 +26,8 @@ Engine::Engine(TypeRegistry& types, std::unique_ptr<PrefsStore> prefs, std::stri
       files_(std::move(contentRoot)),
       statics_(std::make_unique<StaticFields>(types.statics().makeTable())),
       services_{log_, clock_, scheduler_, graph_, scenes_, tweens_,     *prefs_,
-                app_, input_, random_,    files_, types_,  facilities_, *statics_} {}
+                app_, input_, random_,    files_, types_,  facilities_, *statics_},
+      areaType_(&TriggerArea::typeInfo()) {}
 
 Engine::~Engine() {
     // Components see their onDestroy; routines and calls end with them.
@@ -52,50 +53,110 @@ void Engine::destroyCallback(Component& c) {
     runGuarded(log_, c.type().name() + ".onDestroy", [&] { c.onDestroy(); });
 }
 
+bool Engine::wantsWake(const Component& c) {
+    return !c.woken_ && !c.destroyed_;
+}
+
+bool Engine::wantsStart(const Component& c) {
+    return !c.started_ && !c.destroyed_ && c.woken_ && c.enabled_;
+}
+
+bool Engine::anyInView(const std::vector<std::weak_ptr<GameObject>>& objects,
+                       bool (*wanted)(const Component&)) {
+    for (const auto& w : objects) {
+        const auto o = w.lock();
+        if (!o || !o->shown()) continue;  // hidden: so is everything below it
+        bool found = false;
+        o->walkActive([&](GameObject& d) {
+            if (found || !d.activeSelf()) return;
+            found = std::any_of(d.components().begin(), d.components().end(),
+                                [&](const auto& c) { return wanted(*c); });
+        });
+        if (found) return true;
+    }
+    return false;
+}
+
 void Engine::wakeShown() {
-    graph_.walk([&](GameObject& o) {
-        if (!o.shown()) return;
+    // What lies below a hidden object is hidden: only the rest is walked. shown() is
+    // still asked, as a wake may hide an ancestor of objects later in the walk.
+    graph_.walkActive([&](GameObject& o) {
+        // Most objects have nothing to wake: their components are not copied.
+        if (std::none_of(o.components().begin(), o.components().end(),
+                         [&](const auto& c) { return wantsWake(*c); }) ||
+            !o.shown())
+            return;
         auto comps = o.components();
         for (auto& c : comps) {
-            if (c->woken_ || c->destroyed_) continue;
+            if (!wantsWake(*c)) continue;
             if (!c->services_) bind(*c, o);
             c->woken_ = true;
+            wokeSinceStart_ = true;
             runGuarded(log_, c->type().name() + ".wake", [&] { c->wake(); });
         }
     });
+}
+
+void Engine::wakeNewlyShown() {
+    if (graph_.appearedOverflowed() || anyInView(graph_.appeared(), &wantsWake)) wakeShown();
 }
 
 void Engine::startPending() {
     // Nothing was added or shown since the last pass: nothing new can wake or start.
     if (graph_.changes() == startedAtChange_) return;
     startedAtChange_ = graph_.changes();
-    wakeShown();
-    graph_.walk([&](GameObject& o) {
+    // Only what came into view since can hold a component to wake, or to start besides
+    // those woken since the last start: the whole scene is walked only when it does.
+    const bool everywhere = graph_.takeAppeared(appeared_);
+    if (everywhere || anyInView(appeared_, &wantsWake)) wakeShown();
+    if (!everywhere && !wokeSinceStart_ && !anyInView(appeared_, &wantsStart)) return;
+    wokeSinceStart_ = false;
+    // The walk that starts components also lists the shown ones: when no start changed
+    // anything, that list is the one shownComponents would make now.
+    const uint64_t before = graph_.changes();
+    clearShownLists();
+    graph_.walkActive([&](GameObject& o) {
         if (!o.shown()) return;
+        bool starts = false;
+        for (const auto& c : o.components()) {
+            if (!c->destroyed_) listShown(*c);
+            starts = starts || wantsStart(*c);
+        }
+        if (!starts) return;  // most objects: their components are not copied
         auto comps = o.components();
         for (auto& c : comps) {
-            if (c->started_ || c->destroyed_ || !c->woken_ || !c->enabled_) continue;
+            if (!wantsStart(*c)) continue;
             c->started_ = true;
             runGuarded(log_, c->type().name() + ".start", [&] { c->start(); });
         }
     });
+    if (graph_.changes() == before) cachedAtChange_ = before;
+}
+
+void Engine::clearShownLists() {
+    cachedAtChange_ = ~uint64_t{0};
+    shown_.clear();
+    updating_.clear();
+    areas_.clear();
+}
+
+void Engine::listShown(Component& c) {
+    shown_.push_back(&c);
+    const TypeInfo& type = c.type();
+    if (type.updates()) updating_.push_back(&c);
+    if (&type == areaType_) areas_.push_back(static_cast<TriggerArea*>(&c));
 }
 
 const std::vector<Component*>& Engine::shownComponents() {
     if (cachedAtChange_ != graph_.changes()) {
+        clearShownLists();
         cachedAtChange_ = graph_.changes();
-        shown_.clear();
-        updating_.clear();
-        areas_.clear();
-        graph_.walk([&](GameObject& o) {
-            if (!o.shown()) return;
-            for (auto& c : o.components()) {
-                if (c->destroyed_) continue;
-                shown_.push_back(c.get());
-                if (c->type().updates()) updating_.push_back(c.get());
-                if (&c->type() == &TriggerArea::typeInfo())
-                    areas_.push_back(static_cast<TriggerArea*>(c.get()));
-            }
+        // Nothing changes the graph meanwhile: an object visited below active ones is
+        // shown when it is active itself.
+        graph_.walkActive([&](GameObject& o) {
+            if (!o.activeSelf()) return;
+            for (auto& c : o.components())
+                if (!c->destroyed_) listShown(*c);
         });
     }
     return shown_;
@@ -129,8 +190,8 @@ Rect rectOf(const GameObject& o) {
 // The shown objects whose rectangle holds `at`, top-most (drawn last) first.
 std::vector<GameObject*> Engine::objectsUnder(Vec2 at) const {
     std::vector<GameObject*> under;
-    graph_.walk([&](GameObject& o) {
-        if (o.shown() && rectOf(o).contains(at)) under.push_back(&o);
+    graph_.walkActive([&](GameObject& o) {
+        if (o.activeSelf() && rectOf(o).contains(at)) under.push_back(&o);
     });
     std::reverse(under.begin(), under.end());
     return under;
@@ -146,8 +207,8 @@ Button* Engine::hitTest(Vec2 at) const {
     // Nothing under the pointer took it: the nearest button that reaches this far.
     Button* nearest = nullptr;
     float best = 0;
-    graph_.walk([&](GameObject& o) {
-        auto* b = o.shown() ? o.getComponent<Button>() : nullptr;
+    graph_.walkActive([&](GameObject& o) {
+        auto* b = o.activeSelf() ? o.getComponent<Button>() : nullptr;
         if (!b || !(b->reach > 0) || !b->acceptsClicks()) return;
         const Vec3 c = o.position();
         const float d = std::hypot(c.x - at.x, c.y - at.y);
@@ -205,7 +266,7 @@ void Engine::step(double dt) {
         callOperation(*target, c.op, Arg{});
     }
     // Objects shown during this frame wake before it is drawn (they start next frame).
-    if (graph_.changes() != startedAtChange_) wakeShown();
+    if (graph_.changes() != startedAtChange_) wakeNewlyShown();
     // Deferred work.
     scenes_.performPending();
     graph_.flushDestroyed([this](Component& c) { destroyCallback(c); });
@@ -217,8 +278,8 @@ void Engine::step(double dt) {
 
 void Engine::draw(Canvas& canvas) {
     canvas.time = clock_.time;
-    graph_.walk([&](GameObject& o) {
-        if (!o.shown()) return;
+    graph_.walkActive([&](GameObject& o) {
+        if (!o.activeSelf()) return;
         const Rect r = rectOf(o);
         for (auto& c : o.components()) {
             if (c->destroyed_ || !c->enabled_) continue;

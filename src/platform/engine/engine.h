@@ -133,6 +133,19 @@ class Engine {
   private:
     void bind(Component& c, GameObject& obj);
     void startPending();
+    // wakeShown, when something that came into view since the last start holds a
+    // component to wake.
+    void wakeNewlyShown();
+    static bool wantsWake(const Component& c);
+    static bool wantsStart(const Component& c);
+    // Whether a shown one of `objects`, or a shown object below it, has a component
+    // that is `wanted`.
+    static bool anyInView(const std::vector<std::weak_ptr<GameObject>>& objects,
+                          bool (*wanted)(const Component&));
+    // The lists of shown components (shownComponents, updating_, areas_), emptied and
+    // marked stale; one component added to those it belongs to.
+    void clearShownLists();
+    void listShown(Component& c);
     void updateAll();
     void dispatchClick(Vec2 at);
     std::vector<GameObject*> objectsUnder(Vec2 at) const;
@@ -164,6 +177,9 @@ class Engine {
     std::vector<Component*> updating_;
     std::vector<Component*> updateCopy_;  // what updateAll walks
     std::vector<TriggerArea*> areas_;
+    const TypeInfo* areaType_;                         // TriggerArea's, looked up once
+    std::vector<std::weak_ptr<GameObject>> appeared_;  // taken from the graph, kept for its room
+    bool wokeSinceStart_ = false;  // a component woke since the last walk that starts them
     std::function<void()> afterDraw_;
     std::map<std::string, std::function<nlohmann::json()>> recorders_;
     std::unique_ptr<Image> focusRing_;  // drawn around the focused button

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/reflect/type_info.h"
@@ -28,6 +30,91 @@ TEST_F(EngineTest, HiddenObjectsAreNotWokenUntilShown) {
     obj.setActive(true);
     frame();
     EXPECT_EQ(p.events, (std::vector<std::string>{"wake", "start"}));
+}
+
+// Only what comes into view is looked at for components to wake and start: each way a
+// component can come into view wakes and starts it, with other objects shown and hidden
+// meanwhile, and with more objects coming into view in one frame than are kept apart.
+TEST_F(EngineTest, EveryWayIntoViewWakesAndStarts) {
+    using platform::GameObject;
+    auto probeUnder = [this](GameObject& parent) -> GameObject& {
+        GameObject& o = engine.graph().createObject("probe", &parent);
+        o.addComponent<Probe>();
+        engine.adopt(o);
+        return o;
+    };
+    struct Case {
+        const char* what;
+        // Sets the probe up out of view (after a frame with it so); returns how to bring
+        // it into view.
+        std::function<std::function<void()>(GameObject& shown, GameObject& hidden)> setUp;
+    };
+    const Case cases[] = {
+        {"its object made active",
+         [&](GameObject&, GameObject& hidden) {
+             GameObject& o = engine.graph().createObject("probe", &hidden);
+             hidden.setActive(true);
+             o.setActive(false);
+             o.addComponent<Probe>();
+             engine.adopt(o);
+             return std::function<void()>([&o] { o.setActive(true); });
+         }},
+        {"an ancestor made active",
+         [&](GameObject&, GameObject& hidden) {
+             probeUnder(hidden);
+             return std::function<void()>([&hidden] { hidden.setActive(true); });
+         }},
+        {"moved under a shown parent",
+         [&](GameObject& shown, GameObject& hidden) {
+             GameObject& o = probeUnder(hidden);
+             return std::function<void()>([&o, &shown] { o.setParent(&shown); });
+         }},
+        {"made in view",
+         [&](GameObject& shown, GameObject&) {
+             return std::function<void()>([&probeUnder, &shown] { probeUnder(shown); });
+         }},
+        {"switched on after its wake",
+         [&](GameObject& shown, GameObject&) {
+             GameObject& o = engine.graph().createObject("probe", &shown);
+             auto& p = o.addComponent<Probe>();
+             p.setEnabled(false);
+             engine.adopt(o);
+             return std::function<void()>([&p] { p.setEnabled(true); });
+         }},
+        {"among more than are kept apart",
+         [&](GameObject& shown, GameObject& hidden) {
+             probeUnder(hidden);
+             return std::function<void()>([this, &hidden, &shown] {
+                 for (size_t i = 0; i <= platform::SceneGraph::kMostAppeared; ++i)
+                     engine.graph().createObject("filler", &shown);
+                 hidden.setActive(true);
+             });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject& shown = engine.graph().createObject("shown");
+        GameObject& hidden = engine.graph().createObject("hidden");
+        hidden.setActive(false);
+        Probe& other = probeOn("other", &shown);  // toggled meanwhile
+        const auto bringIn = c.setUp(shown, hidden);
+        for (int i = 0; i < 3; ++i) {
+            other.object().setActive(i % 2 == 1);
+            frame();
+        }
+        bringIn();
+        frame();
+        frame();
+        const auto found = engine.graph().findAny("probe");
+        ASSERT_TRUE(found);
+        const auto* p = found->getComponent<Probe>();
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p->events, (std::vector<std::string>{"wake", "start"}));
+        EXPECT_GE(p->updates, 1);
+        engine.graph().destroy(shown);
+        engine.graph().destroy(hidden);
+        frame();
+    }
 }
 
 TEST_F(EngineTest, AFailureEndsOnlyItsCallbackAndIsLogged) {
