@@ -283,7 +283,7 @@ class Runner {
     void resumeCmd(const Words& w) {
         expectWords(w, 1, 1, "resume");
         std::string refusal;
-        const auto saved = match::readSavedMatch(engine_.prefs(), engine_.log(), &refusal);
+        const auto saved = match::readSavedMatch(engine_.services(), &refusal);
         if (!saved)
             throw ScriptError(refusal.empty() ? "no saved match to resume"
                                               : "the saved match was refused: " + refusal);

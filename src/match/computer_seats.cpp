@@ -10,6 +10,7 @@
 #include "match/levels/levels.h"
 #include "match/saved_match.h"
 #include "match/square_sensor.h"
+#include "menu/main_menu_manager.h"
 #include "platform/core/errors.h"
 
 namespace match {
@@ -19,20 +20,46 @@ bool GameManager::computerSeat(Colour c) const {
     return seats_.custom && kind != shared::SeatKind::Person && kind != shared::SeatKind::Network;
 }
 
-void GameManager::takeSeats() {
+void GameManager::takeSeats(menu::MainMenuManager& menu) {
     seats_ = shared::chosenSeats(services());
     // A custom match seats the computer by its own choice; a "Play vs Computer" mark left
     // in the store must not add a computer-played green to it.
     if (seats_.custom) isAi = 0;
+    avatars_ = menu.drawnAvatars();
     if (auto resumed = std::exchange(pendingResume(services()), std::nullopt)) {
+        // The opponents keep the faces they had; a slot whose saved avatar the menu does
+        // not hold keeps the one just drawn.
+        for (int c = 0; c < 4; ++c) {
+            const int saved = resumed->avatars[static_cast<size_t>(c)];
+            if (saved != kNoAvatar && menu.showAvatar(c, saved))
+                avatars_[static_cast<size_t>(c)] = saved;
+        }
         if (restoreSaved(*resumed)) return;
     }
-    // A new match takes the place of any match saved before; an online match is the
-    // room server's to keep and leaves the local one as it was.
+    // An online match is the room server's to keep and leaves the local one as it was.
     if (overNetwork()) return;
+    if (seats_.custom) separateAvatars(menu);
+    // A new match takes the place of any match saved before.
     clearSavedMatch();
     const auto& order = turnOrder(matchMode());
     if (!order.empty() && computerSeat(order.front())) DiceRoll();
+}
+
+void GameManager::separateAvatars(menu::MainMenuManager& menu) {
+    const int count = static_cast<int>(menu.profileImgsPrfbs.size());
+    std::vector<bool> taken(static_cast<size_t>(std::max(count, 0)), false);
+    int shown = 0;
+    for (int c : {3, 2, 1}) {  // in the order the menu draws them: yellow, blue, green
+        int& avatar = avatars_[static_cast<size_t>(c)];
+        if (avatar < 0 || avatar >= count) continue;
+        if (taken[static_cast<size_t>(avatar)] && shown < count) {
+            int next = avatar;
+            while (taken[static_cast<size_t>(next)]) next = (next + 1) % count;
+            if (menu.showAvatar(c, next)) avatar = next;
+        }
+        taken[static_cast<size_t>(avatar)] = true;
+        ++shown;
+    }
 }
 
 const rules::Board& GameManager::rulesBoard() {

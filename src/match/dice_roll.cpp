@@ -4,6 +4,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/core/services.h"
+#include "platform/prefs/prefs_store.h"
 #include "settings/settings.h"
 
 namespace match {
@@ -34,10 +35,14 @@ void GameManager::countRoll(int value) {
     const auto c = turn_;
     if (!c || value < 1 || value > 6) return;  // a decided match's roll is no colour's
     rolled_[indexOf(*c)].faces[value - 1] += 1;
-    // The profile's counts are kept beside the match: a store that cannot take them
-    // costs the roll nothing.
+    // The roll is saved with the match as soon as it is made, so that closing the game
+    // cannot undo it, and the profile's count lands in the same store change: a resume
+    // neither counts it again nor misses it. A store that cannot take them costs the
+    // roll nothing.
+    platform::PrefsStore& prefs = services().prefs;
+    if (saveMatch(true, std::nullopt, [&] { addLifetimeRoll(prefs, *c, value); })) return;
     try {
-        addLifetimeRoll(services().prefs, *c, value);
+        addLifetimeRoll(prefs, *c, value);
     } catch (const platform::PrefsError& e) {
         services().log.warning(std::string("the dice counts could not be stored: ") + e.what());
     }

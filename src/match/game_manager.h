@@ -12,12 +12,13 @@
 // sixteen moves), computer_opponent.cpp,
 // match_end.cpp (the leave dialog and the match-over screen), computer_seats.cpp (the
 // seats of a custom match that the computer plays, with the levels in levels/),
-// match_saving.cpp (the saved match, written after every move, and its restoring) and
-// network_seats.cpp (an online match: the room server's rolls and moves shown, taps sent
-// to it; remote_play.h).
+// match_saving.cpp (the saved match, written at every roll, move and turn resolution,
+// and its restoring) and network_seats.cpp (an online match: the room server's rolls and
+// moves shown, taps sent to it; remote_play.h).
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "match/colours.h"
 #include "match/dice_tally.h"
 #include "match/remote_play.h"
+#include "match/saved_match.h"
 #include "match/square_sensor.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
@@ -38,9 +40,11 @@
 #include "shared/seats.h"
 #include "shared/shared_names.h"
 
-namespace match {
+namespace menu {
+class MainMenuManager;
+}
 
-struct SavedMatch;
+namespace match {
 
 using shared::kIsAiKey;
 using shared::kMatchScene;
@@ -224,20 +228,30 @@ class GameManager : public platform::Component {
     void showDieFace(int value);
     void countRoll(int value);
     void moveDieTo(Colour c);
-    // The end of match start: takes the chosen seats, then restores the match "Resume
-    // match" chose, or else clears any saved match and lets a computer that plays the
-    // first colour roll. chooseForSeat is a computer seat's choice once the move
-    // options are shown.
-    void takeSeats();
+    // The end of match start: takes the chosen seats and the avatars `menu` drew, then
+    // restores the match "Resume match" chose (with its avatars), or else clears any
+    // saved match and lets a computer that plays the first colour roll. chooseForSeat is
+    // a computer seat's choice once the move options are shown.
+    void takeSeats(menu::MainMenuManager& menu);
+    // A custom match's opponents each show an avatar of their own: one drawn again
+    // for another is replaced by the next one free.
+    void separateAvatars(menu::MainMenuManager& menu);
     void chooseForSeat(Colour c);
     // Green's rule: on a six a piece drawn at random, else the first movable one.
     void chooseByEasyRule(Colour c);
-    // The saved match: written after turn resolution, removed when the match is decided
-    // or left; restoring puts the board back as saved and shows whose turn it is (false,
+    // The saved match: written as a roll is made (`rollPending`), as a move starts
+    // (`moving`, with the board as before it) and after turn resolution; `alongside` (more
+    // changes of the store) lands in the same store change. Returns whether the record
+    // was stored: a store that refuses it (a full disk) costs the save only, with a
+    // warning. Removed when the match is decided or left. Restoring puts the board back
+    // as saved and shows whose turn it is, then goes on with a roll in progress (false,
     // with a log line, when the record does not fit this board).
-    void saveMatch();
+    bool saveMatch(bool rollPending = false, std::optional<rules::Piece> moving = std::nullopt,
+                   const std::function<void()>& alongside = {});
     void clearSavedMatch();
     bool restoreSaved(const SavedMatch& m);
+    // The die where `c` rolls, its frame lit, every highlight off.
+    void markTurn(Colour c, int mode);
 
     ColourSlot& colour_(Colour c) { return colours_[indexOf(c)]; }
     const ColourSlot& colour_(Colour c) const { return colours_[indexOf(c)]; }
@@ -273,6 +287,9 @@ class GameManager : public platform::Component {
     platform::Routine NetworkMoveOptions(rules::PieceSet movable, bool mayTap);
     void finishNetworkMove();
     void placePiece(Colour c, int piece);
+    // The opponents' avatars by colour index, as the menu drew them (or the saved match
+    // kept them).
+    std::array<int, 4> avatars_{kNoAvatar, kNoAvatar, kNoAvatar, kNoAvatar};
 };
 
 }  // namespace match

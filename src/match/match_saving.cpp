@@ -1,6 +1,7 @@
-// The saved match on the GameManager's side: written after every turn resolution that
-// leaves a colour to play, removed when the match is decided or left through the leave
-// dialog, and restored at match start when "Resume match" chose it.
+// The saved match on the GameManager's side: written as each roll is made, as each move
+// starts and after every turn resolution that leaves a colour to play; removed when the
+// match is decided or left through the leave dialog; restored at match start when
+// "Resume match" chose it, going on with a roll in progress and a move under way.
 #include "match/game_manager.h"
 #include "match/resume_offer.h"
 #include "match/saved_match.h"
@@ -11,13 +12,14 @@
 
 namespace match {
 
-void GameManager::saveMatch() {
-    if (overNetwork()) return;  // the room server keeps an online match
+bool GameManager::saveMatch(bool rollPending, std::optional<rules::Piece> moving,
+                            const std::function<void()>& alongside) {
+    if (overNetwork()) return false;  // the room server keeps an online match
     const int mode = matchMode();
     const auto turn = turn_;
     if (!turn || !inPlay(*turn, mode)) {
         clearSavedMatch();
-        return;
+        return false;
     }
     SavedMatch m;
     m.mode = mode;
@@ -34,22 +36,39 @@ void GameManager::saveMatch() {
     }
     m.lastMoved = lastMoved_ ? rules::pieceName(*lastMoved_) : kNoColour;
     m.die = dieValue_;
+    m.rolled = rollPending;
+    m.moving = moving ? rules::pieceName(*moving) : kNoColour;
+    m.rolls = rolled_;
+    m.avatars = avatars_;
     const std::string record = encodeSavedMatch(m);
     // A store that cannot take the record (a full disk) must not stop the match: the
     // turn is still shown and played; the match is only not resumable from here.
+    platform::PrefsStore& prefs = services().prefs;
     try {
-        services().prefs.setString(kSavedMatchKey, record);
+        prefs.transaction([&] {
+            if (alongside) alongside();
+            prefs.setString(kSavedMatchKey, record);
+        });
     } catch (const platform::PrefsError& e) {
         services().log.warning(std::string("The match could not be saved: ") + e.what());
-        return;
+        return false;
     }
     if (auto& tell = savedMatchObserver(services())) tell(record);
+    return true;
 }
 
 void GameManager::clearSavedMatch() {
     // A store that refuses the removal (a full disk) must not stop the match's end or a
     // way out of it; the record is then never offered.
-    removeSavedMatch(services().prefs, services().log);
+    removeSavedMatch(services());
+}
+
+void GameManager::markTurn(Colour c, int mode) {
+    moveDieTo(c);
+    for (Colour other : turnOrder(mode)) {
+        colour_(other).frame->setActive(other == c);
+        clearHighlights(other);
+    }
 }
 
 bool GameManager::restoreSaved(const SavedMatch& m) {
@@ -88,8 +107,23 @@ bool GameManager::restoreSaved(const SavedMatch& m) {
     if (lastMoved_)
         currentPlayer = squareRecord(rules::colourOf(*lastMoved_), rules::numberOf(*lastMoved_));
     dieValue_ = m.die;
-    diceRollButton->interactable = true;
-    showTurn(matchMode());
+    rolled_ = m.rolls;
+    rollsMade_ = pooled(rolled_).total();
+    if (!m.rolled) {
+        diceRollButton->interactable = true;
+        showTurn(matchMode());
+        return true;
+    }
+    // The roll in progress shows on the die and is played on: its move options a moment
+    // later, or the move that was under way, made again from where it started.
+    roller_ = turn_;
+    diceRollButton->interactable = false;
+    showDieFace(dieValue_);
+    markTurn(m.turn, matchMode());
+    if (const auto piece = rules::pieceOfName(m.moving))
+        movePiece(rules::colourOf(*piece), rules::numberOf(*piece));
+    else
+        startRoutine(PlayersNotInitialized());
     return true;
 }
 

@@ -68,7 +68,7 @@ void GameManager::start() {
     if (!menuManager)
         throw platform::MissingReference("\"" + kMenuManagerObject + "\" has no MainMenuManager");
     menuManager->setUpProfileImg(1);
-    takeSeats();
+    takeSeats(*menuManager);
 }
 
 void GameManager::moveDieTo(Colour c) {

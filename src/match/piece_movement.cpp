@@ -54,6 +54,11 @@ void GameManager::movePiece(Colour c, int piece) {
     // Another colour's piece, or any piece of a decided match, is refused.
     const rules::MovePlan plan =
         turn_ == c ? rules::planMove(s, r, length) : rules::MovePlan{rules::MoveKind::Refused, s};
+    // A move that starts is saved first, with the board as it stands before it, so that a
+    // resume makes this move again rather than letting another be chosen for the roll.
+    if (plan.kind == rules::MoveKind::Advance || plan.kind == rules::MoveKind::LeaveYard ||
+        plan.kind == rules::MoveKind::EnterHouse)
+        saveMatch(true, moving);
     rules::Outcome news;
     news.kind = plan.kind;
     news.piece = moving;

@@ -2,6 +2,7 @@
 
 #include "match/dice_panel.h"
 #include "match/game_manager.h"
+#include "match/new_match_guard.h"
 #include "match/resume_offer.h"
 #include "match/square_sensor.h"
 #include "match/winner_caption.h"
@@ -32,6 +33,7 @@ void registerMatchTypes(platform::TypeRegistry& registry) {
     registry.add(GameManager::typeInfo());
     registry.add(WinnerCaption::typeInfo());
     registry.add(ResumeOffer::typeInfo());
+    registry.add(NewMatchGuard::typeInfo());
     registry.add(DicePanel::typeInfo());
     addSensors<Colour::Red>(registry);
     addSensors<Colour::Green>(registry);

@@ -2,9 +2,11 @@
 #include "platform/reflect/field_codec.h"
 
 #include "menu/main_menu_manager.h"
+#include "platform/core/log.h"
 #include "platform/core/scene_graph.h"
 #include "platform/core/services.h"
 #include "platform/engine/scene_manager.h"
+#include "platform/prefs/prefs_store.h"
 #include "shared/shared_names.h"
 
 namespace match {
@@ -25,43 +27,48 @@ bool& resumeOnArrival(platform::Services& services) {
 
 }  // namespace
 
-void removeSavedMatch(platform::PrefsStore& prefs, platform::Log& log) {
+void removeSavedMatch(platform::Services& services) {
+    platform::PrefsStore& prefs = services.prefs;
     if (!prefs.hasKey(kSavedMatchKey)) return;
     try {
         prefs.deleteKey(kSavedMatchKey);
-        withdrawnSavedMatch().reset();
+        withdrawnSavedMatch(services).reset();
     } catch (const platform::PrefsError& e) {
-        withdrawnSavedMatch() = prefs.getString(kSavedMatchKey);
-        log.warning(std::string("The saved match could not be removed: ") + e.what() +
-                    "; it is not offered again");
+        withdrawnSavedMatch(services) = prefs.getString(kSavedMatchKey);
+        services.log.warning(std::string("The saved match could not be removed: ") + e.what() +
+                             "; it is not offered again");
     }
 }
 
-std::optional<SavedMatch> readSavedMatch(platform::PrefsStore& prefs, platform::Log& log,
-                                         std::string* refusal) {
+std::optional<SavedMatch> readSavedMatch(platform::Services& services, std::string* refusal,
+                                         const rules::Board& board) {
+    platform::PrefsStore& prefs = services.prefs;
     if (!prefs.hasKey(kSavedMatchKey)) return std::nullopt;
     const std::string record = prefs.getString(kSavedMatchKey);
-    if (withdrawnSavedMatch() == record) {
-        removeSavedMatch(prefs, log);
+    if (withdrawnSavedMatch(services) == record) {
+        removeSavedMatch(services);
         return std::nullopt;
     }
-    auto read = decodeSavedMatch(record);
+    auto read = decodeSavedMatch(record, board);
     if (read.match) return read.match;
     if (refusal) *refusal = read.error;
-    log.warning("Saved match refused (" + read.error + "); it is removed and not offered again");
-    removeSavedMatch(prefs, log);
+    services.log.warning("Saved match refused (" + read.error +
+                         "); it is removed and not offered again");
+    removeSavedMatch(services);
     return std::nullopt;
 }
 
-std::optional<SavedMatch> offerableSavedMatch(platform::PrefsStore& prefs, platform::Log& log) {
-    auto saved = readSavedMatch(prefs, log);
+std::optional<SavedMatch> offerableSavedMatch(platform::Services& services,
+                                              const rules::Board& board) {
+    auto saved = readSavedMatch(services, nullptr, board);
     if (!saved) return saved;
+    platform::PrefsStore& prefs = services.prefs;
     try {
         prefs.setString(kSavedMatchKey, prefs.getString(kSavedMatchKey));
     } catch (const platform::PrefsError& e) {
-        log.warning(std::string("The saved match is not offered while the store takes no "
-                                "changes: ") +
-                    e.what());
+        services.log.warning(std::string("The saved match is not offered while the store takes "
+                                         "no changes: ") +
+                             e.what());
         return std::nullopt;
     }
     return saved;
@@ -88,12 +95,12 @@ void ResumeOffer::start() {
         services().scenes.load(shared::kMatchScene);
         return;
     }
-    const bool saved = offerableSavedMatch(services().prefs, services().log).has_value();
+    const bool saved = offerableSavedMatch(services()).has_value();
     if (resumeControl) resumeControl->setActive(saved);
 }
 
 void ResumeOffer::ResumeMatch() {
-    const auto m = offerableSavedMatch(services().prefs, services().log);
+    const auto m = offerableSavedMatch(services());
     if (!m) {
         if (resumeControl) resumeControl->setActive(false);
         return;

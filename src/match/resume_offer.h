@@ -13,26 +13,28 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/handle.h"
-#include "platform/core/log.h"
-#include "platform/prefs/prefs_store.h"
 #include "platform/reflect/type_info.h"
+#include "rules/board.h"
 
 namespace match {
 
-// The saved match, checked; nullopt when there is none. A record that fails its checks
-// gets a warning naming the fault and is removed from the store; `refusal`, when given,
-// receives that fault. A record this run could not remove is not read.
-std::optional<SavedMatch> readSavedMatch(platform::PrefsStore& prefs, platform::Log& log,
-                                         std::string* refusal = nullptr);
+// The saved match, checked against `board` (the match scene's is the standard board);
+// nullopt when there is none. A record that fails its checks gets a warning naming the
+// fault and is removed from the store; `refusal`, when given, receives that fault. A
+// record this engine could not remove is not read.
+std::optional<SavedMatch> readSavedMatch(platform::Services& services,
+                                         std::string* refusal = nullptr,
+                                         const rules::Board& board = rules::standardBoard());
 // The saved match "Resume match" may offer: as readSavedMatch, and only while the store
 // takes changes (it is rewritten as it is to find out). A match offered on a store that
 // takes none could be neither saved nor removed at its end, and so would be offered again
 // once decided; it waits, with a warning, until the store takes changes again.
-std::optional<SavedMatch> offerableSavedMatch(platform::PrefsStore& prefs, platform::Log& log);
+std::optional<SavedMatch> offerableSavedMatch(platform::Services& services,
+                                              const rules::Board& board = rules::standardBoard());
 // Removes the saved match. When the store refuses (a full disk), the warning says so and
-// the record is withdrawn for the rest of the run (withdrawnSavedMatch); never throws
-// PrefsError.
-void removeSavedMatch(platform::PrefsStore& prefs, platform::Log& log);
+// the record is withdrawn for the rest of the engine's run (withdrawnSavedMatch); never
+// throws PrefsError.
+void removeSavedMatch(platform::Services& services);
 // Seats the next match scene as the saved match was and has it restored at match start.
 void prepareResume(platform::Services& services, const SavedMatch& m);
 

@@ -1,26 +1,32 @@
 #include "match/saved_match.h"
 
-#include <charconv>
+#include <algorithm>
 #include <map>
-#include <sstream>
 #include <vector>
+
+#include "rules/moves.h"
+#include "rules/position_record.h"
+#include "rules/record_fields.h"
 
 namespace match {
 
 namespace {
 
-// The fields of version 1, each exactly once.
-const std::vector<std::string> kFields{"version", "mode", "custom",    "seats", "isAi",      "turn",
-                                       "steps",   "home", "announced", "paths", "lastMoved", "die"};
+using Bad = rules::RecordError;
 
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    std::string part;
-    std::istringstream in(s);
-    while (std::getline(in, part, sep)) out.push_back(part);
-    if (!s.empty() && s.back() == sep) out.emplace_back();
-    return out;
-}
+// Far more than any match rolls, and small enough that every count of a match adds up
+// within an int.
+constexpr int kMostRollsOfAFace = 1'000'000;
+using rules::recordList;
+using rules::recordNumber;
+
+// The board part of the record: the rules' position fields.
+const std::vector<std::string> kBoardFields{"mode",      "turn",  "steps",    "home",
+                                            "announced", "paths", "lastMoved"};
+// The match's own fields of each version beside the board part, each exactly once.
+const std::vector<std::string> kOwnFieldsV1{"version", "custom", "seats", "isAi", "die"};
+const std::vector<std::string> kOwnFieldsV2{"version", "custom", "seats", "isAi",   "die",
+                                            "rolled",  "moving", "rolls", "avatars"};
 
 template <class T>
 std::string joined(const T& values, char sep) {
@@ -32,132 +38,139 @@ std::string joined(const T& values, char sep) {
     return out;
 }
 
-struct Bad : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-int number(const std::string& field, const std::string& text, int min, int max) {
-    int v = 0;
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || p != text.data() + text.size() || text.empty())
-        throw Bad(field + ": \"" + text + "\" is not a number");
-    if (v < min || v > max)
-        throw Bad(field + ": " + text + " is outside " + std::to_string(min) + " to " +
-                  std::to_string(max));
-    return v;
-}
-
-std::vector<std::string> list(const std::string& field, const std::string& text, char sep,
-                              size_t count) {
-    auto parts = split(text, sep);
-    if (parts.size() != count)
-        throw Bad(field + ": " + std::to_string(count) + " values expected, found " +
-                  std::to_string(parts.size()));
-    return parts;
+std::string avatarWord(int avatar) {
+    return avatar == kNoAvatar ? kNoColour : std::to_string(avatar);
 }
 
 bool inPlayIndex(int c, int mode) {
     return inPlay(static_cast<Colour>(c), mode);
 }
 
+void checkFieldNames(const std::map<std::string, std::string>& fields,
+                     const std::vector<std::string>& own) {
+    for (const auto* names : {&kBoardFields, &own})
+        for (const auto& f : *names)
+            if (!fields.count(f)) throw Bad(f + " is missing");
+    for (const auto& [key, value] : fields)
+        if (std::find(kBoardFields.begin(), kBoardFields.end(), key) == kBoardFields.end() &&
+            std::find(own.begin(), own.end(), key) == own.end())
+            throw Bad("unknown field " + key);
+}
+
+// The board part, read and checked by the rules' decoder, into `m`.
+void readBoard(const std::map<std::string, std::string>& fields, const rules::Board& board,
+               SavedMatch& m) {
+    std::map<std::string, std::string> part;
+    for (const auto& f : kBoardFields) part.emplace(f, fields.at(f));
+    const rules::PositionRead read = rules::decodePositionFields(board, part);
+    if (!read.position) throw Bad(read.error);
+    const rules::Position& pos = *read.position;
+    // A decided match is over: the record of one was left by an end whose removal
+    // failed, or made by hand.
+    if (!pos.toRoll) throw Bad("the match it holds is decided");
+    m.mode = pos.colourCount;
+    m.turn = *pos.toRoll;
+    const auto shown = recordList("announced", fields.at("announced"), ',', 4);
+    for (Colour c : kColours) {
+        const auto i = static_cast<size_t>(indexOf(c));
+        m.pathLengths[i] = board.length(c);
+        m.inHouse[i] = 0;
+        for (int n = 0; n < kPiecesPerColour; ++n) {
+            const int s = pos.stepsOf(rules::pieceOf(c, n));
+            m.steps[i][static_cast<size_t>(n)] = s;
+            m.inHouse[i] += s == board.length(c);
+        }
+        m.announced[i] = shown[i] == "1";
+    }
+    m.lastMoved = pos.lastMoved ? rules::pieceName(*pos.lastMoved) : kNoColour;
+}
+
+void readSeats(const std::map<std::string, std::string>& fields, SavedMatch& m) {
+    m.seats.custom = recordNumber("custom", fields.at("custom"), 0, 1) == 1;
+    const auto seatWords = recordList("seats", fields.at("seats"), ',', 4);
+    for (size_t c = 0; c < 4; ++c) {
+        const auto kind = shared::seatKindOfWord(seatWords[c]);
+        if (!kind) throw Bad("seats: unknown seat \"" + seatWords[c] + "\"");
+        if (*kind != shared::SeatKind::Person &&
+            (!m.seats.custom || !inPlayIndex(static_cast<int>(c), m.mode)))
+            throw Bad("seats: " + lowerWord(static_cast<Colour>(c)) +
+                      " has a computer seat but is not a custom seat in play");
+        m.seats.kinds[c] = *kind;
+    }
+    m.isAi = recordNumber("isAi", fields.at("isAi"), 0, 1);
+}
+
+// Version 2's fields: the roll in progress, this match's counts, the avatars.
+void readPlayInProgress(const std::map<std::string, std::string>& fields, SavedMatch& m) {
+    m.rolled = recordNumber("rolled", fields.at("rolled"), 0, 1) == 1;
+    if (m.rolled && m.die == 0) throw Bad("rolled: a roll in progress needs a die of 1 to 6");
+    m.moving = fields.at("moving");
+    if (m.moving != kNoColour) {
+        const auto piece = pieceOfName(m.moving);
+        if (!piece || piece->first != m.turn)
+            throw Bad("moving: \"" + m.moving + "\" is not a piece of the colour to play");
+        if (!m.rolled) throw Bad("moving: a move is under way without a roll in progress");
+        const auto i = static_cast<size_t>(indexOf(piece->first));
+        if (!rules::mayMove(m.steps[i][static_cast<size_t>(piece->second)], m.die,
+                            m.pathLengths[i]))
+            throw Bad("moving: " + m.moving + " cannot move with a " + std::to_string(m.die));
+    }
+    const auto byColour = recordList("rolls", fields.at("rolls"), '/', 4);
+    for (size_t c = 0; c < 4; ++c) {
+        const std::string word = lowerWord(static_cast<Colour>(c));
+        const auto faces = recordList("rolls of " + word, byColour[c], ',', 6);
+        for (size_t f = 0; f < 6; ++f) {
+            const int n = recordNumber("rolls of " + word, faces[f], 0, kMostRollsOfAFace);
+            if (n != 0 && !inPlayIndex(static_cast<int>(c), m.mode))
+                throw Bad("rolls: " + word + " is not in play but has rolls");
+            m.rolls[c].faces[f] = n;
+        }
+    }
+    const auto avatars = recordList("avatars", fields.at("avatars"), ',', 4);
+    for (size_t c = 0; c < 4; ++c)
+        m.avatars[c] = avatars[c] == kNoColour
+                           ? kNoAvatar
+                           : recordNumber("avatars of " + lowerWord(static_cast<Colour>(c)),
+                                          avatars[c], 0, 1 << 30);
+}
+
 }  // namespace
 
 std::string encodeSavedMatch(const SavedMatch& m) {
-    std::string seats, steps, announced;
+    const std::string seats = shared::seatKindsWords(m.seats.kinds);
+    std::string steps, announced, rolls, avatars;
     for (int c = 0; c < 4; ++c) {
-        if (c) seats += ',', steps += '/', announced += ',';
-        seats += shared::seatKindWord(m.seats.kinds[static_cast<size_t>(c)]);
-        steps += joined(m.steps[static_cast<size_t>(c)], ',');
-        announced += m.announced[static_cast<size_t>(c)] ? '1' : '0';
+        const auto i = static_cast<size_t>(c);
+        if (c) steps += '/', announced += ',', rolls += '/', avatars += ',';
+        steps += joined(m.steps[i], ',');
+        announced += m.announced[i] ? '1' : '0';
+        rolls += joined(m.rolls[i].faces, ',');
+        avatars += avatarWord(m.avatars[i]);
     }
     return "version=" + std::to_string(kSavedMatchVersion) + ";mode=" + std::to_string(m.mode) +
            ";custom=" + (m.seats.custom ? "1" : "0") + ";seats=" + seats +
            ";isAi=" + std::to_string(m.isAi) + ";turn=" + std::string(colourToken(m.turn)) +
            ";steps=" + steps + ";home=" + joined(m.inHouse, ',') + ";announced=" + announced +
            ";paths=" + joined(m.pathLengths, ',') + ";lastMoved=" + m.lastMoved +
-           ";die=" + std::to_string(m.die);
+           ";die=" + std::to_string(m.die) + ";rolled=" + (m.rolled ? "1" : "0") +
+           ";moving=" + m.moving + ";rolls=" + rolls + ";avatars=" + avatars;
 }
 
-SavedMatchRead decodeSavedMatch(const std::string& text) {
+SavedMatchRead decodeSavedMatch(const std::string& text, const rules::Board& board) {
     try {
-        if (text.empty()) throw Bad("the record is empty");
-        std::map<std::string, std::string> fields;
-        for (const auto& pair : split(text, ';')) {
-            const auto eq = pair.find('=');
-            if (eq == std::string::npos) throw Bad("\"" + pair + "\" is not field=value");
-            const std::string key = pair.substr(0, eq);
-            if (!fields.emplace(key, pair.substr(eq + 1)).second) throw Bad(key + " appears twice");
-        }
-        if (!fields.count("version")) throw Bad("it has no format version");
-        const int version = number("version", fields["version"], 0, 1 << 30);
-        if (version != kSavedMatchVersion)
-            throw Bad("format version " + std::to_string(version) + ", this game reads " +
+        const auto fields = rules::recordFields(text);
+        const auto version = fields.find("version");
+        if (version == fields.end()) throw Bad("it has no format version");
+        const int v = recordNumber("version", version->second, 0, 1 << 30);
+        if (v != 1 && v != kSavedMatchVersion)
+            throw Bad("format version " + std::to_string(v) + ", this game reads 1 and " +
                       std::to_string(kSavedMatchVersion));
-        for (const auto& f : kFields)
-            if (!fields.count(f)) throw Bad(f + " is missing");
-        if (fields.size() != kFields.size()) {
-            for (const auto& [key, value] : fields)
-                if (std::find(kFields.begin(), kFields.end(), key) == kFields.end())
-                    throw Bad("unknown field " + key);
-        }
-
+        checkFieldNames(fields, v == 1 ? kOwnFieldsV1 : kOwnFieldsV2);
         SavedMatch m;
-        m.mode = number("mode", fields["mode"], 2, 4);
-        m.seats.custom = number("custom", fields["custom"], 0, 1) == 1;
-        const auto seatWords = list("seats", fields["seats"], ',', 4);
-        for (size_t c = 0; c < 4; ++c) {
-            const auto kind = shared::seatKindOfWord(seatWords[c]);
-            if (!kind) throw Bad("seats: unknown seat \"" + seatWords[c] + "\"");
-            if (*kind != shared::SeatKind::Person &&
-                (!m.seats.custom || !inPlayIndex(static_cast<int>(c), m.mode)))
-                throw Bad("seats: " + lowerWord(static_cast<Colour>(c)) +
-                          " has a computer seat but is not a custom seat in play");
-            m.seats.kinds[c] = *kind;
-        }
-        m.isAi = number("isAi", fields["isAi"], 0, 1);
-        const auto turn = colourOfToken(fields["turn"]);
-        if (!turn || !inPlay(*turn, m.mode))
-            throw Bad("turn: \"" + fields["turn"] + "\" is not a colour in play");
-        m.turn = *turn;
-        const auto lengths = list("paths", fields["paths"], ',', 4);
-        for (size_t c = 0; c < 4; ++c) m.pathLengths[c] = number("paths", lengths[c], 7, 10000);
-        const auto colours = list("steps", fields["steps"], '/', 4);
-        const auto home = list("home", fields["home"], ',', 4);
-        const auto shown = list("announced", fields["announced"], ',', 4);
-        for (size_t c = 0; c < 4; ++c) {
-            const std::string word = lowerWord(static_cast<Colour>(c));
-            const auto pieces = list("steps of " + word, colours[c], ',', kPiecesPerColour);
-            int atHouse = 0;
-            for (size_t p = 0; p < pieces.size(); ++p) {
-                const int s = number("steps of " + word + " piece " + std::to_string(p + 1),
-                                     pieces[p], 0, m.pathLengths[c]);
-                if (s != 0 && !inPlayIndex(static_cast<int>(c), m.mode))
-                    throw Bad("steps: " + word + " is not in play but has a piece out");
-                m.steps[c][p] = s;
-                atHouse += s == m.pathLengths[c];
-            }
-            m.inHouse[c] = number("home of " + word, home[c], 0, kPiecesPerColour);
-            if (m.inHouse[c] != atHouse)
-                throw Bad("home: " + word + " counts " + home[c] + " pieces home but " +
-                          std::to_string(atHouse) + " stand in the house");
-            m.announced[c] = number("announced " + word, shown[c], 0, 1) == 1;
-            if (m.announced[c] && m.inHouse[c] != kPiecesPerColour)
-                throw Bad("announced: " + word + " is announced but has not finished");
-        }
-        // A decided match (one colour in play left unfinished, or none) is over: the
-        // record of one was left by an end whose removal failed, or made by hand.
-        int unfinished = 0;
-        for (size_t c = 0; c < 4; ++c)
-            unfinished +=
-                inPlayIndex(static_cast<int>(c), m.mode) && m.inHouse[c] < kPiecesPerColour;
-        if (unfinished < 2) throw Bad("the match it holds is decided");
-        m.lastMoved = fields["lastMoved"];
-        if (m.lastMoved != kNoColour) {
-            const auto piece = pieceOfName(m.lastMoved);
-            if (!piece || !inPlay(piece->first, m.mode))
-                throw Bad("lastMoved: \"" + m.lastMoved + "\" is not a piece in play");
-        }
-        m.die = number("die", fields["die"], 0, 6);
+        readBoard(fields, board, m);
+        readSeats(fields, m);
+        m.die = recordNumber("die", fields.at("die"), 0, 6);
+        if (v == kSavedMatchVersion) readPlayInProgress(fields, m);
         return {m, ""};
     } catch (const Bad& e) {
         return {std::nullopt, e.what()};
@@ -170,6 +183,9 @@ namespace {
 struct PendingResume {
     std::optional<SavedMatch> match;
 };
+struct WithdrawnSavedMatch {
+    std::optional<std::string> record;
+};
 struct SavedMatchObserver {
     std::function<void(const std::string&)> tell;
 };
@@ -180,9 +196,8 @@ std::optional<SavedMatch>& pendingResume(platform::Services& services) {
     return services.facilities.state<PendingResume>().match;
 }
 
-std::optional<std::string>& withdrawnSavedMatch() {
-    static std::optional<std::string> withdrawn;
-    return withdrawn;
+std::optional<std::string>& withdrawnSavedMatch(platform::Services& services) {
+    return services.facilities.state<WithdrawnSavedMatch>().record;
 }
 
 std::function<void(const std::string&)>& savedMatchObserver(platform::Services& services) {

@@ -23,8 +23,11 @@ void GameManager::InitializeDice() {
     if (lastMoved_)
         currentPlayer = squareRecord(rules::colourOf(*lastMoved_), rules::numberOf(*lastMoved_));
     resolveCaptures(mode);
-    saveMatch();
+    // A computer to play rolls at once, and its roll saves the match; otherwise the
+    // resolved turn is saved here.
+    const int rolls = rollsMade_;
     showTurn(mode);
+    if (rollsMade_ == rolls) saveMatch();
 }
 
 void GameManager::announceWinner(Colour c) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "menu/main_menu_manager.h"
+#include "platform/core/log.h"
 #include "platform/core/services.h"
 #include "platform/prefs/prefs_store.h"
 
@@ -42,7 +43,37 @@ const platform::TypeInfo& CustomMatchScreen::typeInfo() {
 }
 
 void CustomMatchScreen::start() {
+    recall();
     refresh();
+}
+
+void CustomMatchScreen::recall() {
+    platform::PrefsStore& prefs = services().prefs;
+    if (!prefs.hasKey(kCustomColoursKey) || !prefs.hasKey(kCustomSeatsKey)) return;
+    const int count = prefs.getInt(kCustomColoursKey);
+    const std::string words = prefs.getString(kCustomSeatsKey);
+    const auto kinds = shared::seatKindsOfWords(words);
+    if (!kinds || count < 2 || count > 4) {
+        services().log.warning("The last custom match's choice (" + std::to_string(count) +
+                               " colours, \"" + words + "\") is not one; the screen opens as new");
+        return;
+    }
+    count_ = count;
+    kinds_ = *kinds;
+}
+
+void CustomMatchScreen::remember() {
+    const std::string words = shared::seatKindsWords(kinds_);
+    // Only a convenience: a store that cannot keep it costs the match nothing.
+    try {
+        services().prefs.transaction([&] {
+            services().prefs.setInt(kCustomColoursKey, count_);
+            services().prefs.setString(kCustomSeatsKey, words);
+        });
+    } catch (const platform::PrefsError& e) {
+        services().log.warning(std::string("The custom match's seats could not be kept: ") +
+                               e.what());
+    }
 }
 
 void CustomMatchScreen::ChooseColourCount(int count) {
@@ -59,6 +90,7 @@ void CustomMatchScreen::NextSeatKind(int colour) {
 }
 
 void CustomMatchScreen::PlayCustomMatch() {
+    remember();
     seatCustomMatch(services(), count_, kinds_);
 }
 

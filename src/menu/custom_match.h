@@ -2,9 +2,12 @@
 // each a person or the computer at a level. Its controls call ChooseColourCount(n),
 // NextSeatKind(colour) (person, easy, normal, hard, person ...) and PlayCustomMatch,
 // which seats the match; the scene then loads the match scene, as for the mode buttons.
+// The screen opens on the choice of the last custom match, kept in the store under keys
+// of our own.
 #pragma once
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -17,6 +20,9 @@
 #include "shared/seats.h"
 
 namespace menu {
+
+inline const std::string kCustomColoursKey = "ludo.customMatch.colours";  // 2, 3 or 4
+inline const std::string kCustomSeatsKey = "ludo.customMatch.seats";      // "person,easy,..."
 
 // Seats the coming match as the screen does: sets the mode and the seats and clears the
 // "Play vs Computer" mark. `mode` is 2, 3 or 4; colours not in play are ignored.
@@ -42,6 +48,9 @@ class CustomMatchScreen : public platform::Component {
 
   private:
     void refresh();
+    // The last custom match's choice, when the store holds a sound one.
+    void recall();
+    void remember();
 
     int count_ = 4;
     std::array<shared::SeatKind, 4> kinds_{shared::SeatKind::Person, shared::SeatKind::Normal,

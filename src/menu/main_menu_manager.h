@@ -5,6 +5,7 @@
 // it by the name "Main Menu Manager".
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,13 @@ class MainMenuManager : public platform::Component {
     // 0: shows the saved avatar in the menu; any other value: fills the match's avatar
     // slots (red keeps its picture, the others draw a random opponent avatar each).
     void setUpProfileImg(int ProfileImgNumber);
+    // The opponents' avatars the last setUpProfileImg(1) drew, by colour index (red,
+    // green, blue, yellow): positions in profileImgsPrfbs, -1 for a slot not drawn.
+    const std::array<int, 4>& drawnAvatars() const { return drawn_; }
+    // Shows the template at `avatar` of profileImgsPrfbs in the slot of colour index
+    // `colour` that the last setUpProfileImg(1) drew, and records it as drawn; false,
+    // changing nothing, when there is no such slot or template.
+    bool showAvatar(int colour, int avatar);
 
     std::vector<platform::Handle<platform::GameObject>> profileImgs;
     std::vector<platform::Handle<platform::GameObject>> profileImgsPrfbs;
@@ -70,10 +78,12 @@ class MainMenuManager : public platform::Component {
 
   private:
     void chooseMode(int mode, int isAi);
-    // Finds the slot by name; when found, records it and (for opponents) gives it a
-    // random avatar.
-    void fillSlot(const std::string& name, platform::Handle<platform::Image>& slot,
-                  bool drawAvatar);
+    // Finds the slot by name; when found, records it and (for an opponent, `drawFor` its
+    // colour index; -1 for red) gives it a random avatar.
+    void fillSlot(const std::string& name, platform::Handle<platform::Image>& slot, int drawFor);
+    platform::Handle<platform::Image>* slotOf(int colour);
+
+    std::array<int, 4> drawn_{-1, -1, -1, -1};
 };
 
 }  // namespace menu

@@ -42,29 +42,52 @@ void MainMenuManager::setUpProfileImg(int ProfileImgNumber) {
         copyPicture(avatarPicture(templateAt(profileImgs, saved, "profileImgs")), *profileImg);
         return;
     }
-    fillSlot("profileImgRed", profileImgRed, false);
-    fillSlot("profileImgYellow", profileImgYellow, true);
-    fillSlot("profileImgBlue", profileImgBlue, true);
-    fillSlot("profileImgGreen", profileImgGreen, true);
+    drawn_ = {-1, -1, -1, -1};
+    fillSlot("profileImgRed", profileImgRed, -1);
+    fillSlot("profileImgYellow", profileImgYellow, 3);
+    fillSlot("profileImgBlue", profileImgBlue, 2);
+    fillSlot("profileImgGreen", profileImgGreen, 1);
 }
 
 void MainMenuManager::fillSlot(const std::string& name, platform::Handle<platform::Image>& slot,
-                               bool drawAvatar) {
+                               int drawFor) {
     auto found = services().graph.find(name);
     if (!found) {
         // Red's slot is required; an opponent's slot in a hidden panel is skipped.
-        if (!drawAvatar) throw platform::MissingReference("no shown object \"" + name + "\"");
+        if (drawFor < 0) throw platform::MissingReference("no shown object \"" + name + "\"");
         return;
     }
     auto image = found->componentHandle<platform::Image>();
     if (!image) throw platform::MissingReference("\"" + name + "\" has no image");
-    if (drawAvatar) {
+    slot = image;
+    if (drawFor >= 0) {
         const int r = services().random.range(0, static_cast<int>(profileImgsPrfbs.size()));
-        slot = image;
         copyPicture(avatarPicture(templateAt(profileImgsPrfbs, r, "profileImgsPrfbs")), *slot);
-    } else {
-        slot = image;
+        drawn_[static_cast<size_t>(drawFor)] = r;
     }
+}
+
+platform::Handle<platform::Image>* MainMenuManager::slotOf(int colour) {
+    switch (colour) {
+        case 1:
+            return &profileImgGreen;
+        case 2:
+            return &profileImgBlue;
+        case 3:
+            return &profileImgYellow;
+        default:
+            return nullptr;
+    }
+}
+
+bool MainMenuManager::showAvatar(int colour, int avatar) {
+    if (colour < 0 || colour > 3 || drawn_[static_cast<size_t>(colour)] < 0) return false;
+    if (avatar < 0 || static_cast<size_t>(avatar) >= profileImgsPrfbs.size()) return false;
+    auto* slot = slotOf(colour);
+    if (!slot || !*slot) return false;
+    copyPicture(avatarPicture(templateAt(profileImgsPrfbs, avatar, "profileImgsPrfbs")), **slot);
+    drawn_[static_cast<size_t>(colour)] = avatar;
+    return true;
 }
 
 }  // namespace menu

@@ -1,11 +1,11 @@
 #include "rules/position_record.h"
 
 #include <algorithm>
-#include <charconv>
 #include <stdexcept>
 #include <vector>
 
 #include "rules/moves.h"
+#include "rules/record_fields.h"
 
 namespace rules {
 
@@ -17,40 +17,7 @@ const std::vector<std::string> kRequired{"mode",      "turn",  "steps",    "home
                                          "announced", "paths", "lastMoved"};
 const std::vector<std::string> kOptional{"colours", "finished"};
 
-struct Bad : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-std::vector<std::string> split(const std::string& s, char sep) {
-    std::vector<std::string> out;
-    size_t at = 0;
-    while (true) {
-        const size_t end = s.find(sep, at);
-        out.push_back(s.substr(at, end == std::string::npos ? std::string::npos : end - at));
-        if (end == std::string::npos) return out;
-        at = end + 1;
-    }
-}
-
-std::vector<std::string> list(const std::string& field, const std::string& text, char sep,
-                              size_t count) {
-    auto parts = split(text, sep);
-    if (parts.size() != count)
-        throw Bad(field + ": " + std::to_string(count) + " values expected, found " +
-                  std::to_string(parts.size()));
-    return parts;
-}
-
-int number(const std::string& field, const std::string& text, int min, int max) {
-    int v = 0;
-    const auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || ec != std::errc() || p != text.data() + text.size())
-        throw Bad(field + ": \"" + text + "\" is not a number");
-    if (v < min || v > max)
-        throw Bad(field + ": " + text + " is outside " + std::to_string(min) + " to " +
-                  std::to_string(max));
-    return v;
-}
+using Bad = RecordError;
 
 std::string word(Colour c) {
     return std::string(colourWord(c));
@@ -68,7 +35,7 @@ std::string colourList(std::span<const Colour> colours) {
 
 std::vector<Colour> readColours(const std::string& field, const std::string& text) {
     std::vector<Colour> out;
-    for (const auto& w : split(text, ',')) {
+    for (const auto& w : splitAt(text, ',')) {
         const auto c = colourOfWord(w);
         if (!c) throw Bad(field + ": \"" + w + "\" is not a colour");
         for (Colour seen : out)
@@ -94,7 +61,7 @@ Position read(const Board& board, const std::map<std::string, std::string>& fiel
         return fields.at(name);
     };
 
-    const int mode = number("mode", field("mode"), 2, kColourCount);
+    const int mode = recordNumber("mode", field("mode"), 2, kColourCount);
     std::vector<Colour> colours(coloursOfMode(mode).begin(), coloursOfMode(mode).end());
     if (fields.count("colours")) {
         colours = readColours("colours", field("colours"));
@@ -106,36 +73,37 @@ Position read(const Board& board, const std::map<std::string, std::string>& fiel
     if (!start.position) throw Bad("colours: " + start.error);
     Position pos = *start.position;
 
-    const auto lengths = list("paths", field("paths"), ',', kColourCount);
+    const auto lengths = recordList("paths", field("paths"), ',', kColourCount);
     for (Colour c : kColours) {
-        const int length = number("paths", lengths[static_cast<size_t>(indexOf(c))], 0, 1 << 30);
+        const int length =
+            recordNumber("paths", lengths[static_cast<size_t>(indexOf(c))], 0, 1 << 30);
         if (length != board.length(c))
             throw Bad("paths: the " + word(c) + " path has " + std::to_string(length) +
                       " squares, this board's " + std::to_string(board.length(c)));
     }
 
-    const auto byColour = list("steps", field("steps"), '/', kColourCount);
-    const auto home = list("home", field("home"), ',', kColourCount);
-    const auto announced = list("announced", field("announced"), ',', kColourCount);
+    const auto byColour = recordList("steps", field("steps"), '/', kColourCount);
+    const auto home = recordList("home", field("home"), ',', kColourCount);
+    const auto announced = recordList("announced", field("announced"), ',', kColourCount);
     ColourSet allHomeSet;
     for (Colour c : kColours) {
         const auto i = static_cast<size_t>(indexOf(c));
-        const auto pieces = list("steps of " + word(c), byColour[i], ',', kPiecesPerColour);
+        const auto pieces = recordList("steps of " + word(c), byColour[i], ',', kPiecesPerColour);
         int atHouse = 0;
         for (int n = 0; n < kPiecesPerColour; ++n) {
-            const int s = number("steps of " + word(c) + " piece " + std::to_string(n + 1),
-                                 pieces[static_cast<size_t>(n)], 0, board.length(c));
+            const int s = recordNumber("steps of " + word(c) + " piece " + std::to_string(n + 1),
+                                       pieces[static_cast<size_t>(n)], 0, board.length(c));
             if (s != 0 && !pos.inPlay(c))
                 throw Bad("steps: " + word(c) + " is not in play but has a piece out");
             pos.steps[static_cast<size_t>(indexOf(pieceOf(c, n)))] = static_cast<uint8_t>(s);
             atHouse += s == board.length(c);
         }
-        const int counted = number("home of " + word(c), home[i], 0, kPiecesPerColour);
+        const int counted = recordNumber("home of " + word(c), home[i], 0, kPiecesPerColour);
         if (counted != atHouse)
             throw Bad("home: " + word(c) + " counts " + home[i] + " pieces home but " +
                       std::to_string(atHouse) + " stand in the house");
         if (pos.inPlay(c) && atHouse == kPiecesPerColour) allHomeSet.add(c);
-        if (number("announced " + word(c), announced[i], 0, 1) == 1 && !allHomeSet.has(c))
+        if (recordNumber("announced " + word(c), announced[i], 0, 1) == 1 && !allHomeSet.has(c))
             throw Bad("announced: " + word(c) + " is announced but has not finished");
     }
 
@@ -256,15 +224,11 @@ PositionRead decodePositionFields(const Board& board,
 }
 
 PositionRead decodePosition(const Board& board, const std::string& text) {
-    if (text.empty()) return {std::nullopt, "the record is empty"};
-    std::map<std::string, std::string> fields;
-    for (const auto& pair : split(text, ';')) {
-        const auto eq = pair.find('=');
-        if (eq == std::string::npos) return {std::nullopt, "\"" + pair + "\" is not field=value"};
-        if (!fields.emplace(pair.substr(0, eq), pair.substr(eq + 1)).second)
-            return {std::nullopt, pair.substr(0, eq) + " appears twice"};
+    try {
+        return decodePositionFields(board, recordFields(text));
+    } catch (const RecordError& e) {
+        return {std::nullopt, e.what()};
     }
-    return decodePositionFields(board, fields);
 }
 
 }  // namespace rules

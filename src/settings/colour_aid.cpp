@@ -17,11 +17,11 @@ void ColourAid::start() {
 }
 
 void ColourAid::update() {
-    if (seenChange_ != changeCount()) follow();
+    if (seenChange_ != changeCount(services())) follow();
 }
 
 void ColourAid::follow() {
-    seenChange_ = changeCount();
+    seenChange_ = changeCount(services());
     const bool on = Settings::read(services().prefs).colourAid;
     for (auto& mark : marks)
         if (platform::GameObject* m = mark.get()) m->setActive(on);

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/core/facilities.h"
+
 namespace settings {
 
 namespace {
 
-uint64_t writes = 0;
+// The engine's own, as a facility of this type.
+struct SettingsWrites {
+    uint64_t count = 0;
+};
 
 int readInt(const platform::PrefsStore& prefs, const std::string& key, int fallback, int lo,
             int hi) {
@@ -32,8 +37,9 @@ Settings Settings::read(const platform::PrefsStore& prefs) {
     return s;
 }
 
-void Settings::write(platform::PrefsStore& prefs) const {
-    ++writes;
+void Settings::write(platform::Services& services) const {
+    ++services.facilities.state<SettingsWrites>().count;
+    platform::PrefsStore& prefs = services.prefs;
     prefs.setInt(kSoundEffectsKey, soundEffects ? 1 : 0);
     prefs.setInt(kSoundVolumeKey, std::clamp(soundVolume, 0, kMaxVolume));
     prefs.setInt(kMusicVolumeKey, std::clamp(musicVolume, 0, kMaxVolume));
@@ -43,8 +49,8 @@ void Settings::write(platform::PrefsStore& prefs) const {
     prefs.setInt(kAutoMoveKey, autoMove ? 1 : 0);
 }
 
-uint64_t changeCount() {
-    return writes;
+uint64_t changeCount(platform::Services& services) {
+    return services.facilities.state<SettingsWrites>().count;
 }
 
 }  // namespace settings

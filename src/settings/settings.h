@@ -5,12 +5,13 @@
 // before.
 //
 // Readers (the sound effects, the radio, the match, the ads) call Settings::read each time
-// they need a value, or compare changeCount() with the one they last saw.
+// they need a value, or compare their engine's changeCount with the one they last saw.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "platform/core/services.h"
 #include "platform/prefs/prefs_store.h"
 
 namespace settings {
@@ -41,9 +42,10 @@ struct Settings {
 
     // Absent keys give the defaults; a stored value out of range is clamped to it.
     static Settings read(const platform::PrefsStore& prefs);
-    // Writes every value (the settings screen writes after each change). Throws
-    // platform::PrefsError when the store cannot keep it.
-    void write(platform::PrefsStore& prefs) const;
+    // Writes every value into the engine's store (the settings screen writes after each
+    // change) and raises that engine's change count. Throws platform::PrefsError when the
+    // store cannot keep it.
+    void write(platform::Services& services) const;
 
     // Durations of a piece's move and of the wait before the movable pieces are
     // highlighted: 1 at normal speed, 0.5 when fast.
@@ -52,7 +54,8 @@ struct Settings {
     double soundEffectGain() const { return soundEffects ? soundVolume / 100.0 : 0.0; }
 };
 
-// Raised by every write; readers that cache a value re-read when it moved on.
-uint64_t changeCount();
+// Raised by every write of the engine's settings; readers that cache a value re-read
+// when it moved on. One count per engine.
+uint64_t changeCount(platform::Services& services);
 
 }  // namespace settings

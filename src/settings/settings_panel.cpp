@@ -65,7 +65,7 @@ template <class Change>
 void SettingsPanel::changeSettings(Change change) {
     Settings s = Settings::read(services().prefs);
     change(s);
-    s.write(services().prefs);  // a store that cannot keep it stops here: nothing shown
+    s.write(services());  // a store that cannot keep it stops here: nothing shown
     showValues(s);
 }
 
@@ -112,8 +112,8 @@ void SettingsPanel::start() {
 }
 
 void SettingsPanel::update() {
-    if (seenChange_ != changeCount()) {
-        seenChange_ = changeCount();
+    if (seenChange_ != changeCount(services())) {
+        seenChange_ = changeCount(services());
         musicVolume_ = Settings::read(services().prefs).musicVolume;
     }
     // The desktop's device may open after the first frame: checked every frame.

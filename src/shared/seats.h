@@ -4,6 +4,7 @@
 // The four mode buttons clear the choice, so their matches are seated as before.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <span>
@@ -73,6 +74,30 @@ struct SeatChoice {
     std::array<SeatKind, 4> kinds{SeatKind::Person, SeatKind::Person, SeatKind::Person,
                                   SeatKind::Person};
 };
+
+// Four seats by colour index as words joined by ",": "person,easy,normal,hard".
+inline std::string seatKindsWords(const std::array<SeatKind, 4>& kinds) {
+    std::string out;
+    for (SeatKind k : kinds) {
+        if (!out.empty()) out += ',';
+        out += seatKindWord(k);
+    }
+    return out;
+}
+
+// The four seats of such words; nullopt for anything else.
+inline std::optional<std::array<SeatKind, 4>> seatKindsOfWords(std::string_view words) {
+    std::array<SeatKind, 4> kinds{};
+    for (size_t c = 0; c < kinds.size(); ++c) {
+        const size_t end = c + 1 < kinds.size() ? words.find(',') : words.size();
+        if (end == std::string_view::npos) return std::nullopt;
+        const auto kind = seatKindOfWord(words.substr(0, end));
+        if (!kind) return std::nullopt;
+        kinds[c] = *kind;
+        words.remove_prefix(std::min(end + 1, words.size()));
+    }
+    return kinds;
+}
 
 // The choice for the next match scene: one value per engine, kept across its scenes.
 inline SeatChoice& chosenSeats(platform::Services& services) {

@@ -38,7 +38,7 @@ TEST(MatchSavingTest, TurnResolutionSavesTheBoardItLeaves) {
     f.call("DiceRoll");
     f.run(1.1);  // nothing may move: the turn passes to green
     const std::string saved = f.engine().prefs().getString(match::kSavedMatchKey);
-    const auto read = match::decodeSavedMatch(saved);
+    const auto read = match::decodeSavedMatch(saved, f.game().rulesBoard());
     ASSERT_TRUE(read.match) << saved << ": " << read.error;
     EXPECT_EQ(read.match->turn, Colour::Green);
     EXPECT_EQ(read.match->die, 3);
@@ -63,11 +63,12 @@ TEST(MatchSavingTest, AMatchDecidedWhileItsSaveCannotBeRemovedIsNeverOfferedAgai
     disk.full = false;
     MatchFixture f(2, std::nullopt, std::move(store));
     platform::PrefsStore& prefs = f.engine().prefs();
-    platform::Log& log = f.engine().log();
+    platform::Services& services = f.engine().services();
+    const rules::Board& board = f.game().rulesBoard();
     f.engine().random().queueDie(3);
     f.call("DiceRoll");
     f.run(1.1);  // saved: the turn passes to green
-    ASSERT_TRUE(match::offerableSavedMatch(prefs, log));
+    ASSERT_TRUE(match::offerableSavedMatch(services, board));
 
     // The disk fills up; red then wins. The end goes on as always.
     disk.full = true;
@@ -81,14 +82,14 @@ TEST(MatchSavingTest, AMatchDecidedWhileItsSaveCannotBeRemovedIsNeverOfferedAgai
         f.logged("warning: The saved match could not be removed: prefs.sqlite3: "
                  "database or disk is full; it is not offered again"));
     // Neither in this run, nor at the next start while the disk is full...
-    EXPECT_FALSE(match::offerableSavedMatch(prefs, log));
-    match::withdrawnSavedMatch().reset();
-    EXPECT_FALSE(match::offerableSavedMatch(prefs, log));
+    EXPECT_FALSE(match::offerableSavedMatch(services, board));
+    match::withdrawnSavedMatch(services).reset();
+    EXPECT_FALSE(match::offerableSavedMatch(services, board));
     EXPECT_TRUE(prefs.hasKey(match::kSavedMatchKey));
     // ... and once there is room again in this run, the record is removed when read.
     f.call("InitializeDice");
     disk.full = false;
-    EXPECT_FALSE(match::offerableSavedMatch(prefs, log));
+    EXPECT_FALSE(match::offerableSavedMatch(services, board));
     EXPECT_FALSE(prefs.hasKey(match::kSavedMatchKey));
 }
 

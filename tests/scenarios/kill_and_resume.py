@@ -7,7 +7,8 @@ the end of the match. Then the store must open
 cleanly (integrity check, the profile written before the match still there), the saved
 match in it must be the last save the run reported (or, when the kill fell between the
 store's write and the report, the very next save of the same seeded match), and
-`resume` must put exactly that board back. A reference run of the same seed, not
+`resume` must put exactly that board back: with a roll in progress the same die, and
+with a move under way that move made again. A reference run of the same seed, not
 killed, gives the order of saves.
 
 Usage: kill_and_resume.py LUDO_BINARY [--runs 50] [--seconds 240]
@@ -79,17 +80,39 @@ def store_values(data_dir):
         db.close()
 
 
+def move_result(steps, roll):
+    """Where a piece with `steps` ends with `roll` (a move the roll allows)."""
+    return 1 if steps == 0 else steps + roll
+
+
 def check_board(dump, record):
+    """What differs between the resumed board and the saved record: a roll in progress
+    shows the same die, and a move under way has been made again from where it began."""
     gm = dump["components"]["GameManager"]
     f = record_fields(record)
     steps = [[int(v) for v in colour.split(",")] for colour in f["steps"].split("/")]
+    homes = [int(v) for v in f["home"].split(",")]
     problems = []
+    rolled = f.get("rolled") == "1"
+    moving = f.get("moving", "none")
+    if rolled and gm["selectDiceNumAnimation"] != int(f["die"]):
+        problems.append("die %d, saved roll %s" % (gm["selectDiceNumAnimation"], f["die"]))
+    if moving != "none":
+        c = COLOURS.index(moving.split(" ")[0])
+        p = int(moving.split(" ")[-1]) - 1
+        before = steps[c][p]
+        steps[c][p] = move_result(before, int(f["die"]))
+        if steps[c][p] == int(f["paths"].split(",")[c]):
+            homes[c] += 1
+        else:
+            f["lastMoved"] = moving
+        # The turn after the move is decided as it starts: not the saved one to check.
+        f["turn"] = gm["playerTurn"]
     for c in range(4):
         for p in range(4):
             got = gm["%sPlayer%dSteps" % (LOWER[c], p + 1)]
             if got != steps[c][p]:
                 problems.append("%s piece %d: steps %d, saved %d" % (LOWER[c], p + 1, got, steps[c][p]))
-    homes = [int(v) for v in f["home"].split(",")]
     for c in range(4):
         got = gm["total%sInHouse" % LOWER[c].capitalize()]
         if got != homes[c]:
@@ -110,7 +133,7 @@ def main():
     rng = random.Random(17)
     deadline = time.monotonic() + args.seconds
     failures = []
-    resumed = 0
+    resumed = in_progress = same_roll = 0
     with tempfile.TemporaryDirectory() as tmp:
         for n in range(args.runs):
             if time.monotonic() > deadline:
@@ -161,9 +184,14 @@ def main():
             if problems:
                 failures.append(tag + ": resumed board differs: " + "; ".join(problems))
             resumed += 1
+            if record_fields(saved).get("rolled") == "1":
+                in_progress += 1
+                same_roll += not problems
     for f in failures:
         print("FAIL", f)
-    print("%d runs, %d resumed, %d failures" % (args.runs, resumed, len(failures)))
+    print("%d runs, %d resumed, %d failures; %d killed with a roll or a move in progress, "
+          "%d of them resumed with the same roll" % (args.runs, resumed, len(failures),
+                                                      in_progress, same_roll))
     return 1 if failures else 0
 
 

@@ -219,14 +219,14 @@ TEST(PresentationMatch, TheSoundEffectsSettingSilencesThem) {
     Presented s;
     settings::Settings off = settings::Settings::read(s.engine().prefs());
     off.soundEffects = false;
-    off.write(s.engine().prefs());
+    off.write(s.engine().services());
     const int before = s.played("DiceRoll");
     s.roll(6);
     EXPECT_EQ(s.played("DiceRoll"), before) << "effects switched off in the settings";
     s.run(1.2);
     settings::Settings on = off;
     on.soundEffects = true;
-    on.write(s.engine().prefs());
+    on.write(s.engine().services());
     s.click("RED PLAYER 1");
     s.settle();
     EXPECT_EQ(s.played("BringOut"), 1) << "and heard again once switched back on";

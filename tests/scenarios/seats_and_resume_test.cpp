@@ -4,6 +4,7 @@
 // that the match goes on exactly as it would have.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <sstream>
@@ -145,8 +146,8 @@ std::string dieValues(size_t from) {
 
 TEST(ResumeTest, AResumedMatchEndsExactlyAsAnUninterruptedOne) {
     // Normal and hard choose without drawing lots, so the die alone decides the match.
-    // Every save is followed by exactly one roll (the computer's turn begins), and one
-    // roll comes before the first save: a match resumed after save k goes on with roll k+1.
+    // Every roll is saved as it is made (and each move as it starts): a match resumed
+    // after k roll saves goes on with the roll in progress, then roll k+1.
     const std::string seating = "match 2 red=normal green=hard\n";
     const std::string finish = "autoplay 3600\ndump @GameManager\ndump\n";
     const LudoRun whole = ludo(dieValues(0) + "report saves\n" + seating + finish);
@@ -162,7 +163,11 @@ TEST(ResumeTest, AResumedMatchEndsExactlyAsAnUninterruptedOne) {
     ASSERT_LT(before.size(), allSaves.size());
     EXPECT_EQ(before, std::vector<std::string>(allSaves.begin(), allSaves.begin() + before.size()));
 
-    const LudoRun rest = ludo(dieValues(before.size()) + "resume\n" + finish, store);
+    const size_t rolls = static_cast<size_t>(
+        std::count_if(before.begin(), before.end(), [](const std::string& record) {
+            return record.find(";rolled=1;moving=none;") != std::string::npos;
+        }));
+    const LudoRun rest = ludo(dieValues(rolls) + "resume\n" + finish, store);
     ASSERT_EQ(rest.status, 0) << rest.out;
     const auto a = testing_support::jsonLines(whole.out), b = testing_support::jsonLines(rest.out);
     ASSERT_EQ(a.size(), 2u);
@@ -179,6 +184,60 @@ TEST(ResumeTest, AResumedMatchEndsExactlyAsAnUninterruptedOne) {
             EXPECT_EQ(b[1]["statics"][name], value) << name;
         }
     }
+}
+
+// A match of two people closed at a moment of its second turn, then resumed. The game
+// keeps no state beyond the store: ending the run is closing (or killing) the game.
+struct Interrupted {
+    json before, game, after;  // the GameManager as the first run ended; resumed: the
+                               // GameManager and the whole dump
+};
+
+Interrupted interruptAndResume(const std::string& name, const std::string& moment,
+                               const std::string& afterResume) {
+    const std::string dir = freshDir(name);
+    const std::string store = "--data-dir '" + dir + "' --seed 4";
+    // Red rolls a 3 (no move: the turn passes), then green rolls a 6.
+    const LudoRun first = ludo(
+        "match 2\ndie 3 6\nclick Dice\nwait 1.2\nclick Dice\n" + moment + "dump @GameManager\n",
+        store);
+    EXPECT_EQ(first.status, 0) << first.out;
+    const LudoRun rest = ludo("resume\n" + afterResume + "dump @GameManager\ndump\n", store);
+    EXPECT_EQ(rest.status, 0) << rest.out;
+    const auto a = testing_support::jsonLines(first.out), b = testing_support::jsonLines(rest.out);
+    if (a.size() != 1 || b.size() != 2) return {};
+    return {gameOf(a[0]), gameOf(b[0]), b[1]};
+}
+
+TEST(ResumeTest, AMatchClosedRightAfterARollResumesWithThatRoll) {
+    // Closed before the move options showed; resumed, the same six is on the die, the
+    // die takes no click (no second roll), and green's pieces may leave the yard.
+    const Interrupted r = interruptAndResume("after-roll", "frames 2\n", "click Dice\nwait 1.2\n");
+    ASSERT_FALSE(r.after.is_null());
+    EXPECT_EQ(r.before["selectDiceNumAnimation"], 6);
+    EXPECT_EQ(r.game["selectDiceNumAnimation"], 6);
+    EXPECT_EQ(r.game["playerTurn"], "GREEN");
+    EXPECT_EQ(r.after["platform"]["dice"]["GREEN"], json::parse("[0,0,0,0,0,1]"))
+        << "the roll is counted once, the counts kept";
+    EXPECT_EQ(r.after["platform"]["dice"]["RED"], json::parse("[0,0,1,0,0,0]"));
+    int shown = 0;
+    for (const auto& o : r.after["objects"]) {
+        const std::string name = o["name"];
+        if (name.rfind("GREEN PLAYER", 0) == 0 && name.ends_with(" Border"))
+            shown += o["active"].get<bool>();
+    }
+    EXPECT_EQ(shown, 4) << "the six's move options";
+}
+
+TEST(ResumeTest, AMatchClosedMidMoveResumesWithThatMovesResult) {
+    // Green's first piece had left the yard with the six and was on its way.
+    const Interrupted r = interruptAndResume(
+        "mid-move", "wait 1.2\ncall @GameManager GreenPlayer1Movement\nframes 2\n", "wait 2\n");
+    ASSERT_FALSE(r.after.is_null());
+    EXPECT_EQ(r.game["greenPlayer1Steps"], 1);
+    EXPECT_EQ(r.game["currentPlayerName"], "GREEN PLAYER 1");
+    EXPECT_EQ(r.game["playerTurn"], "GREEN") << "a six rolls again";
+    EXPECT_EQ(r.after["platform"]["dice"]["GREEN"], json::parse("[0,0,0,0,0,1]"));
 }
 
 TEST(ResumeTest, EveryMatchIsSavedAndLeavingClearsIt) {

@@ -2,6 +2,10 @@
 // settings), what a stored value reads as, and that only keys of our own are written.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "platform/engine/engine.h"
+#include "platform/reflect/type_registry.h"
 #include "settings/settings.h"
 
 namespace {
@@ -53,21 +57,26 @@ TEST(Settings, StoredValuesReadBackAndOutOfRangeOnesAreClamped) {
     EXPECT_EQ(Settings::read(prefs).musicVolume, 0);
 }
 
-TEST(Settings, WritingKeepsToKeysOfOurOwnAndRaisesTheChangeCount) {
-    platform::MemoryPrefsStore prefs;
+TEST(Settings, WritingKeepsToKeysOfOurOwnAndRaisesItsEnginesChangeCount) {
+    platform::TypeRegistry types;
+    platform::Engine engine(types, std::make_unique<platform::MemoryPrefsStore>(), ".");
+    platform::Engine other(types, std::make_unique<platform::MemoryPrefsStore>(), ".");
+    platform::PrefsStore& prefs = engine.prefs();
     prefs.setInt("isAi", 1);
     Settings s;
     s.fastAnimations = true;
     s.soundEffects = false;
     s.musicVolume = 30;
-    const auto before = settings::changeCount();
-    s.write(prefs);
-    EXPECT_GT(settings::changeCount(), before);
+    const auto before = settings::changeCount(engine.services());
+    s.write(engine.services());
+    EXPECT_GT(settings::changeCount(engine.services()), before);
+    EXPECT_EQ(settings::changeCount(other.services()), 0u) << "another engine's count";
     for (const auto& [key, value] : prefs.all())
         if (key != "isAi") {
             EXPECT_EQ(key.rfind(settings::kOwnKeyPrefix, 0), 0u) << key;
         }
     EXPECT_EQ(prefs.getInt("isAi"), 1);
+    EXPECT_TRUE(other.prefs().all().empty());
     const Settings back = Settings::read(prefs);
     EXPECT_TRUE(back.fastAnimations);
     EXPECT_EQ(back.animationTimeFactor(), 0.5);

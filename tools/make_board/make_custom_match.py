@@ -10,6 +10,10 @@
   scene on to the match.
 - Assets/Scenes/MainMenu.d/resume.json: the "Resume match" button of the first scene
   (under Play), shown by its ResumeOffer only while a saved match passes its checks.
+- Assets/Scenes/Main Menu.d/top_layer_new_match.json: the menu's NewMatchGuard, which
+  the custom match's Play calls to load the match, and its dialog "Discard the saved
+  match?", over everything (the file sorts after every other drop-in), shown only while
+  a saved match would be replaced. (The mode buttons load the match as they always have.)
 
 Run from anywhere:  python3 tools/make_board/make_custom_match.py
 """
@@ -71,7 +75,7 @@ def custom_match_scene():
         captions.append("custom-seat-%s-caption" % key)
 
     text_button(scene, "custom-play", "Play Custom Match", (0, 400), (480, 92), "Play",
-                [(SCREEN + "-logic", "PlayCustomMatch"), ("menu-nav", "Load", "Ludo")], "#E53935",
+                [(SCREEN + "-logic", "PlayCustomMatch"), ("new-match", "StartNewMatch")], "#E53935",
                 font_size=36, parent=SCREEN)
     text_button(scene, "custom-back", "Back From Custom Match", (0, 510), (300, 84), "Back",
                 [("custom-match-switch", "Hide")], "#455A64", font_size=28, parent=SCREEN)
@@ -93,13 +97,40 @@ def resume_scene():
     return scene
 
 
+def new_match_scene():
+    scene = Scene()
+    # A dialog of its own: what lies under it is dimmed and takes no tap.
+    scene.add("new-match-dialog", "Discard Saved Match Dialog", (WIDTH / 2, HEIGHT / 2),
+              (WIDTH, HEIGHT), [image("rect", "#000000C0", blocksClicks=True)], active=False)
+    scene.add("new-match-panel", "Discard Saved Match Panel", (0, 0), (620, 420),
+              [image("roundrect", "#FFFFFF", cornerRadius=26, outline="#455A64", outlineWidth=4,
+                     blocksClicks=True)], parent="new-match-dialog")
+    scene.add("new-match-question", "Discard Saved Match Question", (0, -120), (560, 60),
+              [label("Discard the saved match?", 40, "#212121", bold=True)],
+              parent="new-match-panel")
+    scene.add("new-match-note", "Discard Saved Match Note", (0, -40), (560, 80),
+              [label("A new match takes its place. Keep it to resume it later.", 28,
+                     "#424242")], parent="new-match-panel")
+    text_button(scene, "new-match-discard", "Discard Saved Match", (-140, 110), (260, 96),
+                "Discard", [("new-match", "DiscardSavedMatch")], "#C62828", font_size=32,
+                parent="new-match-panel")
+    text_button(scene, "new-match-keep", "Keep Saved Match", (140, 110), (260, 96), "Keep",
+                [("new-match", "KeepSavedMatch")], "#00695C", font_size=32,
+                parent="new-match-panel")
+    scene.add("new-match", "New Match", (0, 0), (0, 0),
+              [component("NewMatchGuard", dialog="new-match-dialog")])
+    return scene
+
+
 def main():
     scenes = os.path.join(ROOT, "Assets", "Scenes")
     for folder, name, build in (("Main Menu.d", "seats.json", custom_match_scene),
-                                ("MainMenu.d", "resume.json", resume_scene)):
+                                ("MainMenu.d", "resume.json", resume_scene),
+                                ("Main Menu.d", "top_layer_new_match.json", new_match_scene)):
         os.makedirs(os.path.join(scenes, folder), exist_ok=True)
         build().write(os.path.join(scenes, folder, name))
-    print("wrote Main Menu.d/seats.json and MainMenu.d/resume.json")
+    print("wrote Main Menu.d/seats.json, MainMenu.d/resume.json and "
+          "Main Menu.d/top_layer_new_match.json")
 
 
 if __name__ == "__main__":
