@@ -238,7 +238,7 @@ void runOnlineCommand(platform::Engine& engine, const Words& w, std::ostream& ou
         Pacer pacer(engine, pace);
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         auto done = [&] {
-            if (until > 0) return s.room().lastEvent() >= until;
+            if (until > 0) return s.room().lastEvent() >= until && boardCaughtUp(engine, s);
             return reached(s, "over") && boardCaughtUp(engine, s);
         };
         while (!done()) {

@@ -3,6 +3,7 @@
 #include "app/desktop_main.h"
 #include "app/platform_start.h"
 #include "online/online_defaults.h"
+#include "online/online_resume.h"
 #include "platform/backends/headless/headless_audio_device.h"
 #include "platform/backends/sdl/offscreen_capture.h"
 #include "platform/capture/frame_capture.h"
@@ -85,6 +86,8 @@ void installPlatformFacilities(platform::Engine& engine, const Options& options)
         defaults->serverFixed = true;
     }
     engine.facilities().install<online::OnlineDefaults>(defaults);
+    // "Resume match" offers a stored online seat too.
+    online::installOnlineResume(engine.services());
 }
 
 }  // namespace app

@@ -25,6 +25,11 @@ bool& resumeOnArrival(platform::Services& services) {
     return services.facilities.state<ResumeOnArrival>().pending;
 }
 
+bool onlineSeatStored(platform::Services& services) {
+    const auto* online = services.facilities.find<OnlineResume>();
+    return online && online->stored && online->resume && online->stored();
+}
+
 }  // namespace
 
 void removeSavedMatch(platform::Services& services) {
@@ -96,10 +101,14 @@ void ResumeOffer::start() {
         return;
     }
     const bool saved = offerableSavedMatch(services()).has_value();
-    if (resumeControl) resumeControl->setActive(saved);
+    if (resumeControl) resumeControl->setActive(saved || onlineSeatStored(services()));
 }
 
 void ResumeOffer::ResumeMatch() {
+    if (onlineSeatStored(services())) {
+        services().facilities.get<OnlineResume>().resume();
+        return;
+    }
     const auto m = offerableSavedMatch(services());
     if (!m) {
         if (resumeControl) resumeControl->setActive(false);

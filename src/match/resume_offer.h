@@ -3,9 +3,11 @@
 // control only when a saved match passes its checks. A record that fails them is
 // logged, removed and never offered again; the game starts as without it.
 // ResumeMatch (the control's operation) seats the saved match and loads the match
-// scene, by way of the menu scene when the menu's manager is not yet there.
+// scene, by way of the menu scene when the menu's manager is not yet there. A stored
+// online seat is offered too, and first: its room goes on without the player.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -37,6 +39,15 @@ std::optional<SavedMatch> offerableSavedMatch(platform::Services& services,
 void removeSavedMatch(platform::Services& services);
 // Seats the next match scene as the saved match was and has it restored at match start.
 void prepareResume(platform::Services& services, const SavedMatch& m);
+
+// An online match "Resume match" may go back to, installed as a facility by online play
+// (which this folder does not see): whether a seat is stored, and taking it again (the
+// match scene follows once the room has answered). Without one, or with no seat stored,
+// the control offers the saved match alone, as it always did.
+struct OnlineResume {
+    std::function<bool()> stored;
+    std::function<void()> resume;
+};
 
 class ResumeOffer : public platform::Component {
   public:

@@ -231,6 +231,13 @@ void OnlineBoard::update() {
     }
 }
 
+void OnlineBoard::onDestroy() {
+    if (!active_) return;
+    auto* play = OnlinePlay::find(services().graph);
+    if (play && play->hasSession() && play->session().room().room().phase == Phase::Over)
+        play->leaveRoom();
+}
+
 bool OnlineBoard::begin(OnlinePlay& play, match::GameManager& gm) {
     platform::Services* s = &services();
     match::RemotePlay taps;

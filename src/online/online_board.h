@@ -65,6 +65,9 @@ class OnlineBoard : public platform::Component {
     const platform::TypeInfo& type() const override { return typeInfo(); }
 
     void update() override;
+    // Leaving the board of a finished match leaves its room: the seat is not offered by
+    // "Resume match" any more. A match left while it is played keeps the seat.
+    void onDestroy() override;
 
     // Scene fields: the GameManager's object; by colour (red, green, blue, yellow) the
     // line under each panel's name and the text of each turn badge; the room's line and

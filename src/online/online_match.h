@@ -17,9 +17,10 @@ class RoomView;
 
 // What enterOnlineMatch asked of the next match scene, kept by the engine.
 struct OnlineMatchEntry {
-    bool wanted = false;       // the next board to start is this room's
-    bool throughMenu = false;  // the menu scene (with its manager) is loading first
-    int match = 0;             // the room's match number the board shows
+    bool wanted = false;              // the next board to start is this room's
+    bool throughMenu = false;         // the menu scene (with its manager) is loading first
+    int match = 0;                    // the room's match number the board shows
+    bool onceTheRoomAnswers = false;  // a resumed seat: the board once the room's match is known
 };
 
 // Loads the match scene (through the menu scene when its manager is not there) for the

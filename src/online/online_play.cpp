@@ -109,7 +109,9 @@ bool OnlinePlay::resumeStored() {
     forBoard_.clear();
     storedToken_ = seat->token;
     storedEvent_ = seat->lastEvent;
-    session_->resume(seat->code, seat->token, seat->lastEvent);
+    // From nothing: this run's room view knows nothing of the room (its settings, seats,
+    // position), which only a snapshot gives; the events since the stored one would not.
+    session_->resume(seat->code, seat->token, 0);
     return true;
 }
 
@@ -156,6 +158,19 @@ void OnlinePlay::update() {
     }
     if (!session_) return;
     session_->update(s_->clock.time);
+    // A seat taken again by "Resume match": its board as soon as the room's match is known.
+    if (auto* entry = s_->facilities.find<OnlineMatchEntry>(); entry && entry->onceTheRoomAnswers) {
+        const auto& room = session_->room();
+        if (room.position() && room.room().phase != protocol::Phase::Waiting) {
+            entry->onceTheRoomAnswers = false;
+            std::string why;
+            if (!enterOnlineMatch(*s_, room, &why))
+                s_->log.warning("online: the resumed room cannot be shown: " + why);
+        } else if (session_->status() == LinkStatus::Idle ||
+                   session_->status() == LinkStatus::Unreachable) {
+            entry->onceTheRoomAnswers = false;  // refused (the seat is gone) or no server
+        }
+    }
     for (auto& h : session_->takeHappenings()) {
         if (h.kind == Happening::Kind::Message) {
             if (const auto* e = std::get_if<protocol::Error>(&h.message.body);

@@ -6,8 +6,10 @@ clock's pace so that the animations take seconds.
 
   online_board.py LUDO LUDO_SERVER
 
-In one match: the guest's link cut for 10 s, after which its board catches up; the
-server killed (SIGKILL) and started again, after which both boards carry on to the end.
+In one match: the guest's link cut for 10 s, after which its board catches up; then the
+guest's game and the server killed (SIGKILL), the server started again, and the guest's
+game started again taking its seat back through "Resume match": both boards carry on to
+the end.
 Checked at the end: every move each board played is the server's move of that event
 (from the host's view of the events), none is played twice, the host's board played
 every move it received, and both boards, both room views and the server agree on where
@@ -59,13 +61,18 @@ def main():
             check(cut.get("status") == "reconnecting" and cut.get("problem") == "the link was cut",
                   "the guest's link was down for the cut: %s" % cut.get("problem"))
             check(cut.get("phase") == "playing", "the match went on meanwhile")
-            guest.send("online tap 240 " + PACE)
-            time.sleep(3)
-            # The server killed and started again mid-match, on the same port.
+            guest.send("online tap 60 %s until=%d" % (PACE, cut["lastEvent"] + 30))
+            caught_up = guest.state()
+            check(caught_up.get("board", {}).get("lastEvent") == caught_up.get("lastEvent"),
+                  "the guest's board caught up after the cut")
+            # The guest's game killed, the server killed and started again (the same
+            # port); the guest started again takes its seat back through "Resume match".
+            guest.kill()
             server.kill()
-            time.sleep(0.5)
             server.start()
-
+            guest = Client(folder, "guest", server)
+            guest.send("wait 1", "click @op:ResumeMatch", "online wait online 20",
+                       "online tap 240 " + PACE)
             a, b = host.state(), guest.state()
             # An emote picked on the host's board reaches the guest's, and nobody answers
             # by itself as in a local match.
@@ -97,8 +104,11 @@ def main():
             check([m[0] for m in a["board"]["moves"]] == sorted(reference),
                   "the host's board played every move it was sent")
             check(a["position"] == b["position"], "both end on the same position")
-            check(b.get("moves") == a.get("moves"),
+            seen = caught_up.get("moves", [])
+            check(len(seen) > 0 and seen == a.get("moves", [])[:len(seen)],
                   "the guest was sent every move it missed while cut off")
+            check(b.get("seat") == "green" and b.get("code") == code,
+                  "the restarted guest took its seat back through Resume match")
             check(a.get("dice", {}).get("verified") is True, "the dice verify: " + str(a.get("dice")))
             for name, s in (("host", a), ("guest", b)):
                 lines = s["board"].get("lines", {})
