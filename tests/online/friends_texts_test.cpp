@@ -21,7 +21,7 @@ TEST(FriendsTextsTest, TheInvitationLinksToTheSiteTheRoomServerServes) {
     const std::vector<std::pair<std::string, std::string>> cases{
         {"ws://127.0.0.1:8080/ws", "http://127.0.0.1:8080/?room=K7QX2M"},
         {"wss://ludo.example/ws", "https://ludo.example/?room=K7QX2M"},
-        {"ws://192.168.1.20:8080/", "http://192.168.1.20:8080/?room=K7QX2M"},
+        {"ws://127.0.0.1:9000/", "http://127.0.0.1:9000/?room=K7QX2M"},
     };
     for (const auto& [server, link] : cases) EXPECT_EQ(online::inviteLink(server, "K7QX2M"), link);
 }

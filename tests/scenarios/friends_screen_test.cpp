@@ -297,8 +297,8 @@ TEST_F(FriendsScreenTest, TheRoomServerIsChosenOnTheStartWhereNothingFixesIt) {
         std::string typed, stored, message;
     };
     const std::vector<Case> cases{
-        {"ws://192.168.1.20:8080/ws", "ws://192.168.1.20:8080/ws", "Room server saved."},
-        {"http://example.com/", "ws://192.168.1.20:8080/ws", "Not a server address"},
+        {"ws://127.0.0.1:8081/ws", "ws://127.0.0.1:8081/ws", "Room server saved."},
+        {"http://example.com/", "ws://127.0.0.1:8081/ws", "Not a server address"},
         {"  ", "", "The room server is the default again."},
     };
     for (const auto& c : cases) {
