@@ -55,6 +55,19 @@ class WebSocketLink {
     virtual std::vector<LinkEvent> take() = 0;
 };
 
+// The state a link reaches from `state` through `events`, as take() reports them: an
+// Opened event opens a connecting link, a Closed event closes it for good. Back ends
+// call it on what take() returns, so every one keeps state() the same way.
+inline WebSocketLink::State stateAfter(WebSocketLink::State state,
+                                       const std::vector<LinkEvent>& events) {
+    for (const auto& e : events) {
+        if (e.kind == LinkEvent::Kind::Opened && state == WebSocketLink::State::Connecting)
+            state = WebSocketLink::State::Open;
+        if (e.kind == LinkEvent::Kind::Closed) state = WebSocketLink::State::Closed;
+    }
+    return state;
+}
+
 // The facility: opens links. Installed by the back end
 // (services().facilities.get<platform::Network>()); absent where a run has no network.
 class Network {

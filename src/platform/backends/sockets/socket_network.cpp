@@ -204,11 +204,7 @@ class SocketLink : public WebSocketLink {
         } else if (state_ != State::Closed) {
             out.push_back(LinkEvent::closed(1006, refusal_));
         }
-        for (const auto& e : out) {
-            if (e.kind == LinkEvent::Kind::Opened && state_ == State::Connecting)
-                state_ = State::Open;
-            if (e.kind == LinkEvent::Kind::Closed) state_ = State::Closed;
-        }
+        state_ = stateAfter(state_, out);
         return out;
     }
 

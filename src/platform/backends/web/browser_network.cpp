@@ -78,11 +78,7 @@ class BrowserLink : public WebSocketLink {
     std::vector<LinkEvent> take() override {
         std::vector<LinkEvent> out(inbox_.begin(), inbox_.end());
         inbox_.clear();
-        for (const auto& e : out) {
-            if (e.kind == LinkEvent::Kind::Opened && state_ == State::Connecting)
-                state_ = State::Open;
-            if (e.kind == LinkEvent::Kind::Closed) state_ = State::Closed;
-        }
+        state_ = stateAfter(state_, out);
         return out;
     }
 
